@@ -1,24 +1,168 @@
 #include "front_end/game_settings.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "core/random.h"
+#include "front_end/input_seam.h"
+#include "match_model/set_play_control.h"
+#include "match_model/team_file.h"
+
 GAME_SETTINGS game_settings{};
 GAME_SETTINGS settings_edit{};
+GAME_STATE game_state{};
 
-void TEAM_PLAY_CHOICES::set_defaults() {
-  scrum[0] = 0; scrum[1] = 4; scrum[2] = 1; scrum[3] = 3;
-  lineout[0] = 0; lineout[1] = 1; lineout[2] = 2; lineout[3] = 6;
+namespace {
+
+CONTROLLER_RELEASE_HOOK controller_release_hook = nullptr;
+
+constexpr float HALF_LENGTHS[] = {120, 240, 360, 480, 600, 900, 1200, 1800, 2400};
+constexpr int WEATHER_RANDOM = 4;
+constexpr int WIND_RANDOM = 5;
+
+const TEAM_PLAY_CHOICES DEFAULT_TEAM_PLAY_CHOICES = {{0, 4, 1, 3}, {0, 1, 2, 6}};
+
+}  // namespace
+
+void TEAM_PLAY_CHOICES::set_defaults() { *this = DEFAULT_TEAM_PLAY_CHOICES; }
+
+void install_controller_release_hook(CONTROLLER_RELEASE_HOOK hook) { controller_release_hook = hook; }
+
+void construct_default_team_play_choices(GAME_SETTINGS& settings) {
+  settings.team_play_choices[0].set_defaults();
+  settings.team_play_choices[1].set_defaults();
+}
+
+const TEAM_PLAY_CHOICES& team_play_choices_for(const GAME_SETTINGS& settings, int team_id) {
+  if (team_id < 0 || team_id >= TEAM_PLAY_CHOICE_COUNT) return DEFAULT_TEAM_PLAY_CHOICES;
+  return settings.team_play_choices[team_id];
 }
 
 void set_default_game_settings() {
   settings_edit = game_settings;
+
+  if (controller_release_hook != nullptr) controller_release_hook();
+  input_services().detach_team_controllers(0);
+  input_services().detach_team_controllers(1);
+  game_state = GAME_STATE{};
+  for (CONTROLLER_TEAM& entry : game_state.controller_teams) entry = {NO_DEVICE_NUMBER, 0};
+
+  game_state.game_mode = GAME_MODE_FRIENDLY;
+  game_state.current_match.home_team() = 3;
+  game_state.current_match.away_team() = 1;
+  game_state.current_match.venue() = 21;
+  game_settings.friendly_venue = 21;
+
+  copy_default_teams();
+
+  MATCH_OPTIONS& options = game_state.options;
+  options.home_skill = 0.5f;
+  options.away_skill = 0.5f;
+  options.average_ratings = 0;
+  options.home_human = 1;
+  options.away_human = 1;
+  options.detail_level = 1;
+  options.camera = 1;
+  options.auto_replay = 1;
+  options.weather = 0;
+  options.wind = 0;
+  options.replay_size = 2;
+  game_settings.skill_friendly_home = 0.5f;
+  game_settings.skill_friendly_away = 0.5f;
+  game_settings.half_length_index = 1;
+  game_settings.detail_level = 1;
+  game_settings.camera = 1;
+  game_settings.auto_replay = 1;
+  game_settings.weather = 0;
+  game_settings.wind = 0;
+  game_settings.replay_size = 2;
+  game_settings.time_of_day = 0;
+  game_state.current_match.kickoff_hour() = 12;
+
+  team_set_play_control(0).set_default_menus();
+  team_set_play_control(1).set_default_menus();
+
   game_settings.commentary_on = 1;
   game_settings.sfx_on = 1;
   game_settings.crowd_on = 1;
+  game_settings.music_on = 0;
   game_settings.commentary_volume = 108;
   game_settings.sfx_volume = 114;
   game_settings.crowd_volume = 114;
-  game_settings.team_play_choices[0].set_defaults();
-  game_settings.team_play_choices[1].set_defaults();
+
+  construct_default_team_play_choices(game_settings);
+
   game_settings.language = 0;
+  game_settings.injuries = 0;
+  game_settings.fatigue = 0;
 }
 
 void reset_language() { game_settings.language = 0; }
+
+float half_length_seconds() {
+  const int index = game_settings.half_length_index;
+  if (index < 0 || index >= static_cast<int>(std::size(HALF_LENGTHS))) return 0;
+  return HALF_LENGTHS[index];
+}
+
+namespace {
+
+// The computer's skill factor of the current game mode, for both sides.
+void take_mode_skill(MATCH_OPTIONS& options) {
+  const GAME_SETTINGS& s = game_settings;
+  auto both = [&options](float skill) {
+    options.home_skill = skill;
+    options.away_skill = skill;
+  };
+  switch (game_state.game_mode) {
+    case GAME_MODE_DEMO:
+    case GAME_MODE_REPLAY:
+    case GAME_MODE_TRAINING: both(0.5f); break;
+    case GAME_MODE_FRIENDLY:
+      options.home_skill = s.skill_friendly_home;
+      options.away_skill = s.skill_friendly_away;
+      break;
+    case GAME_MODE_WORLD_CUP_POOLS: both(s.skill_world_cup); break;
+    case GAME_MODE_WORLD_CUP_KNOCKOUTS:
+      // Each knockout round is harder than the last.
+      both(std::min(1.0f, s.skill_world_cup + 0.06f * static_cast<float>(game_state.knockout_round + 1)));
+      break;
+    case GAME_MODE_TRI_NATIONS: both(s.skill_tri_nations); break;
+    case GAME_MODE_SIX_NATIONS: both(s.skill_six_nations); break;
+    case GAME_MODE_BLEDISLOE: both(s.skill_bledisloe); break;
+    case GAME_MODE_CALCUTTA: both(s.skill_calcutta); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void prepare_match_options() {
+  MATCH_OPTIONS& options = game_state.options;
+  const GAME_SETTINGS& s = game_settings;
+
+  take_mode_skill(options);
+  // Outside friendlies the setting is how hard the computer plays, so a computer side takes the
+  // complement as its own rating factor.
+  if (game_state.game_mode != GAME_MODE_FRIENDLY) {
+    if (options.home_human == 0) options.home_skill = 1.0f - options.home_skill;
+    if (options.away_human == 0) options.away_skill = 1.0f - options.away_skill;
+  }
+
+  options.half_length_seconds = half_length_seconds();
+
+  options.weather = s.weather;
+  if (options.weather == WEATHER_RANDOM) options.weather = random_int() % 4;
+  if (game_state.game_mode == GAME_MODE_WORLD_CUP_KNOCKOUTS && game_state.knockout_round == KNOCKOUT_ROUND_FINAL) {
+    options.weather = 0;
+  }
+  options.wind = s.wind;
+  if (options.wind == WIND_RANDOM) options.wind = random_int() % 5;
+
+  options.detail_level = s.detail_level;
+  options.fatigue = s.fatigue;
+  options.injuries = s.injuries;
+  options.auto_replay = s.auto_replay;
+  options.replay_size = s.replay_size;
+  options.camera = s.camera;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+// What the front end needs of the input layer and of the match teams' controller bindings.
+// Device numbers: 0-13 joysticks, 14 keyboard, 15 mouse. Until the input layer installs its
+// services the null set stands in: no devices, and every hand-over is dropped.
+
+constexpr int DEVICE_MAP_ENTRIES = 12;  // up, down, left, right, buttons 1-8
+
+struct INPUT_SERVICES {
+  // The product name of the device with this number, "" when there is none. May be longer than
+  // a device record holds; the caller cuts it.
+  const char* (*device_name)(int device);
+  // Buttons of the device, 0 when there is none.
+  int (*device_button_count)(int device);
+  // The keyboard's pad keys as scan codes; 0 leaves an entry without a key.
+  void (*set_keyboard_pad_keys)(const int32_t scan_codes[DEVICE_MAP_ENTRIES]);
+  // A joystick's button-word masks, -1 for an entry the type does not use.
+  void (*set_device_button_map)(int device, const int32_t masks[DEVICE_MAP_ENTRIES]);
+  // The game-action control set (0-15) a device's controller uses.
+  void (*set_controller_control_set)(int device, int control_set);
+  // The device's first configuration word (the front end keeps its side there).
+  void (*set_device_setting)(int device, int value);
+  // Leaves the device out of polling.
+  void (*disable_input_device)(int device);
+  // Drops every controller bound to match team 0 or 1.
+  void (*detach_team_controllers)(int team);
+};
+
+// The installed services; the null set until something is installed.
+const INPUT_SERVICES& input_services();
+// Installs a full table; null entries are filled from the null set.
+void install_input_services(const INPUT_SERVICES& services);
+// Back to the null set.
+void reset_input_services();

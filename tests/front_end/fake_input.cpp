@@ -1,0 +1,41 @@
+#include "fake_input.h"
+
+#include <algorithm>
+
+namespace {
+
+FAKE_INPUT* active = nullptr;
+
+const char* fake_name(int device) { return active->names[device].c_str(); }
+int fake_buttons(int device) { return active->buttons[device]; }
+void fake_pad_keys(const int32_t* keys) { active->keyboard_keys.assign(keys, keys + DEVICE_MAP_ENTRIES); }
+void fake_button_map(int device, const int32_t* masks) {
+  active->button_maps[device].assign(masks, masks + DEVICE_MAP_ENTRIES);
+}
+void fake_control_set(int device, int control_set) { active->control_sets[device] = control_set; }
+void fake_detach(int team) { active->detached_teams.push_back(team); }
+
+}  // namespace
+
+FAKE_INPUT::FAKE_INPUT() {
+  std::fill(std::begin(control_sets), std::end(control_sets), -1);
+  active = this;
+  INPUT_SERVICES services{};
+  services.device_name = fake_name;
+  services.device_button_count = fake_buttons;
+  services.set_keyboard_pad_keys = fake_pad_keys;
+  services.set_device_button_map = fake_button_map;
+  services.set_controller_control_set = fake_control_set;
+  services.detach_team_controllers = fake_detach;
+  install_input_services(services);
+}
+
+FAKE_INPUT::~FAKE_INPUT() {
+  reset_input_services();
+  active = nullptr;
+}
+
+void FAKE_INPUT::add_device(int device, const std::string& name, int button_count) {
+  names[device] = name;
+  buttons[device] = button_count;
+}
