@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "front_end/input_seam.h"
 #include "match_model/set_play_control.h"
+#include "match_model/settings_seam.h"
 #include "match_model/team_file.h"
 
 GAME_SETTINGS game_settings{};
@@ -22,9 +23,16 @@ constexpr int WIND_RANDOM = 5;
 
 const TEAM_PLAY_CHOICES DEFAULT_TEAM_PLAY_CHOICES = {{0, 4, 1, 3}, {0, 1, 2, 6}};
 
+int32_t seam_language() { return game_settings.language; }
+int32_t seam_home_team() { return game_state.current_match.home_team(); }
+int32_t seam_away_team() { return game_state.current_match.away_team(); }
+const SETTINGS_SEAM GAME_SETTINGS_SEAM = {seam_language, seam_home_team, seam_away_team};
+
 }  // namespace
 
 void TEAM_PLAY_CHOICES::set_defaults() { *this = DEFAULT_TEAM_PLAY_CHOICES; }
+
+void install_game_settings_seam() { install_settings_seam(&GAME_SETTINGS_SEAM); }
 
 void install_controller_release_hook(CONTROLLER_RELEASE_HOOK hook) { controller_release_hook = hook; }
 
@@ -39,6 +47,8 @@ const TEAM_PLAY_CHOICES& team_play_choices_for(const GAME_SETTINGS& settings, in
 }
 
 void set_default_game_settings() {
+  // The default teams' copy below reads the team ids through the seam.
+  install_game_settings_seam();
   settings_edit = game_settings;
 
   if (controller_release_hook != nullptr) controller_release_hook();
@@ -97,7 +107,11 @@ void set_default_game_settings() {
   game_settings.fatigue = 0;
 }
 
-void reset_language() { game_settings.language = 0; }
+void reset_language() {
+  // The first front-end call at start-up: from here on the match model sees the live settings.
+  install_game_settings_seam();
+  game_settings.language = 0;
+}
 
 float half_length_seconds() {
   const int index = game_settings.half_length_index;

@@ -137,6 +137,8 @@ extern GAME_SETTINGS game_settings;
 extern GAME_SETTINGS settings_edit;
 extern GAME_STATE game_state;
 
+// Lets the match model read the language and the two team ids of the game state.
+void install_game_settings_seam();
 // Writes the defaults of the settings, the game state and the match options; once at start-up.
 void set_default_game_settings();
 // Back to English.

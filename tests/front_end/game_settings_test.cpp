@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "fake_input.h"
 #include "front_end/game_settings.h"
+#include "match_model/settings_seam.h"
 
 namespace {
 
@@ -263,6 +264,23 @@ TEST_F(GameSettingsTest, TheWorldCupFinalIsAlwaysDry) {
   game_settings.weather = 3;
   prepare_match_options();
   EXPECT_EQ(game_state.options.weather, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSettingsSeam, TheMatchModelReadsTheLiveLanguageAndTeams) {
+  install_settings_seam(nullptr);
+  EXPECT_EQ(settings_seam().home_team_id(), -1);
+  reset_language();
+  game_state.current_match.home_team() = 12;
+  game_state.current_match.away_team() = 18;
+  game_settings.language = 1;
+  EXPECT_EQ(settings_seam().current_language(), 1);
+  EXPECT_EQ(settings_seam().home_team_id(), 12);
+  EXPECT_EQ(settings_seam().away_team_id(), 18);
+  install_settings_seam(nullptr);
 }
 
 }  // namespace
