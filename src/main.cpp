@@ -1,6 +1,64 @@
+// The program entry: reads the command line, seeds the generator and runs the start-up order of the
+// whole system, then hands over to the front end.
+#include <cstring>
+#include <string>
+
+#include "core/command_line.h"
+#include "core/random.h"
+#include "front_end/front_end_shell.h"
+#include "front_end/game_settings.h"
+#include "match_flow/match.h"
 #include "platform/backend.h"
 
-int main() {
+namespace {
+
+// Read from option "dat"; nothing uses it.
+int32_t data_option_value = 0;
+
+// The command text as the system receives it: the arguments after the program name, joined by
+// spaces, with the value of an argument that holds a space put in double quotes.
+std::string command_text(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    const char* argument = argv[i];
+    const char* separator = std::strchr(argument, ' ') != nullptr ? std::strpbrk(argument + 1, ":=") : nullptr;
+    if (separator == nullptr || separator[1] == '"') {
+      text += argument;
+      continue;
+    }
+    text.append(argument, static_cast<size_t>(separator - argument) + 1);
+    text += '"';
+    text += separator + 1;
+    text += '"';
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   platform::select_backend_from_environment(platform::BACKEND_KIND::sdl);
+
+  std::string text = command_text(argc, argv);
+  parse_command_line(text.c_str());
+
+  data_option_value = 0;
+  if (const char* dat = find_option("dat")) scan_decimal(dat, &data_option_value);
+
+  int32_t seed = default_seed();
+  if (const char* game_num = find_option("game_num")) scan_decimal(game_num, &seed);
+  random_seed(static_cast<uint32_t>(seed));
+
+  reset_language();
+  match.init_display();
+  play_intro_movies();
+  match.load_match_resources();
+  set_default_game_settings();
+  front_end_main();
+  show_demo_end_screen(10.0f);
+  match.shutdown_display();
+
+  // The at-exit restorers and the static destructors run as the process ends.
   return 0;
 }

@@ -17,3 +17,5 @@ uint32_t handle_read_u32(FILE_HANDLE handle);
 float handle_read_f32(FILE_HANDLE handle);
 // True once a handle reader has run past the end of that handle's file (or hit a read error).
 bool handle_read_failed(FILE_HANDLE handle);
+// Forgets a handle's failure; call it when a handle is opened, as handle numbers are reused.
+void handle_read_reset(FILE_HANDLE handle);

@@ -10,3 +10,8 @@ int parse_command_line(const char* text);
 const char* find_option(const char* name);
 // The calendar time taken when the program was loaded.
 int32_t default_seed();
+// Static initialiser behind default_seed (runs once at load; callable again by tests).
+void store_default_seed();
+// A "%d" scan: true, with *value set, when the text (after leading white space) starts with a
+// decimal number; "12abc" reads 12. Anything else leaves *value alone and gives false.
+bool scan_decimal(const char* text, int32_t* value);

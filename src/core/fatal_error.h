@@ -10,6 +10,7 @@
 
 // The window that owns the error boxes (null: the desktop).
 void error_window_set(void* window);
+void* error_window_get();
 // Called just before the box by fatal_error_sub and fatal_error_text; nothing installs one by default.
 using FATAL_EXIT_HOOK = void (*)();
 void fatal_exit_hook_set(FATAL_EXIT_HOOK hook);
