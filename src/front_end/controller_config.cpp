@@ -201,7 +201,7 @@ int load_config(const char* path) {
     mem_free(bytes);
     return 0;
   }
-  static CONFIG_FILE_IMAGE image;
+  CONFIG_FILE_IMAGE image;
   decode_config_file(bytes, image);
   mem_free(bytes);
 
@@ -222,7 +222,7 @@ int load_config(const char* path) {
 }
 
 int save_config(const char* path) {
-  static CONFIG_FILE_IMAGE image;
+  CONFIG_FILE_IMAGE image;
   image.version = CONFIG_VERSION;
   std::copy(game_settings.devices, game_settings.devices + DEVICE_SLOT_COUNT, image.devices);
   std::copy(game_settings.team_play_choices, game_settings.team_play_choices + TEAM_PLAY_CHOICE_COUNT,

@@ -334,8 +334,22 @@ TEST_F(ConfigTest, TheEditCopyCanCatchUpWithTheFile) {
   EXPECT_EQ(settings_edit.sfx_volume, 3);
 }
 
-TEST_F(ConfigTest, TheDefaultPathIsInTheConfigFolder) {
+TEST_F(ConfigTest, TheGameKeepsItsFileInTheTreesConfigFolder) {
   EXPECT_STREQ(default_config_path(), "data\\config\\tzx7.cfg");
+  // The tree's folder, in whatever letter case it has; the working folder is this test's own.
+  std::filesystem::create_directories(folder + "/Data/CONFIG");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  input.add_device(KEYBOARD_DEVICE_NUMBER, "Keyboard", 12);
+  init_controller_config();
+  game_settings.devices[KEYBOARD_DEVICE_NUMBER].ai_assist = 1;
+  const int saved = save_config_default_path();
+  std::filesystem::current_path(here);
+  EXPECT_EQ(saved, 1);
+  const std::filesystem::path file = std::filesystem::path(folder) / "Data/CONFIG/tzx7.cfg";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::file_size(file), 5636u);
+  EXPECT_EQ(read_whole(file.string())[4 + 14 * 264 + 262], 1);
 }
 
 }  // namespace
