@@ -382,11 +382,11 @@ bool write_replacing(const char* path, const std::vector<uint8_t>& bytes) {
   const int written = file_write(temporary.c_str(), bytes.data(), static_cast<int32_t>(bytes.size()));
   const std::string from = platform::resolve_path_for_write(temporary.c_str());
   if (written == 0) {
-    std::remove(from.c_str());
+    if (!from.empty()) std::remove(from.c_str());
     return false;
   }
   const std::string to = platform::resolve_path_for_write(path);
-  if (std::rename(from.c_str(), to.c_str()) != 0) {
+  if (from.empty() || to.empty() || std::rename(from.c_str(), to.c_str()) != 0) {
     std::remove(from.c_str());
     return false;
   }
