@@ -45,6 +45,19 @@ TEST_F(SystemTest, LastErrorTextNamesTheFailure) {
   EXPECT_EQ(System::last_error_text(), "No such file or directory");
 }
 
+TEST_F(SystemTest, AnSdlBoxWithNoDisplayFallsBackToStderr) {
+  EXPECT_EXIT(
+      {
+        // With no display to show it on, the box must neither wait nor vanish.
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        platform::select_backend(platform::BACKEND_KIND::sdl);
+        System::message_box("Error", "File not found: data\\x.bin\n", platform::MB_ICON_ERROR);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "Error: File not found: data.x\\.bin\n$");
+}
+
 int restore_count = 0;
 void first_restorer() { std::fprintf(stderr, "first restored %d\n", ++restore_count); }
 void second_restorer() { std::fprintf(stderr, "second restored %d\n", ++restore_count); }
