@@ -1,6 +1,7 @@
 // Death-test helpers: the child checks the message box it showed from an at-exit restorer, which
 // runs just before the process ends, and says on stderr whether the text was the expected one.
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "platform/system.h"
