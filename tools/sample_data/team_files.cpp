@@ -168,15 +168,3 @@ std::vector<std::string> check_team_files(const fs::path& root) {
 const SAMPLE_FAMILY team_family("teams", write_team_files, check_team_files);
 
 }  // namespace
-
-// The family's files relative to the tree, for the tree's manifest.
-const std::vector<std::string>& team_file_paths() {
-  static const std::vector<std::string> paths = [] {
-    std::vector<std::string> list;
-    for (const char* folder : team_folders) {
-      for (const TEAM_SOURCE& source : team_sources) list.push_back(team_path("", folder, source.base).generic_string());
-    }
-    return list;
-  }();
-  return paths;
-}
