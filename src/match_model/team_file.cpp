@@ -1,6 +1,5 @@
 #include "match_model/team_file.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,7 +223,6 @@ void copy_value(const char* from, char (&value)[TEAM_TEXT_LINE], bool player_val
 
 // Decimal integer as the C library reads one, held within 32 bits.
 int32_t parse_int(const char* text) {
-  errno = 0;
   const long long v = std::strtoll(text, nullptr, 10);
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;
