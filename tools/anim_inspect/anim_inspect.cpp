@@ -1,0 +1,107 @@
+// anim_inspect DIR            loads the animation table from the data tree in DIR and prints its counts
+// anim_inspect DIR --slot N   also shows slot N: kind, keys, length, total turn, root displacement
+// anim_inspect DIR --check    also checks every clip against the rules the sample clips keep
+// The exit code is non-zero on any violation or bad argument; a broken clip stops the load itself.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "anim_inspect/clip_checks.h"
+#include "animation/anim_table.h"
+#include "animation/skeleton.h"
+#include "animation/skeleton_model_seam.h"
+#include "presentation/model_loader.h"
+
+namespace {
+
+// The standard body's bone origins, read with the game's own model loader.
+void read_model_bone_offsets(const char* path, int bone_count, VECTOR_3D* offsets, uint8_t* found) {
+  QRM_MODEL* model = nullptr;
+  load_model(path, model);
+  for (int b = 0; b < bone_count; ++b) {
+    const int32_t object = find_model_bone(*model, b);
+    found[b] = object >= 0 ? 1 : 0;
+    if (object >= 0) offsets[b] = model->objects[object].vectors[3];
+  }
+  free_model(model);
+}
+
+void print_counts() {
+  int filled = 0, loads = 0, mirrors = 0;
+  std::set<std::string> files;
+  for (int slot = 0; slot < ANIM_SLOT_COUNT; ++slot) {
+    const ANIM_SLOT& s = anim_slot(slot);
+    if (s.clip == nullptr) continue;
+    ++filled;
+    if (s.owns_clip) {
+      ++loads;
+      files.insert(std::string(ANIM_SLOT_SOURCES[slot].folder) + "/" + ANIM_SLOT_SOURCES[slot].file);
+    } else {
+      ++mirrors;
+    }
+  }
+  std::printf("%d slots, %d filled, %d loads, %d files, %d mirrors, %d repeated loads\n", ANIM_SLOT_COUNT, filled, loads,
+              static_cast<int>(files.size()), mirrors, loads - static_cast<int>(files.size()));
+}
+
+void print_slot(int slot) {
+  const ANIM_SLOT& s = anim_slot(slot);
+  if (s.clip == nullptr) {
+    std::printf("slot %d: empty\n", slot);
+    return;
+  }
+  const VECTOR_3D d = anim_root_displacement(slot);
+  std::printf("slot %d: kind %d, %d keys, %.4f s, total turn %.4f rad (%.1f deg), root displacement (%.3f, %.3f, %.3f) m",
+              slot, s.clip->kind, s.clip->key_count, anim_get_end_time(s.clip), s.total_turn,
+              s.total_turn * 57.29578f, d.x, d.y, d.z);
+  if (s.mirrored) std::printf(", mirror of %d", ANIM_SLOT_SOURCES[slot].mirror_of);
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* dir = nullptr;
+  int slot = -1;
+  bool check = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--check") == 0) {
+      check = true;
+    } else if (std::strcmp(argv[i], "--slot") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      slot = static_cast<int>(std::strtol(argv[++i], &end, 10));
+      if (*end != '\0' || slot < 0 || slot >= ANIM_SLOT_COUNT) {
+        std::fprintf(stderr, "anim_inspect: slot must be 0 to %d\n", ANIM_SLOT_COUNT - 1);
+        return 2;
+      }
+    } else if (dir == nullptr && argv[i][0] != '-') {
+      dir = argv[i];
+    } else {
+      dir = nullptr;
+      break;
+    }
+  }
+  if (dir == nullptr) {
+    std::fprintf(stderr, "usage: anim_inspect DIR [--slot N] [--check]\n");
+    return 2;
+  }
+  std::error_code error;
+  std::filesystem::current_path(dir, error);
+  if (error) {
+    std::fprintf(stderr, "anim_inspect: cannot enter %s\n", dir);
+    return 2;
+  }
+  install_bone_offset_reader(read_model_bone_offsets);
+  anim_table_load();
+  print_counts();
+  if (slot >= 0) print_slot(slot);
+  if (!check) return 0;
+  const std::vector<std::string> violations = check_clips();
+  for (const std::string& v : violations) std::printf("%s\n", v.c_str());
+  std::printf("%d violations\n", static_cast<int>(violations.size()));
+  return violations.empty() ? 0 : 1;
+}

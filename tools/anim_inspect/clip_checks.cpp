@@ -1,0 +1,313 @@
+#include "anim_inspect/clip_checks.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "animation/anim_table.h"
+#include "animation/skeleton.h"
+#include "sample_data/anim_clips_rules.h"
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+constexpr float TURN_TOLERANCE = 0.02f;    // radians
+constexpr float POSE_TOLERANCE = 0.01f;    // metres
+constexpr float KEY_RATE = 30.0f;
+
+struct CHECKER {
+  std::vector<std::string> violations;
+
+  void fail(int slot, const char* format, ...) {
+    char text[400];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    violations.push_back("slot " + std::to_string(slot) + ": " + text);
+  }
+};
+
+const PAF_ANIMATION* clip_of(int slot) { return anim_slot(slot).clip; }
+float end_of(int slot) { return anim_get_end_time(clip_of(slot)); }
+float time_of(int slot, int key) { return anim_get_time_code(clip_of(slot), key); }
+
+float root_yaw(int slot, float t) {
+  float yaw = 0.0f;
+  anim_root_yaw(yaw, slot, t);
+  return yaw;
+}
+
+// A bone (metres) relative to the point below the root, turned so that the root faces +z.
+VECTOR_3D bone_at(int slot, int bone, float t) {
+  BONE_FRAME frame;
+  anim_bone_frame_standard(frame, slot, bone, t, 1);
+  VECTOR_3D p = frame.position;
+  const float a = -root_yaw(slot, t);
+  return VECTOR_3D(p.x * std::cos(a) + p.z * std::sin(a), p.y, p.z * std::cos(a) - p.x * std::sin(a));
+}
+
+float distance(const VECTOR_3D& a, const VECTOR_3D& b) {
+  const VECTOR_3D d = a - b;
+  return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+// Largest distance between the body bones of two poses.
+float pose_gap(int slot_a, float t_a, int slot_b, float t_b) {
+  float gap = 0.0f;
+  for (int b = 0; b < SKELETON_BONES_WITHOUT_BALL; ++b) gap = std::fmax(gap, distance(bone_at(slot_a, b, t_a), bone_at(slot_b, b, t_b)));
+  return gap;
+}
+
+VECTOR_3D hands_middle(int slot, float t) { return (bone_at(slot, BONE_LHAND, t) + bone_at(slot, BONE_RHAND, t)) * 0.5f; }
+
+float root_key_speed(int slot, int key) {
+  const VECTOR_3D& k = clip_of(slot)->tracks[0].position_keys[key];
+  return std::sqrt(k.x * k.x + k.z * k.z) * KEY_RATE / 100.0f;
+}
+
+void expect_turn(CHECKER& c, int slot, float turn, bool either_sign) {
+  const float total = anim_slot(slot).total_turn;
+  const float off = either_sign ? std::fabs(std::fabs(total) - std::fabs(turn)) : std::fabs(total - turn);
+  if (off > TURN_TOLERANCE) c.fail(slot, "turns %.3f rad, not %s%.3f", total, either_sign ? "+-" : "", turn);
+}
+
+void check_file_layout(CHECKER& c, int slot, int removed) {
+  const PAF_ANIMATION* clip = clip_of(slot);
+  const int32_t keys = clip->tracks[0].rotation_key_count;
+  if (clip->bone_count != SKELETON_BONE_COUNT || clip->bone_set_flag != 0) c.fail(slot, "not a 19-bone clip");
+  for (int b = 0; b < clip->bone_count; ++b) {
+    const PAF_TRACK& track = clip->tracks[b];
+    if (track.rotation_key_count != keys) c.fail(slot, "bone %d has %d rotation keys of %d", b, track.rotation_key_count, keys);
+    const bool moving = b == BONE_ROOT || b == BONE_WEAPON;
+    if (track.position_key_count != (moving ? keys : 0)) c.fail(slot, "bone %d has %d position keys", b, track.position_key_count);
+  }
+  for (int32_t i = 0; i < clip->key_count; ++i) {
+    if (std::fabs(clip->time_codes[i] - static_cast<float>(i) / KEY_RATE) > 1e-5f || (i == 0 && clip->time_codes[0] != 0.0f)) {
+      c.fail(slot, "time code %d is %.6f, not %d/30", i, clip->time_codes[i], i);
+      break;
+    }
+  }
+  if (keys < removed + 10) c.fail(slot, "%d keys leave fewer than 10 after its trim of %d", keys, removed);
+  const bool in_place = clip_is_in_place_loop(slot);
+  if (clip->kind != (in_place ? PAF_KIND_ABSOLUTE : PAF_KIND_ROOT_MOTION)) c.fail(slot, "kind %d", clip->kind);
+  const VECTOR_3D* root = clip->tracks[0].position_keys;
+  if (root == nullptr) return;
+  if (clip->kind == PAF_KIND_ROOT_MOTION && (root[0].x != 0.0f || root[0].z != 0.0f)) c.fail(slot, "root key 0 moves");
+  for (int32_t i = 0; i < clip->key_count; ++i) {
+    if (root[i].y < 5.0f || root[i].y > 160.0f) {
+      c.fail(slot, "pelvis height %.1f cm at key %d", root[i].y, i);
+      break;
+    }
+  }
+}
+
+// Every filled slot, mirrors included.
+void check_every_slot(CHECKER& c) {
+  for (int slot = 0; slot < ANIM_SLOT_COUNT; ++slot) {
+    if (slot >= ANIM_FILLED_SLOT_COUNT) {
+      if (clip_of(slot) != nullptr) c.fail(slot, "should be empty");
+      continue;
+    }
+    if (clip_of(slot) == nullptr) {
+      c.fail(slot, "empty");
+      continue;
+    }
+    if (std::fabs(root_yaw(slot, 0.0f)) > 1e-4f) c.fail(slot, "root yaw %.5f at key 0", root_yaw(slot, 0.0f));
+  }
+}
+
+void check_run_cycles(CHECKER& c) {
+  for (int set = 0; set < 2; ++set) {
+    for (int row = 0; row < 4; ++row) {
+      const int slot = 2 + 2 * row + set;
+      const PAF_ANIMATION* clip = clip_of(slot);
+      const int n = clip->key_count - 1;
+      if (pose_gap(slot, 0.0f, slot, end_of(slot)) > POSE_TOLERANCE) c.fail(slot, "cycle does not loop");
+      if (n % 2 != 0) {
+        c.fail(slot, "odd number of key intervals");
+      } else {
+        // Half a cycle on, the pose is the reflection of the pose now.
+        float gap = 0.0f;
+        for (int i = 0; i < n / 2; ++i) {
+          for (int b = 0; b < SKELETON_BONES_WITHOUT_BALL; ++b) {
+            VECTOR_3D now = bone_at(slot, BONE_COUNTERPARTS[b], time_of(slot, i));
+            now.x = -now.x;
+            gap = std::fmax(gap, distance(now, bone_at(slot, b, time_of(slot, i + n / 2))));
+          }
+        }
+        if (gap > POSE_TOLERANCE) c.fail(slot, "half cycle is not symmetric (%.3f m)", gap);
+      }
+      // The right foot leads the left once per cycle.
+      std::vector<float> lead(n);
+      for (int i = 0; i < n; ++i) lead[i] = bone_at(slot, BONE_RFOOT, time_of(slot, i)).z - bone_at(slot, BONE_LFOOT, time_of(slot, i)).z;
+      int peaks = 0;
+      for (int i = 0; i < n; ++i) {
+        const float before = lead[(i + n - 1) % n], after = lead[(i + 1) % n];
+        if (lead[i] > 0.0f && lead[i] > before && lead[i] >= after) ++peaks;
+      }
+      if (peaks != 1) c.fail(slot, "right foot leads %d times", peaks);
+      if (row > 0 && !(anim_average_forward_speed(slot) > anim_average_forward_speed(slot - 2))) {
+        c.fail(slot, "speed %.2f not above the slower cycle's %.2f", anim_average_forward_speed(slot), anim_average_forward_speed(slot - 2));
+      }
+    }
+  }
+  if (!(end_of(7) > 0.57f)) c.fail(7, "cycle shorter than 0.57 s");
+  if (!(end_of(5) > 0.37f)) c.fail(5, "cycle shorter than 0.37 s");
+}
+
+void check_locomotion_moves(CHECKER& c) {
+  for (int slot = 10; slot <= 70; ++slot) {
+    if (slot == 30 || slot == 31) continue;
+    if (slot <= 58 && !(end_of(slot) >= 0.4f - 1e-6f)) c.fail(slot, "shorter than 0.4 s");
+  }
+  if (!(end_of(33) > 0.3f)) c.fail(33, "shorter than 0.3 s");
+  for (int slot = 10; slot <= 17; ++slot) {
+    const int set = slot & 1;
+    const int row = (slot - 10) / 2;
+    if (row > 0 && !(anim_forward_distance(slot) > anim_forward_distance(slot - 2))) c.fail(slot, "stops no farther than the row below");
+    if (pose_gap(slot, end_of(slot), set, 0.0f) > POSE_TOLERANCE) c.fail(slot, "does not end in the stance");
+    if (std::fabs(root_key_speed(slot, 1) - CLIP_CYCLE_SPEEDS[set][row]) > 0.1f * CLIP_CYCLE_SPEEDS[set][row]) c.fail(slot, "does not start at its row's speed");
+  }
+  for (int slot = 18; slot <= 21; ++slot) expect_turn(c, slot, PI / 2.0f, false);
+  for (int slot = 22; slot <= 25; ++slot) expect_turn(c, slot, -PI / 2.0f, false);
+  for (int slot = 26; slot <= 29; ++slot) expect_turn(c, slot, PI, true);
+  // Mirrored starts end in the cycle's half-way pose, which the cycle's symmetry already covers.
+  for (int slot = 32; slot <= 42; ++slot) {
+    if (anim_slot(slot).mirrored) continue;
+    const int set = slot == 42 ? 0 : slot & 1;
+    const int cycle = slot == 42 ? 2 : 6 + set;
+    if (pose_gap(slot, 0.0f, set, 0.0f) > POSE_TOLERANCE) c.fail(slot, "does not start in the stance");
+    if (pose_gap(slot, end_of(slot), cycle, 0.0f) > POSE_TOLERANCE) c.fail(slot, "does not end in cycle %d's first pose", cycle);
+    const float speed = slot == 42 ? CLIP_CYCLE_SPEEDS[0][0] : CLIP_START_SPEED;
+    if (std::fabs(root_key_speed(slot, clip_of(slot)->key_count - 1) - speed) > 0.05f * speed) c.fail(slot, "does not end at %.2f m/s", speed);
+  }
+  const float start_turns[] = {0, 0, PI / 2, PI / 2, -PI / 2, -PI / 2, PI, PI, PI, PI, 0};
+  for (int slot = 32; slot <= 42; ++slot) expect_turn(c, slot, start_turns[slot - 32], start_turns[slot - 32] == PI);
+  for (int slot = 43; slot <= 58; ++slot) expect_turn(c, slot, PI, true);
+  const float spot_turns[] = {PI / 4, PI / 2, PI};
+  for (int i = 0; i < 3; ++i) {
+    for (int set = 0; set < 2; ++set) {
+      const int slot = 59 + 6 * set + i;
+      expect_turn(c, slot, spot_turns[i], i == 2);
+      expect_turn(c, slot + 3, -spot_turns[i], i == 2);
+    }
+  }
+}
+
+void check_lengths(CHECKER& c) {
+  for (int slot = 71; slot < ANIM_FILLED_SLOT_COUNT; ++slot) {
+    const ANIM_SLOT_SOURCE& source = ANIM_SLOT_SOURCES[slot];
+    if (source.mirror_of >= 0) continue;
+    const float length = end_of(slot);
+    const CLIP_PART part = clip_part(source.file);
+    if (part.one_frame) {
+      if (std::fabs(length - 0.5f) > 1e-4f) c.fail(slot, "holds for %.3f s, not 0.5", length);
+      const PAF_ANIMATION* clip = clip_of(slot);
+      for (int b = 0; b < clip->bone_count; ++b) {
+        for (int32_t k = 1; k < clip->key_count; ++k) {
+          const QUATERNION& q = clip->tracks[b].rotation_keys[k];
+          const QUATERNION& q0 = clip->tracks[b].rotation_keys[0];
+          if (std::fabs(q.w - q0.w) + std::fabs(q.x - q0.x) + std::fabs(q.y - q0.y) + std::fabs(q.z - q0.z) > 1e-6f) {
+            c.fail(slot, "does not hold its pose");
+            b = clip->bone_count;
+            break;
+          }
+        }
+      }
+      continue;
+    }
+    const bool loop = clip_of(slot)->kind == PAF_KIND_ABSOLUTE || clip_is_loop_by_name(source.file);
+    if (slot == 436 || slot == 441) {
+      if (!(length >= 1.5f)) c.fail(slot, "shorter than 1.5 s");
+    } else if (loop ? (length < 1.0f || length > 5.0f) : (length < 0.4f - 1e-6f || length > 1.5f + 1e-6f)) {
+      c.fail(slot, "%s of %.3f s", loop ? "loop" : "move", length);
+    }
+  }
+  for (int slot : {342, 364}) {
+    if (!(end_of(slot) > 1.0f)) c.fail(slot, "strike shorter than 1 s");
+  }
+  for (int slot : {360, 365, 369, 373}) {
+    if (!(end_of(slot) > 0.3f)) c.fail(slot, "follow-through shorter than 0.3 s");
+  }
+}
+
+void check_ball(CHECKER& c) {
+  for (int slot = 0; slot < ANIM_FILLED_SLOT_COUNT; ++slot) {
+    const ANIM_SLOT_SOURCE& source = ANIM_SLOT_SOURCES[slot];
+    if (source.mirror_of >= 0) continue;
+    const bool carried = clip_carries_ball(source.file) || (slot <= 70 && (slot & 1) != 0);
+    if (!carried) continue;
+    for (int32_t k = 0; k < clip_of(slot)->key_count; ++k) {
+      const float t = time_of(slot, k);
+      const float off = distance(bone_at(slot, BONE_WEAPON, t), hands_middle(slot, t));
+      if (off > 0.02f) {
+        c.fail(slot, "ball %.3f m from between the hands at key %d", off, k);
+        break;
+      }
+    }
+  }
+  for (int slot : CLIP_STRIKE_SLOTS) {
+    const float off = distance(bone_at(slot, BONE_WEAPON, end_of(slot)), bone_at(slot, BONE_RFOOT, end_of(slot)));
+    if (off > 0.15f) c.fail(slot, "ball %.3f m from the right foot at the strike", off);
+  }
+  for (int slot : CLIP_GROUNDING_SLOTS) {
+    const VECTOR_3D ball = bone_at(slot, BONE_WEAPON, end_of(slot));
+    if (ball.y > 0.2f || ball.z <= 0.0f) c.fail(slot, "ball not on the ground ahead at the end");
+  }
+}
+
+// Clip a + 1 starts where clip a ends when it is the next part of the same capture.
+void check_chains(CHECKER& c) {
+  for (int a = 0; a + 1 < ANIM_FILLED_SLOT_COUNT; ++a) {
+    const ANIM_SLOT_SOURCE& first = ANIM_SLOT_SOURCES[a];
+    const ANIM_SLOT_SOURCE& next = ANIM_SLOT_SOURCES[a + 1];
+    if (first.mirror_of >= 0 || next.mirror_of >= 0 || std::strcmp(first.folder, next.folder) != 0) continue;
+    if (!clip_part_follows(clip_part(first.file), clip_part(next.file))) continue;
+    const int b = a + 1;
+    const float end = end_of(a);
+    const float height = std::fabs(bone_at(a, BONE_ROOT, end).y - bone_at(b, BONE_ROOT, 0.0f).y);
+    const float hands = std::fmax(distance(bone_at(a, BONE_LHAND, end), bone_at(b, BONE_LHAND, 0.0f)),
+                                  distance(bone_at(a, BONE_RHAND, end), bone_at(b, BONE_RHAND, 0.0f)));
+    const float ball = distance(bone_at(a, BONE_WEAPON, end), bone_at(b, BONE_WEAPON, 0.0f));
+    if (height > POSE_TOLERANCE || hands > POSE_TOLERANCE || ball > POSE_TOLERANCE) {
+      c.fail(b, "does not start where %d ends (root %.3f, hands %.3f, ball %.3f m)", a, height, hands, ball);
+    }
+  }
+}
+
+void check_travel(CHECKER& c) {
+  for (int slot : {595, 598}) {
+    if (!(anim_root_displacement(slot).x > 0.5f)) c.fail(slot, "does not travel toward +x");
+  }
+  for (int slot : {596, 597}) {
+    if (!(anim_root_displacement(slot).x < -0.5f)) c.fail(slot, "does not travel toward -x");
+  }
+  for (int slot = 485; slot <= 570; ++slot) {
+    if (slot == 495) slot = 567;
+    const VECTOR_3D d = anim_root_displacement(slot);
+    if (std::sqrt(d.x * d.x + d.z * d.z) < 0.2f) c.fail(slot, "bind-in does not travel");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> check_clips() {
+  CHECKER c;
+  for (int b = 0; b < SKELETON_BONES_WITHOUT_BALL; ++b) {
+    if (!standard_skeleton.found[b]) c.violations.push_back(std::string("standard skeleton: no object for bone ") + BONE_NAMES[b]);
+  }
+  check_every_slot(c);
+  if (!c.violations.empty() && clip_of(0) == nullptr) return c.violations;
+  for (int slot = 0; slot < ANIM_FILLED_SLOT_COUNT; ++slot) {
+    if (ANIM_SLOT_SOURCES[slot].mirror_of < 0) check_file_layout(c, slot, anim_clip_keys_removed(slot));
+  }
+  check_run_cycles(c);
+  check_locomotion_moves(c);
+  check_lengths(c);
+  check_ball(c);
+  check_chains(c);
+  check_travel(c);
+  return c.violations;
+}

@@ -1,0 +1,36 @@
+// What each sample clip shows: its kind, length, poses over time, root path, turn and where the
+// ball bone goes. Plans are made per loading slot (a repeated load gets the plan of the first slot
+// that reads its file), and built into clip keys at 30 keys a second.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "sample_data/anim_clips_rules.h"
+#include "sample_data/anim_clips_rig.h"
+#include "sample_data/paf_writer.h"
+
+constexpr float CLIP_KEY_RATE = 30.0f;
+
+struct CLIP_PLAN {
+  uint8_t kind = PAF_KIND_ROOT_MOTION;
+  int played_keys = 31;  // keys the game plays (after its trims)
+  int tail_keys = 0;     // keys its trims cut off; they hold the end
+  std::function<RIG_POSE(float s)> pose;  // s from 0 (first key) to 1 (last played key)
+  std::function<float(float s)> yaw;      // root yaw, 0 at s = 0
+  // Root path: a speed along the yaw (m/s), or a fixed travel in the start frame (cm), eased.
+  bool speed_driven = false;
+  std::function<float(float s)> speed;
+  VECTOR_3D travel;
+  int ball_from = RIG_BALL_IN_HANDS;
+  int ball_to = RIG_BALL_IN_HANDS;
+  float ball_switch = 0.5f;  // the ball leaves ball_from from this s on
+};
+
+// The plan of the clip the loading slot reads.
+CLIP_PLAN plan_clip(int slot);
+PAF_CLIP_DATA build_clip(const CLIP_PLAN& plan);
+
+// Writes every clip file of the animation table below root ("game/data/pafs/..."), each file once
+// from the plan of the first slot that reads it; false when a file cannot be written.
+bool write_clip_files(const std::filesystem::path& root);

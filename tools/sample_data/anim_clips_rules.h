@@ -1,0 +1,73 @@
+// Rules the sample clips keep, shared by their generator and their checker.
+//
+// Clip files that are parts of one capture: "b430-01 p1a.paf", "b430-01 p1b.paf", "b430-01 p2a
+// wb.paf" ... A part token is "p", a digit and an optional lower-case letter, standing alone between
+// spaces or underscores. Part b follows part a of the same capture when b's number is one more and
+// its letter is none or "a", or its number is the same and its letter the next one; a "_1frame"
+// part holds the first pose of its token's part, which follows it.
+#pragma once
+#include <cctype>
+#include <cstring>
+#include <string>
+
+struct CLIP_PART {
+  std::string base;  // the name before the token
+  int number = 0;    // 0: no part token
+  char letter = 0;
+  bool one_frame = false;
+};
+
+inline CLIP_PART clip_part(const char* file) {
+  CLIP_PART part;
+  std::string stem(file);
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".paf") == 0) stem.resize(stem.size() - 4);
+  const auto separator = [](char c) { return c == ' ' || c == '_'; };
+  for (size_t i = 1; i + 1 < stem.size(); ++i) {
+    if (stem[i] != 'p' || !separator(stem[i - 1]) || !std::isdigit(static_cast<unsigned char>(stem[i + 1]))) continue;
+    size_t end = i + 2;
+    char letter = 0;
+    if (end < stem.size() && std::islower(static_cast<unsigned char>(stem[end]))) letter = stem[end++];
+    if (end < stem.size() && !separator(stem[end])) continue;
+    part.base = stem.substr(0, i - 1);
+    part.number = stem[i + 1] - '0';
+    part.letter = letter;
+    part.one_frame = stem.find("1frame", end) != std::string::npos;
+    return part;
+  }
+  part.base = stem;
+  return part;
+}
+
+inline bool clip_part_follows(const CLIP_PART& a, const CLIP_PART& b) {
+  if (a.number == 0 || b.number == 0 || a.base != b.base) return false;
+  if (a.one_frame) return !b.one_frame && a.number == b.number && a.letter == b.letter;
+  if (b.number == a.number + 1) return b.letter == 0 || b.letter == 'a';
+  return b.number == a.number && a.letter != 0 && b.letter == a.letter + 1;
+}
+
+// Slots whose clips keep absolute root keys (in-place loops); every other clip carries root motion.
+inline bool clip_is_in_place_loop(int slot) {
+  static const int ranges[][2] = {{0, 1},     {464, 465}, {528, 528}, {531, 531}, {562, 562}, {30, 31},
+                                  {290, 302}, {456, 456}, {530, 530}, {551, 551}, {520, 527}, {575, 594},
+                                  {601, 608}};
+  for (const auto& r : ranges) {
+    if (slot >= r[0] && slot <= r[1]) return true;
+  }
+  return false;
+}
+
+// Kicks whose clip ends with the ball at the right foot (the strike or the tap).
+inline constexpr int CLIP_STRIKE_SLOTS[] = {342, 350, 355, 359, 364, 368, 372, 376, 390, 380, 387};
+// Touchdowns whose clip ends with the ball grounded ahead.
+inline constexpr int CLIP_GROUNDING_SLOTS[] = {303, 305, 307, 309, 311, 313};
+
+// Run cycle mean speeds (m/s) by ball set and gait row, and the speed the standing starts and
+// turn-abouts reach: the upper bound of the third gait without the ball.
+inline constexpr float CLIP_CYCLE_SPEEDS[2][4] = {{2.5f, 4.0f, 6.0f, 8.0f}, {2.4f, 3.8f, 5.8f, 7.6f}};
+inline constexpr float CLIP_START_SPEED = (CLIP_CYCLE_SPEEDS[0][2] + CLIP_CYCLE_SPEEDS[0][3]) * 0.5f;
+
+inline bool clip_carries_ball(const char* file) { return std::strstr(file, " wb") != nullptr; }
+inline bool clip_is_loop_by_name(const char* file) {
+  return std::strstr(file, "loop") != nullptr || std::strstr(file, "strain") != nullptr ||
+         std::strstr(file, "push") != nullptr;
+}
