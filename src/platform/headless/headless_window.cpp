@@ -1,0 +1,156 @@
+// The memory window: geometry kept in the record, events injected by tests, the last front surface
+// kept for capture and the manual clock stepped at every present.
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/window_backend.h"
+
+namespace platform {
+namespace headless_window {
+void clear_queue();
+}
+
+namespace {
+
+struct HEADLESS_STATE {
+  WINDOW* window = nullptr;
+  std::string title;
+  bool register_fails = false;
+  bool open_fails = false;
+  bool device_context_fails = false;
+  int32_t control = 0;
+  int32_t shift = 0;
+  int32_t cursor_x = 0, cursor_y = 0;
+  bool saver[3] = {true, false, false};
+  std::unique_ptr<SURFACE> presented;
+  int32_t presents = 0;
+};
+
+HEADLESS_STATE& state() {
+  static HEADLESS_STATE s;
+  return s;
+}
+
+class HEADLESS_WINDOW_BACKEND final : public WINDOW_BACKEND {
+ public:
+  bool register_class(const char*) override { return !state().register_fails; }
+  WINDOW* open(const char* title, RECT_I outer, bool full_screen) override {
+    if (state().open_fails) return nullptr;
+    delete state().window;
+    WINDOW* w = new WINDOW();
+    w->outer = outer;
+    w->full_screen = full_screen;
+    state().window = w;
+    state().title = title;
+    // A new window is asked for its limits before anything else.
+    window_post_event(WINDOW_EVENT{MESSAGE_GET_MIN_MAX, 0, 0, 0});
+    return w;
+  }
+  bool get_device_context(WINDOW*) override { return !state().device_context_fails; }
+  void destroy(WINDOW* window) override {
+    if (state().window == window) state().window = nullptr;
+    delete window;
+  }
+  void apply_geometry(WINDOW* w) override {
+    // The desktop holds a window to its minimum tracking size.
+    if (w->outer.right - w->outer.left < w->min_width) w->outer.right = w->outer.left + w->min_width;
+    if (w->outer.bottom - w->outer.top < w->min_height) w->outer.bottom = w->outer.top + w->min_height;
+  }
+  void pump_native() override {}
+  void present(WINDOW*, const SURFACE* front) override {
+    state().presented = std::make_unique<SURFACE>(*front);
+    ++state().presents;
+    headless_clock::on_present();
+  }
+  void capture_mouse(bool) override {}
+  void show_cursor(bool) override {}
+  void cursor_position(int32_t* x, int32_t* y) override {
+    if (x != nullptr) *x = state().cursor_x;
+    if (y != nullptr) *y = state().cursor_y;
+  }
+  void set_cursor_position(int32_t x, int32_t y) override {
+    state().cursor_x = x;
+    state().cursor_y = y;
+  }
+  int32_t key_state_control() override { return state().control; }
+  int32_t key_state_shift() override { return state().shift; }
+  bool saver_get(SAVER_SETTING s) override { return s >= 0 && s < 3 && state().saver[s]; }
+  void saver_set(SAVER_SETTING s, bool active) override {
+    if (s >= 0 && s < 3) state().saver[s] = active;
+  }
+};
+
+}  // namespace
+
+WINDOW_BACKEND& headless_window_backend() {
+  static HEADLESS_WINDOW_BACKEND backend;
+  return backend;
+}
+
+namespace headless_window {
+
+void reset() {
+  HEADLESS_STATE& s = state();
+  delete s.window;
+  s.window = nullptr;
+  s.title.clear();
+  s.register_fails = s.open_fails = s.device_context_fails = false;
+  s.control = s.shift = 0;
+  s.saver[0] = true;
+  s.saver[1] = s.saver[2] = false;
+  s.presented.reset();
+  s.presents = 0;
+  clear_queue();
+}
+
+WINDOW* current() { return state().window; }
+const char* title() { return state().title.c_str(); }
+
+void set_client_size(int32_t width, int32_t height) {
+  WINDOW* w = state().window;
+  if (w == nullptr) return;
+  window_post_event(WINDOW_EVENT{MESSAGE_GET_MIN_MAX, 0, 0, 0});
+  RECT_I client = window_client_rect(w);
+  client.right = client.left + width;
+  client.bottom = client.top + height;
+  w->outer = outer_from_client(client, w->full_screen);
+  headless_window_backend().apply_geometry(w);
+  w->minimised = false;
+  const RECT_I now = window_client_rect(w);
+  window_post_event(WINDOW_EVENT{MESSAGE_SIZE, now.right - now.left, now.bottom - now.top, SIZE_RESTORED});
+}
+
+void minimise() {
+  WINDOW* w = state().window;
+  if (w == nullptr) return;
+  w->minimised = true;
+  window_post_event(WINDOW_EVENT{MESSAGE_SIZE, 0, 0, SIZE_MINIMISED});
+}
+
+void restore() {
+  WINDOW* w = state().window;
+  if (w == nullptr) return;
+  w->minimised = false;
+  const RECT_I now = window_client_rect(w);
+  window_post_event(WINDOW_EVENT{MESSAGE_SIZE, now.right - now.left, now.bottom - now.top, SIZE_RESTORED});
+}
+
+void inject(const WINDOW_EVENT& event) { window_post_event(event); }
+void set_register_fails(bool fails) { state().register_fails = fails; }
+void set_open_fails(bool fails) { state().open_fails = fails; }
+void set_device_context_fails(bool fails) { state().device_context_fails = fails; }
+void set_key_state(int32_t control, int32_t shift) {
+  state().control = control;
+  state().shift = shift;
+}
+const SURFACE* last_presented() { return state().presented.get(); }
+int32_t present_count() { return state().presents; }
+int32_t min_width() { return state().window != nullptr ? state().window->min_width : 0; }
+int32_t min_height() { return state().window != nullptr ? state().window->min_height : 0; }
+void set_saver_setting(SAVER_SETTING setting, bool active) {
+  if (setting >= 0 && setting < 3) state().saver[setting] = active;
+}
+
+}  // namespace headless_window
+}  // namespace platform

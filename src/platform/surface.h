@@ -1,0 +1,137 @@
+// CPU surfaces shaped like the display surfaces the program was written for: a pixel format given
+// by channel masks, a pitch, lock and unlock, same-format blits and fills, loss and restore, and
+// GDI-like copies between formats. Every surface, texture and z-buffer lives in system memory.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Result codes, with the values of the interfaces they stand in for.
+using RESULT = uint32_t;
+constexpr RESULT RESULT_OK = 0;
+constexpr RESULT RESULT_GENERIC = 0x80004005u;
+constexpr RESULT RESULT_OUT_OF_MEMORY = 0x8007000Eu;
+constexpr RESULT RESULT_INVALID_ARGUMENT = 0x80070057u;
+constexpr RESULT RESULT_OUT_OF_VIDEO_MEMORY = 0x8876017Cu;
+constexpr RESULT RESULT_SURFACE_LOST = 0x887601C2u;
+constexpr RESULT RESULT_SURFACE_BUSY = 0x887600AEu;  // lock refused
+constexpr RESULT RESULT_NOT_FOUND = 0x887600FFu;
+constexpr RESULT RESULT_UNSUPPORTED = 0x80004001u;
+inline bool result_failed(RESULT r) { return (r & 0x80000000u) != 0; }
+
+struct PIXEL_FORMAT {
+  uint32_t bits = 0;  // 8 (palettised, not drawable), 16 or 32
+  uint32_t red_mask = 0, green_mask = 0, blue_mask = 0, alpha_mask = 0;
+  uint32_t z_bits = 0;  // non-zero for a depth format
+};
+bool pixel_format_equal(const PIXEL_FORMAT& a, const PIXEL_FORMAT& b);
+PIXEL_FORMAT pixel_format_565();
+PIXEL_FORMAT pixel_format_1555();
+PIXEL_FORMAT pixel_format_4444();
+PIXEL_FORMAT pixel_format_8888();   // 32-bit, alpha in the top byte
+PIXEL_FORMAT pixel_format_x888();   // 32-bit, no alpha
+PIXEL_FORMAT pixel_format_z16();
+
+// What a surface is for; the flags mirror the capability bits of a surface description.
+enum SURFACE_CAPS : uint32_t {
+  SURFACE_PRIMARY = 1,
+  SURFACE_BACK_BUFFER = 2,
+  SURFACE_OFFSCREEN = 4,
+  SURFACE_Z_BUFFER = 8,
+  SURFACE_TEXTURE = 16,
+  SURFACE_RENDER_TARGET = 32,  // a 3D device may draw into it
+  SURFACE_SYSTEM_MEMORY = 64,
+  SURFACE_FLIPPING = 128,
+  SURFACE_MANAGED = 256,
+};
+
+struct SURFACE_DESC {
+  int32_t width = 0;
+  int32_t height = 0;
+  PIXEL_FORMAT format;
+  uint32_t caps = 0;
+};
+
+struct RECT_I {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct LOCKED_SURFACE {
+  uint8_t* bits = nullptr;
+  int32_t pitch = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  PIXEL_FORMAT format;
+};
+
+struct SURFACE {
+  SURFACE_DESC desc;
+  int32_t pitch = 0;  // bytes per row, a multiple of 4
+  std::vector<uint8_t> pixels;
+  bool lost = false;
+  int32_t lock_count = 0;
+  bool has_source_key = false;
+  uint32_t source_key = 0;       // in the surface's own pixel format
+  SURFACE* attached_z = nullptr;  // z-buffer attached to a render target (not owned)
+  SURFACE* back_buffer = nullptr; // the flipping chain's back buffer (owned by a primary)
+  uint32_t palette[256] = {};     // 8-bit surfaces only
+  int32_t references = 1;
+};
+
+// Null for a size outside 1..8192 or an unknown format. The pixels start zeroed.
+SURFACE* surface_create(const SURFACE_DESC& desc);
+// Drops one reference; the last one frees the surface (and a primary's back buffer). Returns the
+// references left.
+int32_t surface_release(SURFACE* surface);
+void surface_add_reference(SURFACE* surface);
+
+RESULT surface_lock(SURFACE* surface, LOCKED_SURFACE* out);
+RESULT surface_unlock(SURFACE* surface);
+// Fault injection: the next n locks fail with RESULT_SURFACE_BUSY.
+void surface_fail_next_locks(int32_t count);
+// A lost surface refuses locks, blits and flips until restored; restore keeps its size and format
+// and clears its pixels, as lost video memory would.
+void surface_mark_lost(SURFACE* surface);
+bool surface_is_lost(const SURFACE* surface);
+RESULT surface_restore(SURFACE* surface);
+
+// Same-format copy; a null rectangle is the whole surface. Different sizes stretch by nearest
+// sample. With use_source_key, source pixels equal to the source key are skipped.
+RESULT surface_blit(SURFACE* destination, const RECT_I* destination_rect, SURFACE* source,
+                    const RECT_I* source_rect, bool use_source_key = false);
+// Fills a rectangle (null: all) with a value in the surface's format.
+RESULT surface_fill(SURFACE* destination, const RECT_I* destination_rect, uint32_t value);
+// The primary's flip: swaps the front and back pixels.
+RESULT surface_flip(SURFACE* primary);
+
+// GDI-like copy between any two 16- or 32-bit formats: nearest sample, never filtered, so a key
+// colour survives. Narrowing keeps the top bits of each channel, widening repeats them.
+RESULT surface_copy_between_formats(SURFACE* destination, const RECT_I* destination_rect,
+                                    const SURFACE* source, const RECT_I* source_rect);
+
+// Channel helpers: a 32-bit A8R8G8B8 colour to and from a format (alpha 255 where it has none).
+uint32_t pixel_from_argb(const PIXEL_FORMAT& format, uint32_t argb);
+uint32_t pixel_to_argb(const PIXEL_FORMAT& format, uint32_t pixel);
+uint32_t surface_read_pixel(const SURFACE* surface, int32_t x, int32_t y);
+void surface_write_pixel(SURFACE* surface, int32_t x, int32_t y, uint32_t pixel);
+
+// A 32-bit device-independent bitmap, bottom-up as the system's are: memory row 0 is the bottom
+// row of the picture.
+struct DIB_SECTION {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t pitch = 0;
+  int32_t bits_per_pixel = 32;
+  int32_t pixels_per_metre = 0;
+  std::vector<uint8_t> bits;
+};
+// Null for a size outside 1..8192.
+DIB_SECTION* dib_create(int32_t width, int32_t height, int32_t pixels_per_metre);
+void dib_destroy(DIB_SECTION* dib);
+
+// Writes the surface as an 8-bit RGB PNG (top row first). False on a write failure.
+bool surface_save_png(const SURFACE* surface, const char* path);
+
+}  // namespace platform
