@@ -205,3 +205,16 @@ TEST(SoundDevice, MissingDeviceIsReported) {
   EXPECT_EQ(device, nullptr);
   headless_audio::set_no_sound_device(false);
 }
+
+TEST_F(SoundBuffers, ClockJumpIsNotHeardAsTimePassing) {
+  SOUND_BUFFER* b = buffer_of(std::vector<int16_t>(100, 1000));
+  b->play(true);
+  headless_clock::set_ms(7200000);
+  headless_audio::capture_begin();
+  headless_clock::advance(10);
+  EXPECT_EQ(headless_audio::capture_take().size(), 220u);
+  headless_clock::set_ms(5);  // and backwards
+  headless_audio::capture_begin();
+  headless_clock::advance(10);
+  EXPECT_EQ(headless_audio::capture_take().size(), 220u);
+}

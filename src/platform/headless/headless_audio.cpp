@@ -8,6 +8,8 @@
 namespace platform::headless_audio {
 namespace {
 
+constexpr uint64_t MAX_MIX_FRAMES = static_cast<uint64_t>(MIXER_RATE) * 3600;
+
 std::mutex state_mutex;
 bool opened = false;
 uint32_t base_ms = 0;        // clock time of frame 0 of the count
@@ -40,6 +42,12 @@ void run_mixer_to(uint32_t now_ms) {
     return;
   }
   const uint64_t due = static_cast<uint64_t>(static_cast<uint32_t>(elapsed)) * MIXER_RATE / 1000;
+  if (due - frames_mixed > MAX_MIX_FRAMES) {
+    // More than an hour at once is a jump of the clock, not time that passed: start counting anew.
+    base_ms = now_ms;
+    frames_mixed = 0;
+    return;
+  }
   if (due > frames_mixed) mix_frames(static_cast<uint32_t>(due - frames_mixed));
   frames_mixed = due;
   // Move the base forward in whole seconds so the count never outgrows the clock's range.
