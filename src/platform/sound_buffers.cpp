@@ -15,15 +15,16 @@
 namespace platform {
 
 // Every buffer field is touched under the one mixer lock, because the mixer runs on the audio
-// thread (SDL) while the game and the stream refill timer change buffers.
+// thread (SDL) while the game and the stream refill timer change buffers. Never destroyed: the
+// audio thread may still be mixing while the process ends.
 struct SOUND_MIXER {
   static std::mutex& lock() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
   }
   static std::vector<SOUND_BUFFER*>& buffers() {
-    static std::vector<SOUND_BUFFER*> list;
-    return list;
+    static std::vector<SOUND_BUFFER*>* list = new std::vector<SOUND_BUFFER*>();
+    return *list;
   }
 
   // One source frame as a signed 16-bit mono value.
