@@ -1,0 +1,278 @@
+// Scenes drawn straight on the CPU 3D device, compared pixel for pixel with the pictures in
+// tests/golden. A mismatch writes the actual picture and a difference picture beside the test;
+// TRYZONE_UPDATE_GOLDENS=1 writes new goldens (only after looking at them).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/device_rasteriser.h"
+#include "platform/display_device.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int32_t SIZE = 64;
+
+struct SCENE_DEVICE {
+  DIRECT_DRAW* draw = nullptr;
+  SURFACE* target = nullptr;
+  SURFACE* z = nullptr;
+  DEVICE_3D* device = nullptr;
+  VIEWPORT_3D* viewport = nullptr;
+  std::vector<SURFACE*> textures;
+
+  SCENE_DEVICE() {
+    select_backend(BACKEND_KIND::headless);
+    display_faults_reset();
+    direct_draw_create(nullptr, &draw);
+    SURFACE_DESC t;
+    t.width = t.height = SIZE;
+    t.format = pixel_format_565();
+    t.caps = SURFACE_OFFSCREEN | SURFACE_RENDER_TARGET | SURFACE_SYSTEM_MEMORY;
+    direct_draw_create_surface(draw, t, 0, &target);
+    SURFACE_DESC zd = t;
+    zd.format = pixel_format_z16();
+    zd.caps = SURFACE_Z_BUFFER | SURFACE_SYSTEM_MEMORY;
+    direct_draw_create_surface(draw, zd, 0, &z);
+    target->attached_z = z;
+    std::vector<DEVICE_3D_ENTRY> devices;
+    direct3d_enumerate_devices(draw, &devices);
+    direct3d_create_device(draw, devices.front().id, target, &device);
+    viewport_create(device, &viewport);
+    viewport_set(viewport, 0, 0, SIZE, SIZE, 0.0f, 1.0f);
+    device_set_current_viewport(device, viewport);
+    const RECT_I all{0, 0, SIZE, SIZE};
+    viewport_clear2(viewport, 1, &all, CLEAR_TARGET | CLEAR_Z_BUFFER, 0xFF000000u, 1.0f, 0);
+    device_begin_scene(device);
+  }
+  ~SCENE_DEVICE() {
+    viewport_release(viewport);
+    device_release(device);
+    for (SURFACE* t : textures) surface_release(t);
+    target->attached_z = nullptr;
+    surface_release(z);
+    surface_release(target);
+    direct_draw_release(draw);
+  }
+  // A texture of the format from a function of the texel position giving ARGB.
+  SURFACE* texture(const PIXEL_FORMAT& f, int32_t w, int32_t h, const std::function<uint32_t(int32_t, int32_t)>& argb) {
+    SURFACE* t = nullptr;
+    EXPECT_EQ(device_create_texture(device, w, h, f, 0, &t), RESULT_OK);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) surface_write_pixel(t, x, y, pixel_from_argb(f, argb(x, y)));
+    textures.push_back(t);
+    return t;
+  }
+  void quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0.5f) {
+    const TL_VERTEX v[4] = {{x0, y0, z, 1, colour, 0, 0, 0}, {x1, y0, z, 1, colour, 0, 1, 0},
+                            {x1, y1, z, 1, colour, 0, 1, 1}, {x0, y1, z, 1, colour, 0, 0, 1}};
+    device_draw_primitive(device, PRIMITIVE_TRIANGLE_FAN, v, 4);
+  }
+  uint32_t argb_at(int32_t x, int32_t y) const { return pixel_to_argb(target->desc.format, surface_read_pixel(target, x, y)); }
+};
+
+std::vector<uint8_t> read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Our PNG writer is deterministic, so equal pictures give equal files.
+void expect_golden(SCENE_DEVICE& scene, const std::string& name) {
+  const std::string golden = std::string(TRYZONE_SOURCE_DIR) + "/tests/golden/device_" + name + ".png";
+  const std::string actual = "device_" + name + ".actual.png";
+  ASSERT_TRUE(surface_save_png(scene.target, actual.c_str()));
+  const char* update = std::getenv("TRYZONE_UPDATE_GOLDENS");
+  if (update != nullptr && update[0] == '1') {
+    std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
+  ASSERT_TRUE(std::filesystem::exists(golden)) << "no golden " << golden << "; actual picture in " << actual;
+  if (read_bytes(actual) == read_bytes(golden)) {
+    std::filesystem::remove(actual);
+    return;
+  }
+  ADD_FAILURE() << "scene " << name << " differs from " << golden << "; see " << actual;
+}
+
+TL_VERTEX vertex(float x, float y, uint32_t colour, float z = 0.5f, float rhw = 1.0f, float u = 0, float v = 0) {
+  return TL_VERTEX{x, y, z, rhw, colour, 0, u, v};
+}
+
+}  // namespace
+
+TEST(DeviceScene, TrianglesSharingAnEdgeCoverItOnce) {
+  SCENE_DEVICE s;
+  device_set_render_state(s.device, RS_BLEND_ENABLE, 1);
+  device_set_render_state(s.device, RS_SOURCE_BLEND, BLEND_ONE);
+  device_set_render_state(s.device, RS_DEST_BLEND, BLEND_ONE);
+  device_set_render_state(s.device, RS_Z_ENABLE, 0);
+  // A quad split on its diagonal, and a fan of four triangles around a centre, edges on pixel centres.
+  const uint32_t c = 0xFF404040u;
+  const TL_VERTEX a[6] = {vertex(4, 4, c), vertex(28, 4, c), vertex(28, 28, c),
+                          vertex(4, 4, c), vertex(28, 28, c), vertex(4, 28, c)};
+  device_draw_primitive(s.device, PRIMITIVE_TRIANGLE_LIST, a, 6);
+  const TL_VERTEX fan[6] = {vertex(48, 48, c), vertex(36, 36, c), vertex(60.5f, 36, c),
+                            vertex(60.5f, 60.5f, c), vertex(36, 60.5f, c), vertex(36, 36, c)};
+  device_draw_primitive(s.device, PRIMITIVE_TRIANGLE_FAN, fan, 6);
+  int32_t covered = 0;
+  for (int32_t y = 0; y < SIZE; ++y) {
+    for (int32_t x = 0; x < SIZE; ++x) {
+      const uint32_t argb = s.argb_at(x, y);
+      ASSERT_LE(argb & 0xFF, 0x42u) << "pixel " << x << "," << y << " drawn twice";
+      if ((argb & 0xFF) != 0) ++covered;
+    }
+  }
+  // Left and top edges in, right and bottom out: 24 by 24 pixels for the quad, 25 by 25 for the fan.
+  EXPECT_EQ(covered, 24 * 24 + 25 * 25);
+  expect_golden(s, "shared_edge");
+}
+
+TEST(DeviceScene, FillRuleTakesTopAndLeftEdgesOnly) {
+  SCENE_DEVICE s;
+  device_set_render_state(s.device, RS_Z_ENABLE, 0);
+  s.quad(10, 10, 20, 20, 0xFFFFFFFFu);
+  EXPECT_NE(s.argb_at(10, 10), 0xFF000000u);
+  EXPECT_NE(s.argb_at(19, 19), 0xFF000000u);
+  EXPECT_EQ(s.argb_at(20, 15), 0xFF000000u);
+  EXPECT_EQ(s.argb_at(15, 20), 0xFF000000u);
+  EXPECT_EQ(s.argb_at(9, 15), 0xFF000000u);
+}
+
+TEST(DeviceScene, PerspectiveCorrectCheckerOnATiltedQuad) {
+  SCENE_DEVICE s;
+  SURFACE* checker = s.texture(pixel_format_565(), 8, 8, [](int32_t x, int32_t y) {
+    return ((x + y) & 1) != 0 ? 0xFFFFFFFFu : 0xFF2040C0u;
+  });
+  device_set_texture(s.device, 0, checker);
+  // The far edge (top) is narrower and has a smaller rhw.
+  const TL_VERTEX v[4] = {vertex(22, 6, 0xFFFFFFFFu, 0.9f, 0.25f, 0, 0), vertex(42, 6, 0xFFFFFFFFu, 0.9f, 0.25f, 1, 0),
+                          vertex(62, 60, 0xFFFFFFFFu, 0.1f, 1.0f, 1, 1), vertex(2, 60, 0xFFFFFFFFu, 0.1f, 1.0f, 0, 1)};
+  device_draw_primitive(s.device, PRIMITIVE_TRIANGLE_FAN, v, 4);
+  expect_golden(s, "perspective_checker");
+}
+
+TEST(DeviceScene, EqualDepthGoesToTheLaterTriangleUnderLessOrEqual) {
+  SCENE_DEVICE s;
+  s.quad(8, 8, 40, 40, 0xFFFF0000u, 0.5f);
+  s.quad(24, 24, 56, 56, 0xFF00FF00u, 0.5f);   // same depth: drawn over under less-or-equal
+  device_set_render_state(s.device, RS_Z_FUNC, CMP_LESS);
+  s.quad(16, 30, 50, 36, 0xFF0000FFu, 0.5f);   // same depth, strict less: hidden where drawn
+  s.quad(4, 44, 20, 60, 0xFF0000FFu, 0.25f);   // nearer: shown
+  EXPECT_EQ(s.argb_at(30, 30), 0xFF00FF00u);
+  EXPECT_EQ(s.argb_at(30, 33), 0xFF00FF00u);
+  EXPECT_EQ(s.argb_at(10, 50), 0xFF0000FFu);
+  expect_golden(s, "z_fight");
+}
+
+TEST(DeviceScene, ElevenBlendFactors) {
+  SCENE_DEVICE s;
+  device_set_render_state(s.device, RS_Z_ENABLE, 0);
+  for (int32_t n = 0; n < 11; ++n) {
+    const float x = 2.0f + static_cast<float>(n) * 5.5f;
+    s.quad(x, 0, x + 5, 64, 0xFF6090C0u);
+  }
+  device_set_render_state(s.device, RS_BLEND_ENABLE, 1);
+  for (uint32_t n = 0; n < 11; ++n) {
+    const float x = 2.0f + static_cast<float>(n) * 5.5f;
+    device_set_render_state(s.device, RS_SOURCE_BLEND, n + 1);
+    device_set_render_state(s.device, RS_DEST_BLEND, BLEND_ZERO);
+    s.quad(x, 8, x + 5, 28, 0x80F04020u);
+    device_set_render_state(s.device, RS_SOURCE_BLEND, BLEND_ONE);
+    device_set_render_state(s.device, RS_DEST_BLEND, n + 1);
+    s.quad(x, 36, x + 5, 56, 0x80F04020u);
+  }
+  expect_golden(s, "blend_factors");
+}
+
+TEST(DeviceScene, KeyedTexelsAreDiscardedOnlyWhileKeyingIsOn) {
+  SCENE_DEVICE s;
+  SURFACE* t = s.texture(pixel_format_565(), 4, 4, [](int32_t x, int32_t y) {
+    return (x == 1 || y == 2) ? 0xFF000000u : 0xFFE0E020u;
+  });
+  t->has_source_key = true;
+  t->source_key = 0;
+  s.quad(0, 0, 64, 64, 0xFF3050A0u, 0.9f);
+  device_set_texture(s.device, 0, t);
+  device_set_render_state(s.device, RS_COLOUR_KEY, 0);
+  s.quad(4, 4, 28, 60, 0xFFFFFFFFu, 0.5f);
+  device_set_render_state(s.device, RS_COLOUR_KEY, 1);
+  s.quad(36, 4, 60, 60, 0xFFFFFFFFu, 0.5f);
+  EXPECT_EQ(s.argb_at(4 + 9, 10), 0xFF000000u);   // key colour drawn with keying off
+  EXPECT_EQ(s.argb_at(36 + 9, 10), 0xFF3151A5u);  // background shows through with keying on
+  expect_golden(s, "keying");
+}
+
+TEST(DeviceScene, TexturesInEachFormat) {
+  SCENE_DEVICE s;
+  std::vector<PIXEL_FORMAT> formats;
+  ASSERT_EQ(device_enumerate_texture_formats(s.device, &formats), RESULT_OK);
+  ASSERT_EQ(formats.size(), 3u);
+  EXPECT_TRUE(pixel_format_equal(formats[0], pixel_format_565()));
+  EXPECT_TRUE(pixel_format_equal(formats[1], pixel_format_1555()));
+  EXPECT_TRUE(pixel_format_equal(formats[2], pixel_format_4444()));
+  device_set_render_state(s.device, RS_Z_ENABLE, 0);
+  for (size_t i = 0; i < formats.size(); ++i) {
+    SURFACE* t = s.texture(formats[i], 16, 16, [](int32_t x, int32_t y) {
+      return 0xFF000000u | (static_cast<uint32_t>(x * 16) << 16) | (static_cast<uint32_t>(y * 16) << 8) | 0x80u;
+    });
+    device_set_texture(s.device, 0, t);
+    const float x = 2.0f + static_cast<float>(i) * 21.0f;
+    s.quad(x, 2, x + 20, 62, 0xFFFFFFFFu);
+  }
+  expect_golden(s, "texture_formats");
+}
+
+TEST(DeviceScene, BilinearFilteringBesideAKeyedTexel) {
+  SCENE_DEVICE s;
+  SURFACE* t = s.texture(pixel_format_565(), 4, 4, [](int32_t x, int32_t y) {
+    if (x == 2 && y == 1) return 0xFF000000u;
+    return ((x + y) & 1) != 0 ? 0xFFF08040u : 0xFF4080F0u;
+  });
+  t->has_source_key = true;
+  t->source_key = 0;
+  s.quad(0, 0, 64, 64, 0xFF206020u, 0.9f);
+  device_set_texture(s.device, 0, t);
+  device_set_render_state(s.device, RS_COLOUR_KEY, 1);
+  device_set_stage_state(s.device, 0, SS_MIN_FILTER, FILTER_LINEAR);
+  device_set_stage_state(s.device, 0, SS_MAG_FILTER, FILTER_LINEAR);
+  s.quad(0, 0, 64, 64, 0xFFFFFFFFu, 0.5f);
+  // Inside the keyed texel the background shows; next to it no black is blended in.
+  EXPECT_EQ(s.argb_at(40, 24), 0xFF216121u);
+  for (int32_t x = 30; x < 32; ++x) EXPECT_NE(s.argb_at(x, 24) & 0x00F8FCF8u, 0u);
+  expect_golden(s, "bilinear_keyed");
+}
+
+TEST(DeviceScene, NoTextureReadsOpaqueWhiteAndFlatShadingTakesTheFirstVertex) {
+  SCENE_DEVICE s;
+  device_set_render_state(s.device, RS_SHADE_MODE, SHADE_FLAT);
+  const TL_VERTEX v[3] = {vertex(0, 0, 0xFF00FF00u), vertex(64, 0, 0xFFFF0000u), vertex(0, 64, 0xFF0000FFu)};
+  device_draw_primitive(s.device, PRIMITIVE_TRIANGLE_LIST, v, 3);
+  EXPECT_EQ(s.argb_at(20, 20), 0xFF00FF00u);
+  EXPECT_EQ(s.argb_at(2, 50), 0xFF00FF00u);
+}
+
+TEST(DeviceScene, ClearAlwaysTakesTheRectangleOfTargetAndDepth) {
+  SCENE_DEVICE s;
+  s.quad(0, 0, 64, 64, 0xFFFFFFFFu, 0.2f);
+  const RECT_I part{0, 0, 32, 64};
+  ASSERT_EQ(viewport_clear2(s.viewport, 1, &part, CLEAR_TARGET | CLEAR_Z_BUFFER, 0xFF000000u, 1.0f, 0), RESULT_OK);
+  s.quad(0, 0, 64, 64, 0xFFFF0000u, 0.5f);  // behind the first quad except where depth was cleared
+  EXPECT_EQ(s.argb_at(10, 10), 0xFFFF0000u);
+  EXPECT_EQ(s.argb_at(50, 10), 0xFFFFFFFFu);
+}
+
+TEST(DeviceScene, DrawingOutsideASceneIsRefused) {
+  SCENE_DEVICE s;
+  ASSERT_EQ(device_end_scene(s.device), RESULT_OK);
+  const TL_VERTEX v[3] = {vertex(0, 0, 0xFFFFFFFFu), vertex(64, 0, 0xFFFFFFFFu), vertex(0, 64, 0xFFFFFFFFu)};
+  EXPECT_EQ(device_draw_primitive(s.device, PRIMITIVE_TRIANGLE_LIST, v, 3), RESULT_INVALID_ARGUMENT);
+  EXPECT_EQ(s.argb_at(5, 5), 0xFF000000u);
+}
