@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/fatal_error.h"
+#include "core/file_log.h"
 #include "core/labelled_allocator.h"
 #include "platform/file_system.h"
 
@@ -18,6 +19,7 @@ namespace {
 // Opens for reading or stops with "File not found: %s".
 platform::FILE_HANDLE open_or_fail(const char* path) {
   platform::FILE_HANDLE handle = platform::file_open_read(path);
+  file_log_attempt(path, false, handle != platform::INVALID_FILE_HANDLE);
   if (handle == platform::INVALID_FILE_HANDLE) fail_with_path("File not found: %s", path, 0);
   return handle;
 }
@@ -85,6 +87,7 @@ void file_load_into(const char* path, void* buffer, int32_t capacity) {
 
 int file_exists(const char* path) {
   platform::FILE_HANDLE handle = platform::file_open_read(path);
+  file_log_attempt(path, false, handle != platform::INVALID_FILE_HANDLE);
   if (handle == platform::INVALID_FILE_HANDLE) return 0;
   platform::file_close(handle);
   return 1;
@@ -93,6 +96,7 @@ int file_exists(const char* path) {
 int file_write(const char* path, const void* buffer, int32_t byte_count) {
   if (byte_count < 0) return 0;
   platform::FILE_HANDLE handle = platform::file_create(path);
+  file_log_attempt(path, true, handle != platform::INVALID_FILE_HANDLE);
   if (handle == platform::INVALID_FILE_HANDLE) return 0;
   int32_t done = transfer_all(static_cast<const uint8_t*>(buffer), byte_count,
                               [handle](const uint8_t* at, int32_t bytes) {

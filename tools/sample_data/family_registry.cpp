@@ -9,8 +9,8 @@ std::vector<const SAMPLE_FAMILY*>& registry() {
 }
 }  // namespace
 
-SAMPLE_FAMILY::SAMPLE_FAMILY(std::string name_, WRITER write_, CHECKER check_)
-    : name(std::move(name_)), write(std::move(write_)), check(std::move(check_)) {
+SAMPLE_FAMILY::SAMPLE_FAMILY(std::string name_, WRITER write_, CHECKER check_, MANIFEST manifest_)
+    : name(std::move(name_)), write(std::move(write_)), check(std::move(check_)), manifest(std::move(manifest_)) {
   auto& families = registry();
   families.push_back(this);
   std::sort(families.begin(), families.end(),

@@ -1,34 +1,126 @@
-// sample_data --out DIR   writes the sample data tree into DIR (the same bytes on every run)
-// sample_data --check DIR checks a written tree against every registered family
+// sample_data --out DIR writes the whole data tree into DIR (the same bytes on every run)
+// sample_data --check DIR checks a written tree: one line per family
+// sample_data --manifest prints every file the program opens: "<kind> <family> <path>"
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "sample_data/family_registry.h"
+#include "sample_data/tree_manifest.h"
+#include "sample_data/tree_writer.h"
 
-int main(int argc, char** argv) {
-  const char* out = nullptr;
-  const char* check = nullptr;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
-    if (std::strcmp(argv[i], "--check") == 0) check = argv[i + 1];
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: sample_data --out DIR | --check DIR | --manifest\n");
+  return 2;
+}
+
+// The folder itself, without a trailing separator, so its siblings can be named.
+fs::path folder_path(const char* text) {
+  fs::path path = fs::path(text).lexically_normal();
+  if (path.filename().empty()) path = path.parent_path();
+  return path;
+}
+
+// The families write into a fresh sibling that then takes the folder's place, so no file of an
+// earlier run survives and a run that stops half way leaves the old tree as it was.
+int write_tree(const fs::path& out) {
+  const fs::path fresh = out.string() + ".writing";
+  const fs::path old = out.string() + ".old";
+  std::error_code error;
+  fs::remove_all(fresh, error);
+  fs::remove_all(old, error);
+  if (!fs::create_directories(fresh, error) && error) {
+    std::fprintf(stderr, "sample_data: cannot make %s: %s\n", fresh.c_str(), error.message().c_str());
+    return 1;
   }
-  if (out == nullptr && check == nullptr) {
-    std::fprintf(stderr, "usage: sample_data --out DIR | --check DIR\n");
-    return 2;
-  }
-  if (out != nullptr) {
-    std::filesystem::create_directories(out);
-    for (const SAMPLE_FAMILY* family : sample_families()) family->write(out);
-    return 0;
-  }
-  int problems = 0;
-  for (const SAMPLE_FAMILY* family : sample_families()) {
-    if (!family->check) continue;
-    for (const std::string& problem : family->check(check)) {
-      std::fprintf(stderr, "%s: %s\n", family->name.c_str(), problem.c_str());
-      ++problems;
+  for (const SAMPLE_FAMILY* family : sample_families()) family->write(fresh);
+  const std::vector<std::string> twins = tree_case_twins(fresh);
+  for (const std::string& twin : twins) std::fprintf(stderr, "sample_data: names differ only by case: %s\n", twin.c_str());
+  for (const MANIFEST_LINE& line : tree_manifest()) {
+    if (line.entry.kind == MANIFEST_KIND::created && !find_tree_file(fresh, line.entry.path).empty()) {
+      std::fprintf(stderr, "sample_data: %s wrote %s, which the program creates\n", line.family.c_str(),
+                   line.entry.path.c_str());
+      fs::remove_all(fresh, error);
+      return 1;
     }
   }
-  return problems == 0 ? 0 : 1;
+  if (!twins.empty()) {
+    fs::remove_all(fresh, error);
+    return 1;
+  }
+  if (fs::exists(out, error)) fs::rename(out, old, error);
+  if (!error) fs::rename(fresh, out, error);
+  if (error) {
+    std::fprintf(stderr, "sample_data: cannot put the tree in %s: %s\n", out.c_str(), error.message().c_str());
+    return 1;
+  }
+  fs::remove_all(old, error);
+  return 0;
+}
+
+// One line per family: its listed files found, or each problem.
+int check_tree(const fs::path& root) {
+  if (!fs::is_directory(root)) {
+    std::fprintf(stderr, "sample_data: no tree in %s\n", root.c_str());
+    return 1;
+  }
+  std::map<std::string, std::vector<std::string>> problems;
+  std::map<std::string, int> found;
+  std::map<std::string, bool> listed;
+  for (const SAMPLE_FAMILY* family : sample_families()) {
+    problems[family->name];
+    if (family->check) problems[family->name] = family->check(root);
+  }
+  for (const MANIFEST_LINE& line : tree_manifest()) {
+    listed[line.family] = true;
+    const bool present = !find_tree_file(root, line.entry.path).empty();
+    std::vector<std::string>& family_problems = problems[line.family];
+    if (line.entry.kind == MANIFEST_KIND::created) {
+      if (present) family_problems.push_back("holds " + line.entry.path + ", which the program creates");
+    } else if (present) {
+      ++found[line.family];
+    } else if (line.entry.kind == MANIFEST_KIND::required) {
+      family_problems.push_back("missing " + line.entry.path);
+    }
+  }
+  int failures = 0;
+  for (const auto& [family, family_problems] : problems) {
+    if (family_problems.empty() && listed[family]) {
+      std::printf("%s: %d files OK\n", family.c_str(), found[family]);
+    } else if (family_problems.empty()) {
+      std::printf("%s: OK, no files listed\n", family.c_str());
+    }
+    for (const std::string& problem : family_problems) std::printf("%s: %s\n", family.c_str(), problem.c_str());
+    if (!family_problems.empty()) ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--manifest") == 0) {
+    std::fputs(manifest_text(tree_manifest()).c_str(), stdout);
+    return 0;
+  }
+  if (argc != 3 || argv[2][0] == '\0') return usage();
+  if (std::strcmp(argv[1], "--out") == 0) {
+    const fs::path out = folder_path(argv[2]);
+    // The tree takes the folder's place, so it must be a folder with a name of its own.
+    if (out.empty() || out.filename() == "." || out.filename() == "..") {
+      std::fprintf(stderr, "sample_data: --out needs a named folder, not %s\n", argv[2]);
+      return 2;
+    }
+    return write_tree(out);
+  }
+  if (std::strcmp(argv[1], "--check") == 0) return check_tree(folder_path(argv[2]));
+  return usage();
 }

@@ -1,0 +1,24 @@
+// Files of the sample tree, named as the program spells them ("front_end\gfx\..." or with "/"),
+// in their exact case. Names may hold spaces, "+", "(", ")" and "!"; a path that would leave the
+// tree, or a name that differs only by case from one already in its folder, is refused: the
+// program finds files without regard to case, so two such names could not both be reached.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The path below the tree with "/" separators; "\" in the program's spelling becomes "/".
+std::string tree_relative_path(const std::string& program_path);
+// Why the path may not be written in a tree (empty when it may): empty, absolute, a "." or ".."
+// component, an empty component, or a character no portable file name holds.
+std::string tree_path_problem(const std::string& program_path);
+// Writes one file of the tree; false with the problem when the path is refused, a case twin of an
+// existing name, or the file cannot be written.
+bool write_tree_file(const std::filesystem::path& root, const std::string& program_path,
+                     const std::vector<uint8_t>& bytes, std::string& problem);
+// The same for the generator: a refused path stops the run with the problem.
+void write_tree_file_or_stop(const std::filesystem::path& root, const std::string& program_path,
+                             const std::vector<uint8_t>& bytes);
+// Every pair of names in one folder of the tree that differ only by case, sorted.
+std::vector<std::string> tree_case_twins(const std::filesystem::path& root);
