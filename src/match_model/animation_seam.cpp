@@ -1,0 +1,32 @@
+#include "match_model/animation_seam.h"
+
+namespace {
+
+float no_time(int32_t) { return 0.0f; }
+float no_time_code(int32_t, int32_t) { return 0.0f; }
+int32_t no_flag(int32_t) { return 0; }
+void no_yaw(float& out, int32_t, float) { out = 0.0f; }
+void no_displacement(int32_t, float, float, VECTOR_3D& out, int32_t&) { out = ZERO_VECTOR; }
+GAIT_ROW no_row(int32_t, int32_t) { return GAIT_ROW{}; }
+int32_t no_run_cycle(float, float, int32_t, float& rate) {
+  rate = 1.0f;
+  return 0;
+}
+void no_pose(int32_t) {}
+void no_height(int32_t, float) {}
+void no_bone(int32_t, VECTOR_3D& position, MATRIX_3x3& rotation, int32_t, int32_t, float, int32_t, float) {
+  position = ZERO_VECTOR;
+  rotation.set_identity();
+}
+void no_capture(int32_t, int32_t, float, int32_t, float) {}
+
+const ANIMATION_SEAM null_seam = {no_time,         no_time_code, no_flag,      no_flag,   no_flag,
+                                  no_flag,         no_yaw,       no_displacement, no_row, no_run_cycle,
+                                  no_pose,         no_height,    no_bone,      no_capture};
+const ANIMATION_SEAM* installed = &null_seam;
+
+}  // namespace
+
+void install_animation_seam(const ANIMATION_SEAM* seam) { installed = seam != nullptr ? seam : &null_seam; }
+
+const ANIMATION_SEAM& animation_seam() { return *installed; }

@@ -1,0 +1,22 @@
+#include "match_model/match_seam.h"
+
+namespace {
+
+float neutral_strength(int32_t) { return 0.5f; }
+float no_time() { return 0.0f; }
+int32_t fine_weather() { return 0; }
+int32_t no_phase() { return 0; }
+void no_scrums(int32_t, float& push_gain, int32_t& put_ins, int32_t& won) {
+  push_gain = 0.0f;
+  put_ins = 0;
+  won = 0;
+}
+
+const MATCH_SEAM null_seam = {neutral_strength, no_time, fine_weather, no_phase, no_scrums};
+const MATCH_SEAM* installed = &null_seam;
+
+}  // namespace
+
+void install_match_seam(const MATCH_SEAM* seam) { installed = seam != nullptr ? seam : &null_seam; }
+
+const MATCH_SEAM& match_seam() { return *installed; }

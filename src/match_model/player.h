@@ -1,0 +1,249 @@
+// A person on the pitch. PERSON is the record the players share with the three officials: the
+// action slot, the derived parameters, the motion and animation state, the skeleton pose and the
+// models. PLAYER adds what only a member of a team carries.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "match_model/anim_state.h"
+#include "match_model/motion_records.h"
+#include "match_model/player_action.h"
+#include "match_model/presentation_seam.h"
+#include "match_model/vector_maths.h"
+
+struct SQUAD_PLAYER;
+struct PLAYER;
+struct TEAM;
+
+// Steered motion requests; with bit 6 they choose how an animation step moves the person.
+constexpr uint32_t PERSON_STEERED = 0x1;
+constexpr uint32_t PERSON_STEERED_TURNING = 0x2;
+constexpr uint32_t PERSON_CARRIES_BALL = 0x4;
+constexpr uint32_t PERSON_COLLIDES = 0x8;
+constexpr uint32_t PERSON_SLOW = 0x10;
+constexpr uint32_t PERSON_HUMAN = 0x20;
+constexpr uint32_t PERSON_NO_ROOT_MOVE = 0x40;
+
+// Animation-driven motion is any of these motion bits.
+constexpr uint32_t MOTION_ANIMATED_MASK = 0xf1;
+constexpr uint32_t MOTION_TURN_ON_SPOT = 0x80;
+constexpr uint32_t MOTION_REST_A = 0x200;
+constexpr uint32_t MOTION_REST_B = 0x400;
+
+constexpr int32_t STANCE_EMPTY_HANDED = 0;
+constexpr int32_t STANCE_WITH_BALL = 1;
+
+// The parameters derived from a squad player's ratings.
+struct PLAYER_ATTRIBUTES {
+  float pace = 0.0f;
+  float agility = 0.0f;
+  float pass_range = 0.0f;
+  float awareness_rating = 0.0f;
+  float pass_error = 0.0f;
+  float pass_error_spread = 0.0f;
+  float catch_error = 0.0f;
+  float pass_speed_factor = 0.0f;
+  float reach = 0.0f;
+  float jump_factor_a = 0.0f;
+  float jump_factor_b = 0.0f;
+  float kicking = 0.0f;
+  float stamina = 0.0f;
+  // Elapsed match time at which he came on; 0 for the starters. Not derived.
+  float entry_time = 0.0f;
+  int32_t fitness_high = 0;
+  int32_t fitness_low = 0;
+  float awareness = 0.0f;
+  int32_t pushing_power = 0;
+  float contest_weight = 0.0f;
+  float contest_attr[8] = {};
+  float awareness_factor = 0.0f;
+  float awareness_factor_2 = 0.0f;
+  float strength_weight_copy = 0.0f;
+  float strength_weight = 0.0f;
+};
+
+struct COLLISION_STATE {
+  uint32_t flags = 0;
+  PERSON* owner = nullptr;
+  VECTOR_3D push;
+};
+
+struct PLAYER_LINK {
+  PLAYER* partner = nullptr;
+  int32_t counter = 0;
+  uint32_t link_flags = 0;
+
+  void reset();
+  void set_jump_flag(uint32_t v) { set_bit(0, v); }
+  bool get_jump_flag() const { return get_bit(0); }
+  void set_lift_flag_a(uint32_t v) { set_bit(1, v); }
+  bool get_lift_flag_a() const { return get_bit(1); }
+  void set_lift_flag_b(uint32_t v) { set_bit(2, v); }
+  bool get_lift_flag_b() const { return get_bit(2); }
+  void set_lift_flag_c(uint32_t v) { set_bit(3, v); }
+  bool get_lift_flag_c() const { return get_bit(3); }
+  void set_pass_flag(uint32_t v) { set_bit(4, v); }
+  bool get_pass_flag() const { return get_bit(4); }
+  void set_ball_flag_a(uint32_t v) { set_bit(5, v); }
+  bool get_ball_flag_a() const { return get_bit(5); }
+  void set_ball_flag_b(uint32_t v) { set_bit(6, v); }
+  bool get_ball_flag_b() const { return get_bit(6); }
+
+ private:
+  void set_bit(int bit, uint32_t v) { link_flags = (link_flags & ~(1u << bit)) | ((v & 1u) << bit); }
+  bool get_bit(int bit) const { return ((link_flags >> bit) & 1u) != 0; }
+};
+
+struct PERSON {
+  float idle_timer = 0.0f;
+  uint32_t flags = PERSON_COLLIDES;
+  SQUAD_PLAYER* squad_player = nullptr;
+  PLAYER_ATTRIBUTES attributes;
+
+  // The action slot. The current action lives in one of two buffers: an offer accepted while the
+  // current action's own update or clip-end call is running goes to the other one, so that the
+  // running object is never overwritten under itself.
+  alignas(ACTION_BUFFER_ALIGN) unsigned char action_buffers[2][ACTION_BUFFER_SIZE];
+  int32_t buffer_fill = 0;
+  PLAYER_ACTION* current_action = nullptr;
+  uint8_t accepts_actions = 1;
+  int8_t buffer_in_use = 0;
+  // The buffer whose action is inside its update or clip-end call, or -1.
+  int8_t running_buffer = -1;
+
+  float clip_end_fraction = 0.0f;
+  float speed_class[4] = {};
+  float speed_cap = 0.0f;
+  float acceleration_limit = 0.0f;
+  KINEMATIC_STATE kinematics;
+  uint32_t motion_flags = MOTION_REST_B;
+  VECTOR_3D move_target;
+  float desired_heading = 0.0f;
+  float animated_heading = 0.0f;
+  float kept_speed = 0.0f;
+  float run_target_distance_sq = 0.0f;
+  float run_speed_ceiling = 0.0f;
+  COLLISION_STATE collision_state;
+  ANIM_STATE anim_state;
+  // The number under which the animation layer keeps his skeleton pose.
+  int32_t pose = -1;
+  // Height in metres / 1.755.
+  float body_scale = 1.0f;
+  PLAYER_APPEARANCE appearance;
+  int32_t slot = 0;
+  // 0 home, 1 away; -1 for an official.
+  int32_t team_index = -1;
+  int32_t side = 0;
+  float ball_distance_sq = 0.0f;
+  float target_distance_sq = 0.0f;
+  float arrival_time = 0.0f;
+  uint32_t commit_bits = 0;
+  float control_marker_size = 0.0f;
+  uint8_t offside = 0;
+  uint8_t mark_called = 0;
+  uint8_t commentary_flag = 0;
+
+  PERSON();
+  PERSON(const PERSON&) = delete;
+  PERSON& operator=(const PERSON&) = delete;
+
+  // Action slot: an offer wins only while the window is open and only when strictly higher than
+  // the current action; force takes no notice of either.
+  void push_action(const PLAYER_ACTION& action);
+  void replace_action(const PLAYER_ACTION& action);
+  void force_action(const PLAYER_ACTION& action);
+  void run_current_action();
+  // Opens the window when the current action is done, putting a stand in its place.
+  void drop_finished_action();
+  void close_action_window();
+  // Room for a clone at the fill position, the fill advanced; none when it does not fit.
+  void* claim_action_storage(size_t size);
+  // The move and collision bits cleared, bit 3 (takes part in contacts) set.
+  void reset_flag_bits();
+  void reset_motion(const VECTOR_3D& position, float heading);
+  void clear_move_request();
+  bool is_animation_driven() const { return (motion_flags & MOTION_ANIMATED_MASK) != 0; }
+
+  // Speeds and turning from the gait rows (ratings module).
+  void derive_speeds(float skill_factor);
+  void get_turn_rates(float& a, float& b) const;
+  float get_speed_class1() const { return speed_class[1]; }
+  float get_run_speed() const { return speed_class[2]; }
+  float get_jog_speed() const { return speed_class[0]; }
+
+  // The animation step and the motion queries.
+  void animate(float dt);
+  void set_animation(int32_t clip, float start_time, int32_t turn_flag, int32_t normal_rate);
+  void capture_blend_pose(int32_t mirrored);
+  void fold_animation_turn();
+  void apply_animation_turn();
+  float get_heading() const;
+  float get_speed() const;
+  void get_velocity(VECTOR_3D& out) const;
+  float get_animation_speed() const;
+  void predict_position(float t, VECTOR_3D& out) const;
+  float bearing_to(const VECTOR_3D& p) const;
+  float distance_to_ball() const;
+  void face_ball(float t);
+  int32_t choose_idle_animation() const;
+  void steer_to(const VECTOR_3D& target, float clip_time);
+  // The target of the current animation-driven move.
+  const VECTOR_3D& get_move_target() const { return move_target; }
+
+  // A team player's record, or none for an official.
+  PLAYER* as_team_player();
+
+ protected:
+  void install_stand();
+
+ private:
+  // Points the slot at a buffer that holds neither the running action nor the offered one, empty.
+  bool prepare_buffer_for(const void* offered);
+  void take_clone(const PLAYER_ACTION& action);
+  void call_anim_ended(float fraction);
+  void move_between(float t0, float t1, float time);
+};
+
+struct PLAYER : PERSON {
+  int32_t space_ahead[3] = {};
+  int32_t composure = 0;
+  int32_t kick_decision_rating = 0;
+  PLAYER_LINK link;
+  uint8_t catch_aim_set = 0;
+  VECTOR_3D catch_aim;
+
+  void init(int32_t team, int32_t slot_value, int32_t side_value);
+  void place(const VECTOR_3D& position, float heading);
+  void reset_state(float skill_factor, int32_t kit_flag, const VECTOR_3D& position);
+  TEAM& get_team() const;
+  TEAM& get_opponents() const;
+  void update_ball_distance(const VECTOR_3D& point);
+  void update_landing_distance(const VECTOR_3D& point);
+  bool is_human_controlled() const;
+  // Side-relative to pitch terms in place.
+  void mirror_for_side(VECTOR_3D& v, int32_t x_only) const;
+
+  // Commit bits: bit 0 frees a forward, bit 1 commits a back.
+  bool is_forward() const { return slot < 8; }
+  bool is_committed() const;
+  bool is_free() const { return !is_committed(); }
+  void set_committed();
+  void set_free();
+  void clear_commit_bits() { commit_bits &= ~3u; }
+  uint8_t is_offside() const { return offside; }
+  void set_offside(uint8_t value) { offside = value; }
+};
+
+// The copy an action's clone makes in the owner's buffer.
+template <class T>
+PLAYER_ACTION* clone_action(const T& action, PERSON& owner) {
+  static_assert(sizeof(T) <= ACTION_BUFFER_SIZE, "an action must fit the player's action buffer");
+  static_assert(alignof(T) <= ACTION_BUFFER_ALIGN, "an action must fit the buffer's alignment");
+  void* storage = owner.claim_action_storage(sizeof(T));
+  if (storage == nullptr) return nullptr;
+  return new (storage) T(action);
+}
+
+// h - round(h / 2pi) 2pi.
+float wrap_heading(float h);

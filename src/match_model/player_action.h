@@ -1,0 +1,52 @@
+// The base of every player action. Actions are built on the stack by whoever wants a player to do
+// something and offered through his action slot (player.h); the player keeps a copy in his own
+// buffer and runs it each tick. The action classes themselves live in the actions layer.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct PERSON;
+
+// Room for the largest action on 64 bits (on 32 bits the largest filled 116 bytes exactly).
+constexpr size_t ACTION_BUFFER_SIZE = 192;
+constexpr size_t ACTION_BUFFER_ALIGN = 16;
+
+constexpr uint32_t ACTION_DONE = 0x1;
+constexpr uint32_t ACTION_STARTED = 0x2;
+
+enum ACTION_KIND : int32_t {
+  STAND_ACTION_KIND = 1,
+  IDLE_FIDGET_ACTION_KIND = 3,
+  RUN_TO_ACTION_KIND = 4,
+  STOP_ACTION_KIND = 10,
+  DEFENSIVE_LINE_ACTION_KIND = 12,
+};
+
+struct PLAYER_ACTION {
+  uint32_t flags = 0;
+  int32_t priority = 0;
+  int32_t kind = 0;
+  // The acting player.
+  PERSON* player = nullptr;
+
+  PLAYER_ACTION(PERSON* acting, int32_t priority_value, int32_t kind_value)
+      : priority(priority_value), kind(kind_value), player(acting) {}
+
+  // Copies the action into the owner's buffer at its fill position, advances the fill by the
+  // action's size and returns the copy (none when it does not fit).
+  virtual PLAYER_ACTION* clone(PERSON& owner) const = 0;
+  // One tick.
+  virtual void update() = 0;
+  // The playing clip reached its end; fraction is the part of the step spent before the end.
+  virtual void anim_ended(float fraction) = 0;
+  virtual void destroy() {}
+
+  bool is_done() const { return (flags & ACTION_DONE) != 0; }
+  void set_done() { flags |= ACTION_DONE; }
+
+ protected:
+  // Copies in a buffer are overwritten, never destroyed.
+  ~PLAYER_ACTION() = default;
+  PLAYER_ACTION(const PLAYER_ACTION&) = default;
+  PLAYER_ACTION& operator=(const PLAYER_ACTION&) = default;
+};

@@ -1,0 +1,159 @@
+// The two sides on the pitch: a global pair built before the program starts, bound to their
+// squads and laid out at every match start. A team holds its fifteen players by value, the lists
+// the tactics walk, its formation and its tactical sub-records.
+#pragma once
+#include <cstdint>
+
+#include "match_model/back_line.h"
+#include "match_model/chaser_selection.h"
+#include "match_model/contest_group.h"
+#include "match_model/formations.h"
+#include "match_model/player.h"
+#include "match_model/set_play_control.h"
+
+struct SQUAD;
+
+constexpr int TEAM_SIZE = 15;
+constexpr int CONTROLLER_SLOTS = 16;
+constexpr int32_t NO_CONTROLLER_DEVICE = 58;
+constexpr int32_t FULL_BACK_SLOT = 14;
+constexpr int32_t SCRUM_HALF_SLOT = 8;
+
+// Formation positions beyond these are pulled in toward them.
+constexpr int32_t SQUEEZE_BOUND_X = 52;
+constexpr int32_t SQUEEZE_BOUND_Z = 24;
+constexpr float SQUEEZE_FACTOR = 0.3f;
+
+using PLAYER_LIST = PLAYER* [TEAM_SIZE];
+using PLAYER_COMPARISON = bool (*)(const PLAYER* earlier, const PLAYER* later);
+
+struct TEAM {
+  // 0 attacks toward +x, 1 toward -x; -1 before the first match.
+  int32_t side = -1;
+  int32_t team_index = 0;
+  TEAM* opponents = nullptr;
+  SQUAD* squad = nullptr;
+  int32_t defence_state = 2;
+  PLAYER players[TEAM_SIZE];
+  PLAYER_LIST by_ball_distance;
+  PLAYER_LIST by_target_distance;
+  PLAYER_LIST lateral_order;
+  PLAYER_LIST along_order;
+  const FORMATION* formation = nullptr;
+  float formation_base_x = 0.0f;
+  float formation_base_z = 0.0f;
+  uint8_t formation_mirror = 0;
+  uint8_t formation_slot_map[TEAM_SIZE] = {};
+  uint8_t touchline_squeeze = 0;
+  uint8_t squeeze_after_scrum_half = 0;
+  PLAYER* pass_options[6] = {};
+  PLAYER* best_receiver = nullptr;
+  PLAYER* catcher = nullptr;
+  PLAYER* support_runners[2] = {};
+  PLAYER* intended_receiver = nullptr;
+  uint8_t respect_offside = 0;
+  uint8_t new_contest = 0;
+  uint8_t early_runners_sent = 0;
+  uint8_t wins_race_to_ball_flag = 0;
+  uint8_t contest_active = 0;
+  int32_t kicker_slot = 0;
+  float average_rating = 0.0f;
+  PLAYER_LIST saved_lateral_order;
+  uint8_t controller_attached[CONTROLLER_SLOTS] = {};
+  PLAYER* controlled_player[CONTROLLER_SLOTS] = {};
+  int32_t controller_device[CONTROLLER_SLOTS] = {};
+  uint8_t slot_human[TEAM_SIZE] = {};
+  int32_t controller_count = 0;
+  int32_t next_controller = 0;
+  uint8_t reassign_controllers = 0;
+  PLAYER* switch_candidate = nullptr;
+  uint8_t substitution_pending = 0;
+  int32_t substitution_slots[2] = {};
+  uint8_t injury_pending = 0;
+  int32_t injured_slot = 0;
+  int32_t substitution_count = 0;
+  SET_PLAY_CONTROL set_play_control;
+  CHASER_SELECTION chaser_selection;
+  BACK_LINE back_line;
+  uint32_t mood_flags = 0;
+  int32_t support_shape = 0;
+  float support_spacing = 0.0f;
+  CONTEST_GROUP contest_group;
+
+  TEAM();
+  TEAM(const TEAM&) = delete;
+  TEAM& operator=(const TEAM&) = delete;
+
+  // Binds the team to its squad and lays it out for a match. An empty squad is fatal.
+  void init(int32_t index, int32_t side_value, SQUAD* squad_value);
+  int32_t get_team_id() const;
+  int32_t get_team_ranking() const;
+  int32_t get_kicker_slot() const { return kicker_slot; }
+  void reload_kicker();
+  float distance_from_own_line(float x) const;
+  float distance_to_opponent_line(float x) const { return 100.0f - distance_from_own_line(x); }
+  const FORMATION* get_formation() const { return formation; }
+  int32_t get_substitution_count() const { return substitution_count; }
+  bool wins_race_to_ball() const { return wins_race_to_ball_flag != 0; }
+  PLAYER* get_best_receiver() const { return best_receiver; }
+  void set_intended_receiver(PLAYER* player) { intended_receiver = player; }
+
+  // Lists and spatial queries.
+  void resort_players();
+  void save_lateral_order();
+  bool has_player_near_ball(float d) const;
+  // Opponents inside the box, in tens.
+  int32_t count_opponents_in_box(const VECTOR_3D& centre, float half_length, float half_width) const;
+  PLAYER* find_offside_player_near(const VECTOR_3D& point, float d) const;
+  void suggest_switch_player();
+  void suggest_chaser_switch();
+  void suggest_free_switch();
+  void suggest_target_switch();
+  float pack_strength() const;
+  bool outweighs_opponents() const;
+  bool prefers_scrum() const;
+  void clear_all_commit_bits();
+  void clear_commits_and_chasers();
+  // Every list fully re-sorted after the whole team moved at once.
+  void resort_all_lists();
+
+  // Formation placement and group orders.
+  void set_formation(const FORMATION* table, const VECTOR_3D& base, uint8_t mirror);
+  uint8_t get_formation_mirror() const { return formation_mirror; }
+  void set_formation_slot(int32_t player_slot, int32_t formation_slot);
+  PLAYER* find_player_by_formation_slot(int32_t formation_slot);
+  // A base of none means the formation's own base point.
+  float get_formation_x(int32_t slot, const float* base) const;
+  float get_formation_z(int32_t slot, const float* base) const;
+  void disable_formation_squeeze() { touchline_squeeze = 0; }
+  void defer_squeeze_to_backs();
+  void place_in_formation();
+  void place_scrum_pack();
+  void place_lineout_players();
+  void send_players_to_formation(int32_t speed_class_index, int32_t hold);
+  void send_players_to_formation_at(const VECTOR_3D* mark);
+  void shift_players_along(int32_t speed_class_index, float distance);
+  void set_defensive_line(int32_t wide);
+  void idle_all();
+  void force_idle_all(float wait);
+  void idle_backs();
+  void act_one_others_stand(int32_t slot, const PLAYER_ACTION& action);
+  void close_action_windows();
+
+ private:
+  void offer_idle(PLAYER& player, int32_t priority, float wait);
+  void mark_switch_candidate(PLAYER* candidate);
+};
+
+// Home (0) and away (1).
+extern TEAM teams[2];
+TEAM& team_at(int32_t team_index);
+
+// Neighbour passes until one swaps nothing; a comparison that holds swaps.
+void bubble_sort_players(PLAYER_LIST& list, PLAYER_COMPARISON earlier_after_later);
+// Gaps 7, 3 and 1.
+void shell_sort_players(PLAYER_LIST& list, PLAYER_COMPARISON earlier_after_later);
+bool compare_players_by_x(const PLAYER* earlier, const PLAYER* later);
+bool compare_players_by_z(const PLAYER* earlier, const PLAYER* later);
+bool compare_players_by_ball_distance(const PLAYER* earlier, const PLAYER* later);
+bool compare_players_by_landing_distance(const PLAYER* earlier, const PLAYER* later);
