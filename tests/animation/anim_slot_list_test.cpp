@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,4 +39,21 @@ TEST(AnimSlotList, MirrorTrimsShortenTheSourceClip) {
   EXPECT_EQ(anim_clip_keys_removed(257), 0);
   EXPECT_EQ(anim_clip_keys_removed(233), 30);
   EXPECT_EQ(anim_clip_keys_removed(0), 0);
+}
+
+TEST(AnimSlotList, ManifestListNamesEveryClipFileOnce) {
+  std::ifstream in(std::string(TRYZONE_SOURCE_DIR) + "/src/animation/data_files.txt");
+  ASSERT_TRUE(in);
+  std::set<std::string> listed;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    ASSERT_EQ(line.rfind("required ", 0), 0u) << line;
+    EXPECT_TRUE(listed.insert(line.substr(9)).second) << line;
+  }
+  std::set<std::string> files;
+  for (const ANIM_SLOT_SOURCE& source : ANIM_SLOT_SOURCES) {
+    if (source.mirror_of < 0) files.insert(std::string(ANIM_FOLDER_PREFIX) + source.folder + "/" + source.file);
+  }
+  EXPECT_EQ(listed, files);
 }
