@@ -1,0 +1,80 @@
+#include "tree_fixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+}  // namespace
+
+TOOL_RUN run_sample_data(const std::vector<std::string>& arguments) {
+  std::string command = quoted(std::string(TRYZONE_BIN_DIR) + "/sample_data");
+  for (const std::string& argument : arguments) command += " " + quoted(argument);
+  command += " 2>&1";
+  TOOL_RUN run;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  return run;
+}
+
+std::vector<LISTED_FILE> read_manifest() {
+  const TOOL_RUN run = run_sample_data({"--manifest"});
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  std::vector<LISTED_FILE> files;
+  std::istringstream in(run.output);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t first = line.find(' ');
+    const size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+    if (second == std::string::npos) {
+      ADD_FAILURE() << "manifest line without kind, family and path: " << line;
+      continue;
+    }
+    files.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)});
+  }
+  return files;
+}
+
+fs::path fresh_folder(const std::string& name) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path folder = fs::absolute(std::string(test->test_suite_name()) + "." + test->name()) / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::map<std::string, std::string> tree_contents(const fs::path& root) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const std::string relative = entry.path().lexically_relative(root).generic_string();
+    contents[relative] = entry.is_directory() ? std::string("<folder>") : file_bytes(entry.path());
+  }
+  return contents;
+}
