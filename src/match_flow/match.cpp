@@ -1,6 +1,8 @@
 #include "match_flow/match.h"
 
 #include "core/command_line.h"
+#include "core/menu_input_devices.h"
+#include "core/sound_library.h"
 #include "platform/system.h"
 
 MATCH match;
@@ -10,7 +12,11 @@ void MATCH::init_display() {
                                                                : "startup: init_display sw=0\n");
 }
 
-void MATCH::load_match_resources() { platform::System::debug_output("startup: load_match_resources\n"); }
+void MATCH::load_match_resources() {
+  platform::System::debug_output("startup: load_match_resources\n");
+  input_init(nullptr, nullptr);
+  init_sound();
+}
 
 void MATCH::shutdown_display() { platform::System::debug_output("startup: shutdown_display\n"); }
 
