@@ -63,7 +63,8 @@ function(tryzone_add_tests label)
   file(MAKE_DIRECTORY ${workdir})
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${workdir}
-    PROPERTIES LABELS ${label} ENVIRONMENT "TRYZONE_PLATFORM=headless"
+    # One label's tests share a working folder, so they take turns; labels still run side by side.
+    PROPERTIES LABELS ${label} ENVIRONMENT "TRYZONE_PLATFORM=headless" RESOURCE_LOCK test_work_${label}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
