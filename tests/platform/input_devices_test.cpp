@@ -272,3 +272,34 @@ TEST(InputScript, UnreadableLinesAreRefusedWithTheirNumber) {
   EXPECT_EQ(headless_input::scan_code_of("k"), 0x25);
   EXPECT_EQ(headless_input::scan_code_of("9"), 9);  // numbers are scan codes
 }
+
+TEST(InputScript, TheEnvironmentNamesTheScriptReadAtTheFirstInputObject) {
+  const std::string good = "input_script_good.txt";
+  const std::string bad = "input_script_bad.txt";
+  FILE* f = std::fopen(good.c_str(), "w");
+  std::fputs("0 joystick attach\n20 keyboard down escape\n", f);
+  std::fclose(f);
+  f = std::fopen(bad.c_str(), "w");
+  std::fputs("20 keyboard sideways escape\n", f);
+  std::fclose(f);
+  EXPECT_EXIT(
+      {
+        input_test_support::reset_headless_input();
+        setenv("TRYZONE_INPUT_SCRIPT", good.c_str(), 1);
+        INPUT_SYSTEM* system = nullptr;
+        input_system_create(nullptr, INPUT_VERSION, &system);
+        headless_clock::advance(20);
+        std::fprintf(stderr, "joysticks %d escape %d\n", input_attached_joystick_count(),
+                     get_async_key_state(VIRTUAL_KEY_ESCAPE) != 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "joysticks 1 escape 1");
+  EXPECT_EXIT(
+      {
+        input_test_support::reset_headless_input();
+        setenv("TRYZONE_INPUT_SCRIPT", bad.c_str(), 1);
+        INPUT_SYSTEM* system = nullptr;
+        input_system_create(nullptr, INPUT_VERSION, &system);
+      },
+      testing::ExitedWithCode(1), "input_script_bad.txt\", line 1: ");
+}

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/input_devices.h"
+#include "platform/system.h"
 
 namespace platform::headless_input {
 namespace {
@@ -207,14 +208,14 @@ void load_script_from_environment() {
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "TRYZONE_INPUT_SCRIPT: cannot open \"%s\"\n", path);
-    std::exit(1);
+    System::exit_process(1);
   }
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
   if (!load_script_text(text.str(), &error)) {
     std::fprintf(stderr, "TRYZONE_INPUT_SCRIPT \"%s\", %s\n", path, error.c_str());
-    std::exit(1);
+    System::exit_process(1);
   }
 }
 
