@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/system.h"
+#include "platform/window.h"
 
 using platform::DI_OK;
 using platform::INPUT_READER;
@@ -171,7 +172,7 @@ int32_t input_init(void* instance, void* window) {
   SINGLE_DEVICE mice{&mouse, &mouse_count, platform::INPUT_DATA_FORMAT::mouse, INPUT_KIND_MOUSE,
                      "Too many mouse devices.\n"};
   input_object->enum_devices(platform::INPUT_TYPE_MOUSE, add_single, &mice);
-  platform::cursor_get_pos(&start_cursor_x, &start_cursor_y);
+  platform::cursor_position(&start_cursor_x, &start_cursor_y);
   return 1;
 }
 
@@ -267,13 +268,13 @@ void input_read_mouse(int32_t* cursor_x, int32_t* cursor_y, uint8_t* buttons, in
       }
     }
   }
-  platform::cursor_get_pos(cursor_x, cursor_y);
+  platform::cursor_position(cursor_x, cursor_y);
   *buttons = mouse_buttons;
 }
 
 int32_t input_joystick_count() { return joystick_count; }
 
-void input_set_cursor_pos(int32_t x, int32_t y) { platform::cursor_set_pos(x, y); }
+void input_set_cursor_pos(int32_t x, int32_t y) { platform::cursor_set_position(x, y); }
 
 int32_t input_keyboard_index() { return keyboard_index; }
 int32_t input_mouse_count() { return mouse_count; }

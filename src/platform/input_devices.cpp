@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_input.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -59,8 +60,6 @@ std::vector<ATTACHED_JOYSTICK> joysticks;
 uint32_t next_joystick_instance = FIRST_JOYSTICK_INSTANCE;
 std::vector<INPUT_READER_STATE*> readers;
 bool keys_down[256] = {};
-int32_t cursor_x = 0;
-int32_t cursor_y = 0;
 bool window_focused = true;
 uint32_t next_sequence = 1;
 bool faults[static_cast<int>(INPUT_FAULT::count)][5] = {};
@@ -347,19 +346,6 @@ int32_t input_system_create(void* /*instance*/, uint32_t version, INPUT_SYSTEM**
   return DI_OK;
 }
 
-void cursor_get_pos(int32_t* x, int32_t* y) {
-  catch_up();
-  if (!headless()) sdl_input_read_cursor(&cursor_x, &cursor_y);
-  if (x != nullptr) *x = cursor_x;
-  if (y != nullptr) *y = cursor_y;
-}
-
-void cursor_set_pos(int32_t x, int32_t y) {
-  cursor_x = x;
-  cursor_y = y;
-  if (!headless()) sdl_input_warp_cursor(x, y);
-}
-
 int16_t get_async_key_state(int32_t virtual_key) {
   catch_up();
   constexpr uint8_t SCAN_ESCAPE = 0x01;
@@ -393,8 +379,10 @@ void input_feed_key(uint8_t scan_code, bool down, uint32_t time_ms) {
 
 void input_feed_mouse_motion(int32_t dx, int32_t dy, uint32_t time_ms) {
   if (headless()) {
-    cursor_x += dx;
-    cursor_y += dy;
+    int32_t x = 0;
+    int32_t y = 0;
+    cursor_position(&x, &y);
+    cursor_set_position(x + dx, y + dy);
   }
   for (INPUT_READER_STATE* s : readers) {
     if (s->type != INPUT_TYPE_MOUSE || !s->acquired) continue;

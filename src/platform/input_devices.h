@@ -142,10 +142,6 @@ class INPUT_SYSTEM {
 
 int32_t input_system_create(void* instance, uint32_t version, INPUT_SYSTEM** system);
 
-// The desktop cursor, in screen pixels.
-void cursor_get_pos(int32_t* x, int32_t* y);
-void cursor_set_pos(int32_t x, int32_t y);
-
 // Virtual-key state independent of any reader: 0x8000 while the key is down (only Escape,
 // virtual key 0x1B, is answered; other keys read as up).
 constexpr int32_t VIRTUAL_KEY_ESCAPE = 0x1B;
@@ -160,7 +156,8 @@ bool input_window_focused();
 // The SDL message pump hands every event it takes to this (keys, mouse, joystick hot-plug, focus).
 void input_feed_sdl_event(const void* sdl_event);
 
-// Backend side: what the devices report. Times are milliseconds of the clock.
+// Backend side: what the devices report. Times are milliseconds of the clock. On headless, mouse
+// motion also moves the desktop cursor (platform/window.h).
 void input_feed_key(uint8_t scan_code, bool down, uint32_t time_ms);
 void input_feed_mouse_motion(int32_t dx, int32_t dy, uint32_t time_ms);
 void input_feed_mouse_button(uint32_t button, bool down, uint32_t time_ms);

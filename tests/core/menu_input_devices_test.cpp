@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_input.h"
 #include "platform/input_test_support.h"
+#include "platform/window.h"
 
 using namespace platform;
 
@@ -163,7 +164,7 @@ TEST_F(MenuInput, LostJoystickIsReacquiredOnceTheWindowHasFocusAgain) {
 }
 
 TEST_F(MenuInput, CursorIsReadAtTheStartAndCanBeMoved) {
-  cursor_set_pos(320, 240);
+  cursor_set_position(320, 240);
   start();
   int32_t x = 0, y = 0;
   input_start_cursor(&x, &y);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_input.h"
 #include "platform/input_test_support.h"
+#include "platform/window.h"
 #include "platform/sdl/sdl_input.h"
 
 using namespace platform;
@@ -198,7 +199,7 @@ TEST_F(InputDevices, MouseGivesRelativeEventsOrAbsolutePositions) {
     absolute->set_axis_mode_absolute(true);
     ASSERT_EQ(absolute->acquire(), DI_OK);
   }
-  cursor_set_pos(100, 100);
+  cursor_set_position(100, 100);
   input_feed_mouse_motion(5, -3, 1);
   input_feed_mouse_motion(2, 0, 2);
   input_feed_mouse_button(1, true, 3);
@@ -215,7 +216,7 @@ TEST_F(InputDevices, MouseGivesRelativeEventsOrAbsolutePositions) {
   EXPECT_EQ(state.x, 7);
   EXPECT_EQ(state.buttons[1], 0x80);
   int32_t x = 0, y = 0;
-  cursor_get_pos(&x, &y);
+  cursor_position(&x, &y);
   EXPECT_EQ(x, 107);
   EXPECT_EQ(y, 97);
 }
@@ -246,7 +247,7 @@ TEST_F(InputDevices, ScriptRunsByClockAndByFrame) {
   EXPECT_EQ(events[0].time_stamp, 250u);
   EXPECT_EQ(get_async_key_state(VIRTUAL_KEY_ESCAPE), 0);
   int32_t x = 0, y = 0;
-  cursor_get_pos(&x, &y);
+  cursor_position(&x, &y);
   EXPECT_EQ(x, 40);
   EXPECT_EQ(y, 50);
 }

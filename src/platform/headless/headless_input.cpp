@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/input_devices.h"
 #include "platform/system.h"
+#include "platform/window.h"
 
 namespace platform::headless_input {
 namespace {
@@ -121,7 +122,7 @@ void run(const SCRIPT_LINE& line, uint32_t stamp) {
     case ACTION::mouse_move: input_feed_mouse_motion(line.a, line.b, stamp); break;
     case ACTION::mouse_button: input_feed_mouse_button(static_cast<uint32_t>(line.a), line.down, stamp); break;
     case ACTION::mouse_wheel: input_feed_mouse_wheel(line.a, stamp); break;
-    case ACTION::mouse_cursor: cursor_set_pos(line.a, line.b); break;
+    case ACTION::mouse_cursor: cursor_set_position(line.a, line.b); break;
     case ACTION::joystick_attach: input_attach_joystick("Scripted joystick", 2, 32); break;
     case ACTION::joystick_axis: input_set_joystick_axis(line.a, static_cast<uint32_t>(line.b), line.c); break;
     case ACTION::joystick_button: input_set_joystick_button(line.a, static_cast<uint32_t>(line.b), line.down); break;

@@ -111,19 +111,6 @@ void sdl_input_refresh_joysticks() {
   }
 }
 
-void sdl_input_read_cursor(int32_t* x, int32_t* y) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  int gx = 0;
-  int gy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  *x = gx;
-  *y = gy;
-}
-
-void sdl_input_warp_cursor(int32_t x, int32_t y) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_WarpMouseGlobal(x, y);
-}
-
 void input_feed_sdl_event(const void* sdl_event) {
   if (sdl_event == nullptr) return;
   const SDL_Event& e = *static_cast<const SDL_Event*>(sdl_event);

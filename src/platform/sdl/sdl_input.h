@@ -1,4 +1,4 @@
-// SDL side of the input devices: keyboard scan codes, the cursor and SDL joysticks.
+// SDL side of the input devices: keyboard scan codes and SDL joysticks.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +11,5 @@ uint8_t dik_from_sdl_scancode(int32_t sdl_scancode);
 void sdl_input_open_joysticks();
 // Reads the open joysticks' axes and buttons into their attached records.
 void sdl_input_refresh_joysticks();
-void sdl_input_read_cursor(int32_t* x, int32_t* y);
-void sdl_input_warp_cursor(int32_t x, int32_t y);
 
 }  // namespace platform
