@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -413,7 +414,17 @@ RESULT device_draw_primitive(DEVICE_3D* device, PRIMITIVE_TYPE type, const TL_VE
   if (device == nullptr || vertices == nullptr || count < 0) return RESULT_INVALID_ARGUMENT;
   if (!device->in_scene) return RESULT_INVALID_ARGUMENT;
   if (device->target->lost) return RESULT_SURFACE_LOST;
+  if (type != PRIMITIVE_TRIANGLE_LIST && type != PRIMITIVE_TRIANGLE_FAN) return RESULT_INVALID_ARGUMENT;
   ++device->primitives;
+  if (device->recording != nullptr) {
+    RECORDED_DRAW draw;
+    draw.type = type;
+    draw.vertices.assign(vertices, vertices + count);
+    draw.texture = device->textures[0];
+    std::copy(std::begin(device->render_states), std::end(device->render_states), draw.render_states);
+    std::copy(std::begin(device->stage_states[0]), std::end(device->stage_states[0]), draw.stage_states);
+    device->recording->push_back(std::move(draw));
+  }
   if (type == PRIMITIVE_TRIANGLE_LIST) {
     for (int32_t i = 0; i + 2 < count; i += 3)
       draw_triangle(device, raster_vertex(vertices[i]), raster_vertex(vertices[i + 1]), raster_vertex(vertices[i + 2]));
@@ -428,5 +439,9 @@ RESULT device_draw_primitive(DEVICE_3D* device, PRIMITIVE_TYPE type, const TL_VE
 }
 
 int32_t device_primitive_count(DEVICE_3D* device) { return device != nullptr ? device->primitives : 0; }
+
+void device_record_draws(DEVICE_3D* device, std::vector<RECORDED_DRAW>* out) {
+  if (device != nullptr) device->recording = out;
+}
 
 }  // namespace platform

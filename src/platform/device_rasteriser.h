@@ -31,6 +31,7 @@ struct DEVICE_3D {
   uint32_t stage_states[STAGE_COUNT][SS_COUNT] = {};
   SURFACE* textures[STAGE_COUNT] = {};
   int32_t primitives = 0;
+  std::vector<RECORDED_DRAW>* recording = nullptr;
 };
 
 DEVICE_3D* rasteriser_device_create(SURFACE* target, bool hardware, const DEVICE_3D_DESC& caps);

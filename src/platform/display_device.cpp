@@ -221,8 +221,14 @@ RESULT direct_draw_create_surface(DIRECT_DRAW* draw, const SURFACE_DESC& request
   *out = nullptr;
   SURFACE_DESC desc = requested;
   if ((desc.caps & SURFACE_PRIMARY) != 0) {
+    // Full screen the primary is the display; in a window it is the window's client area.
     desc.width = draw->mode.width;
     desc.height = draw->mode.height;
+    if (!draw->exclusive && draw->window != nullptr) {
+      const RECT_I client = window_client_rect(draw->window);
+      desc.width = client.right - client.left;
+      desc.height = client.bottom - client.top;
+    }
     desc.format = format_for_bits(draw->mode.bits);
   }
   if (desc.format.bits == 0) desc.format = format_for_bits(draw->mode.bits);
@@ -329,8 +335,12 @@ RESULT display_present_blit(DIRECT_DRAW* draw, SURFACE* primary, const RECT_I& d
                             const RECT_I& source) {
   if (draw == nullptr || primary == nullptr || back == nullptr) return RESULT_INVALID_ARGUMENT;
   if (inject_loss(primary, back)) return RESULT_SURFACE_LOST;
-  // The window may reach past the desktop's edges; only the part on the primary is copied.
-  RECT_I d = destination, s = source;
+  // The destination is in desktop coordinates; the primary holds the client area from its origin.
+  // A window that has grown since the primary was made shows only what fits.
+  const RECT_I origin = window_client_rect(draw->window);
+  RECT_I d{destination.left - origin.left, destination.top - origin.top, destination.right - origin.left,
+           destination.bottom - origin.top};
+  RECT_I s = source;
   if (d.left < 0) { s.left -= d.left; d.left = 0; }
   if (d.top < 0) { s.top -= d.top; d.top = 0; }
   if (d.right > primary->desc.width) { s.right -= d.right - primary->desc.width; d.right = primary->desc.width; }
@@ -340,10 +350,7 @@ RESULT display_present_blit(DIRECT_DRAW* draw, SURFACE* primary, const RECT_I& d
     r = pixel_format_equal(primary->desc.format, back->desc.format) ? surface_blit(primary, &d, back, &s)
                                                                     : surface_copy_between_formats(primary, &d, back, &s);
   }
-  if (r == RESULT_OK) {
-    // The window shows its client area: the back buffer itself.
-    window_present_surface(draw->window, back);
-  }
+  if (r == RESULT_OK) window_present_surface(draw->window, primary);
   return r;
 }
 

@@ -145,6 +145,18 @@ RESULT device_set_texture(DEVICE_3D* device, int32_t stage, SURFACE* texture);
 RESULT device_draw_primitive(DEVICE_3D* device, PRIMITIVE_TYPE type, const TL_VERTEX* vertices, int32_t count);
 int32_t device_primitive_count(DEVICE_3D* device);  // draws since creation (tests)
 
+// A draw as the device received it, with the states it was drawn under.
+struct RECORDED_DRAW {
+  PRIMITIVE_TYPE type = PRIMITIVE_TRIANGLE_LIST;
+  std::vector<TL_VERTEX> vertices;
+  SURFACE* texture = nullptr;  // stage 0; not a reference
+  uint32_t render_states[RS_COUNT] = {};
+  uint32_t stage_states[SS_COUNT] = {};  // stage 0
+};
+// Tests: from now on every accepted draw is also appended to *out (null stops). Draws still
+// rasterise.
+void device_record_draws(DEVICE_3D* device, std::vector<RECORDED_DRAW>* out);
+
 RESULT viewport_create(DEVICE_3D* device, VIEWPORT_3D** out);
 int32_t viewport_release(VIEWPORT_3D* viewport);
 RESULT viewport_set(VIEWPORT_3D* viewport, int32_t x, int32_t y, int32_t width, int32_t height, float min_z, float max_z);

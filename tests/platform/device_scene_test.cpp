@@ -276,3 +276,20 @@ TEST(DeviceScene, DrawingOutsideASceneIsRefused) {
   EXPECT_EQ(device_draw_primitive(s.device, PRIMITIVE_TRIANGLE_LIST, v, 3), RESULT_INVALID_ARGUMENT);
   EXPECT_EQ(s.argb_at(5, 5), 0xFF000000u);
 }
+
+TEST(DeviceScene, RecordingKeepsEachDrawWithItsStates) {
+  SCENE_DEVICE s;
+  std::vector<RECORDED_DRAW> draws;
+  device_record_draws(s.device, &draws);
+  device_set_render_state(s.device, RS_BLEND_ENABLE, 1);
+  s.quad(0, 0, 8, 8, 0xFF102030u);
+  device_record_draws(s.device, nullptr);
+  s.quad(0, 0, 8, 8, 0xFF102030u);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].type, PRIMITIVE_TRIANGLE_FAN);
+  ASSERT_EQ(draws[0].vertices.size(), 4u);
+  EXPECT_EQ(draws[0].vertices[2].sx, 8.0f);
+  EXPECT_EQ(draws[0].render_states[RS_BLEND_ENABLE], 1u);
+  EXPECT_EQ(draws[0].render_states[RS_Z_FUNC], static_cast<uint32_t>(CMP_LESS_EQUAL));
+  EXPECT_EQ(draws[0].stage_states[SS_COLOUR_OP], static_cast<uint32_t>(OP_MODULATE));
+}

@@ -70,7 +70,9 @@ TEST_F(DisplayProbe, RemembersTheChoiceAndFollowsAnEditedMode) {
 TEST_F(DisplayProbe, OpensATryzoneWindowUnderX) {
   if (run("command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null && echo yes").output != "yes\n")
     GTEST_SKIP() << "xvfb-run or xwininfo missing";
-  const RUN r = run("xvfb-run -a sh -c 'TRYZONE_PLATFORM=sdl \"" + PROBE + "\" --data \"" + folder +
+  // The desktop's own libraries (D-Bus under SDL's video) keep memory to the end; only the window
+  // is under test here.
+  const RUN r = run("xvfb-run -a sh -c 'ASAN_OPTIONS=detect_leaks=0 TRYZONE_PLATFORM=sdl \"" + PROBE + "\" --data \"" + folder +
                     "\" --frames 120 & sleep 2; xwininfo -root -tree | grep -c \"\\\"Tryzone\\\"\"; wait $!' 2>/dev/null");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_GE(std::atoi(r.output.c_str()), 1) << r.output;
