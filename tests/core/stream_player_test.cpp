@@ -179,3 +179,19 @@ TEST(StreamThreads, OpenPlayAndStopAgainstTheRealTimerThread) {
   stop_stream();
   EXPECT_FALSE(stream_status().open);
 }
+
+TEST_F(Stream, LastBlockPlaysOutWhenTheCursorIsPartWayThroughABlock) {
+  // At 22,057 samples a second a 200 ms tick moves the cursor a little more than one block, so the
+  // timer finds it part-way into a block; the stop must still wait for the file's last block.
+  const int samples = 68355;
+  const std::string path = write_fixture("drift.wav", wav_pcm16_mono_bytes(ramp(samples), 22057));
+  ASSERT_EQ(open_stream(path.c_str()), 0);
+  play_stream(127, 0);
+  uint32_t closed_at = 0;
+  for (uint32_t t = 10; t <= 5000 && closed_at == 0; t += 10) {
+    platform::headless_clock::advance(10);
+    if (!stream_status().open) closed_at = t;
+  }
+  ASSERT_NE(closed_at, 0u);
+  EXPECT_GE(closed_at, static_cast<uint32_t>(samples * 1000.0 / 22057));
+}
