@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/file_log.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -73,7 +74,7 @@ platform::SOUND_FORMAT wave_sound_format(const WAVE_FORMAT& format) {
 int32_t wave_open(const char* path, WAVE_FILE** file_out, WAVE_FORMAT** format_out, RIFF_CHUNK* riff) {
   *file_out = nullptr;
   *format_out = nullptr;
-  std::FILE* stream = platform::file_open_stream(path, "rb");
+  std::FILE* stream = file_log_open_stream(path, "rb");
   if (stream == nullptr) return WAVE_ERR_OPEN;
   WAVE_FILE* file = new (std::nothrow) WAVE_FILE();
   if (file == nullptr) {

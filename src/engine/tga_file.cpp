@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/byte_readers.h"
+#include "core/file_log.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -98,7 +99,7 @@ bool tga_read(std::FILE* stream, TGA_PICTURE& picture) {
 
 bool tga_read_file(const char* path, TGA_PICTURE& picture) {
   picture = TGA_PICTURE{};
-  std::FILE* stream = platform::file_open_stream(path, "rb");
+  std::FILE* stream = file_log_open_stream(path, "rb");
   if (stream == nullptr) return false;
   const bool result = tga_read(stream, picture);
   std::fclose(stream);
@@ -160,7 +161,7 @@ std::vector<uint8_t> tga_encode(const TGA_PICTURE& picture, int32_t bits, bool r
 
 bool tga_write_file(const char* path, const TGA_PICTURE& picture, int32_t bits, bool run_length) {
   const std::vector<uint8_t> bytes = tga_encode(picture, bits, run_length);
-  std::FILE* stream = platform::file_open_stream(path, "wb");
+  std::FILE* stream = file_log_open_stream(path, "wb");
   if (stream == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
   return std::fclose(stream) == 0 && written;

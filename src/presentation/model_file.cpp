@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/byte_readers.h"
+#include "core/file_log.h"
 #include "core/labelled_allocator.h"
 #include "platform/file_system.h"
 
@@ -401,7 +402,7 @@ bool read_qrm(QRM_MODEL& model, std::FILE* stream) {
 }
 
 bool open_qrm(QRM_MODEL& model, const char* path) {
-  std::FILE* stream = platform::file_open_stream(path, "rb");
+  std::FILE* stream = file_log_open_stream(path, "rb");
   if (stream == nullptr) {
     model = QRM_MODEL{};
     return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/fatal_error.h"
+#include "core/file_log.h"
 #include "core/labelled_allocator.h"
 #include "platform/file_system.h"
 
@@ -56,7 +57,7 @@ void convert_model_to_engine(QRM_MODEL& model) {
 
 void load_model(const char* path, QRM_MODEL*& model) {
   model = new (mem_alloc(static_cast<int32_t>(sizeof(QRM_MODEL)), path)) QRM_MODEL{};
-  std::FILE* stream = platform::file_open_stream(path, "rb");
+  std::FILE* stream = file_log_open_stream(path, "rb");
   if (stream == nullptr) fail_load("File not found: %s", path);
   bool read = read_qrm(*model, stream);
   std::fclose(stream);
