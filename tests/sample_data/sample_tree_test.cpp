@@ -73,18 +73,17 @@ TEST(SampleTree, EveryRequiredFileResolvesThroughTheFileLayer) {
   for (const LISTED_FILE& file : manifest) {
     EXPECT_TRUE(file.kind == "required" || file.kind == "optional" || file.kind == "created") << file.kind;
     EXPECT_TRUE(seen.insert(file.family + " " + file.path).second) << "listed twice: " << file.path;
+    if (file.kind != "required") continue;
     const int present = file_exists(in_tree(root, file.path).c_str());
-    if (file.kind == "required") {
-      EXPECT_EQ(present, 1) << file.family << ": " << file.path;
-    } else if (file.kind == "created") {
-      EXPECT_EQ(present, 0) << file.family << ": the program creates " << file.path;
-    }
+    EXPECT_EQ(present, 1) << file.family << ": " << file.path;
   }
 }
 
 TEST(SampleTree, TheFilesTheProgramCreatesAreNeverInTheTree) {
-  // Neither spelling of either file, anywhere in the tree.
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TRYZONE_DATA_DIR)) {
+  // A fresh tree: the shared one may have had the game run in it. Neither file in any spelling.
+  const fs::path tree = fresh_folder("tree");
+  ASSERT_EQ(run_sample_data({"--out", tree.string()}).exit_code, 0);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree)) {
     const std::string name = lower(entry.path().filename().string());
     EXPECT_NE(name, "tzx7.cfg") << entry.path();
     EXPECT_NE(name, "devconfig.dat") << entry.path();
@@ -106,18 +105,14 @@ TEST(SampleTree, CheckPassesOnTheTreeAndNamesAPictureRemovedFromACopy) {
 
   const fs::path copy = fresh_folder("copy");
   fs::copy(TRYZONE_DATA_DIR, copy, fs::copy_options::recursive);
+  // What the game writes when it runs in the tree is no fault of the tree.
+  std::ofstream(copy / "devconfig.dat") << "x";
+  const TOOL_RUN played = run_sample_data({"--check", copy.string()});
+  EXPECT_EQ(played.exit_code, 0) << played.output;
+
   ASSERT_TRUE(fs::remove(copy / "front_end/gfx/backdrops/coin_toss.tga"));
   const TOOL_RUN bad = run_sample_data({"--check", copy.string()});
   EXPECT_NE(bad.exit_code, 0) << bad.output;
   EXPECT_NE(bad.output.find("front_end_pictures: missing front_end\\gfx\\backdrops\\coin_toss.tga"), std::string::npos)
       << bad.output;
-}
-
-TEST(SampleTree, CheckRefusesAFileTheProgramCreates) {
-  const fs::path copy = fresh_folder("copy");
-  fs::copy(TRYZONE_DATA_DIR, copy, fs::copy_options::recursive);
-  std::ofstream(copy / "DevConfig.dat") << "x";
-  const TOOL_RUN run = run_sample_data({"--check", copy.string()});
-  EXPECT_NE(run.exit_code, 0) << run.output;
-  EXPECT_NE(run.output.find("devconfig.dat, which the program creates"), std::string::npos) << run.output;
 }

@@ -83,9 +83,9 @@ int check_tree(const fs::path& root) {
     listed[line.family] = true;
     const bool present = !find_tree_file(root, line.entry.path).empty();
     std::vector<std::string>& family_problems = problems[line.family];
-    if (line.entry.kind == MANIFEST_KIND::created) {
-      if (present) family_problems.push_back("holds " + line.entry.path + ", which the program creates");
-    } else if (present) {
+    // A file the program creates may be there once it has run in the tree.
+    if (line.entry.kind == MANIFEST_KIND::created) continue;
+    if (present) {
       ++found[line.family];
     } else if (line.entry.kind == MANIFEST_KIND::required) {
       family_problems.push_back("missing " + line.entry.path);
