@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/icon_file.h"
 #include "platform/window_backend.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ struct SDL_STATE {
   SDL_Texture* texture = nullptr;
   int32_t texture_width = 0, texture_height = 0;
   uint32_t texture_format = 0;
+  ICON_IMAGE icon;  // empty: the default icon
   bool saver_low_power = false;
   bool saver_power_off = false;
 };
@@ -66,7 +68,12 @@ void post(uint32_t message, int32_t a = 0, int32_t b = 0, int32_t c = 0) {
 
 class SDL_WINDOW_BACKEND final : public WINDOW_BACKEND {
  public:
-  bool register_class(const char*) override { return ensure_video(); }
+  bool register_class(const char* icon_path) override {
+    // A missing or unreadable icon file leaves the default icon.
+    state().icon = ICON_IMAGE{};
+    icon_file_read(icon_path, &state().icon);
+    return ensure_video();
+  }
 
   WINDOW* open(const char* title, RECT_I outer, bool full_screen) override {
     if (!ensure_video()) return nullptr;
@@ -75,6 +82,15 @@ class SDL_WINDOW_BACKEND final : public WINDOW_BACKEND {
     SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      client.right - client.left, client.bottom - client.top, flags);
     if (w == nullptr) return nullptr;
+    ICON_IMAGE& icon = state().icon;
+    if (!icon.argb.empty()) {
+      SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(icon.argb.data(), icon.width, icon.height, 32,
+                                                                icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (picture != nullptr) {
+        SDL_SetWindowIcon(w, picture);
+        SDL_FreeSurface(picture);
+      }
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC);
     if (r == nullptr) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
