@@ -1,0 +1,22 @@
+// Action builders for tests: each builds an action that keeps what it was built with and does
+// nothing when run, so a test reads a player's accepted order from his current action.
+#pragma once
+#include <cstdint>
+
+#include "match_model/player.h"
+
+struct RECORDED_ACTION final : PLAYER_ACTION {
+  VECTOR_3D target;
+  VECTOR_3D facing;
+  float speed = 0.0f;
+  float wait = 0.0f;
+
+  RECORDED_ACTION(PERSON* p, int32_t priority_value, int32_t kind_value) : PLAYER_ACTION(p, priority_value, kind_value) {}
+  PLAYER_ACTION* clone(PERSON& owner) const override { return clone_action(*this, owner); }
+  void update() override { set_done(); }
+  void anim_ended(float) override {}
+};
+
+void install_recording_actions();
+// The player's current action as a recorded one.
+const RECORDED_ACTION& recorded(const PERSON& p);
