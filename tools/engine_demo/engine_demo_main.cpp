@@ -1,0 +1,149 @@
+// engine_demo: the engine's test scene on the current platform backend.
+//   --data DIR              working folder holding the engine's pictures
+//   --frames N              frames to draw and present (default 1)
+//   --compare GOLDEN.png    exit 0 only when the last presented frame matches it pixel for pixel;
+//                           otherwise write engine_scene_actual.png and engine_scene_diff.png into
+//                           the folder the tool was started in and exit 1
+//   --save PATH.png         write the last presented frame
+//   --report                print the mode, the 3D device flag and the capability test results
+//   --write-fixtures DIR    write the engine's pictures into DIR and exit
+//   --change-vertex-colour  draw one vertex of the Gouraud triangle in another colour
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/engine_start.h"
+#include "engine_demo/engine_fixtures.h"
+#include "engine_demo/engine_scene.h"
+#include "engine_demo/png_compare.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+
+namespace {
+
+RGB_PICTURE picture_of(const platform::SURFACE* s) {
+  RGB_PICTURE p;
+  p.width = s->desc.width;
+  p.height = s->desc.height;
+  p.rgb.reserve(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
+  for (int32_t y = 0; y < p.height; ++y) {
+    for (int32_t x = 0; x < p.width; ++x) {
+      const uint32_t argb = platform::pixel_to_argb(s->desc.format, platform::surface_read_pixel(s, x, y));
+      p.rgb.push_back(static_cast<uint8_t>(argb >> 16));
+      p.rgb.push_back(static_cast<uint8_t>(argb >> 8));
+      p.rgb.push_back(static_cast<uint8_t>(argb));
+    }
+  }
+  return p;
+}
+
+bool save_picture(const RGB_PICTURE& p, const std::string& path) {
+  platform::SURFACE_DESC desc;
+  desc.width = p.width;
+  desc.height = p.height;
+  desc.format = platform::pixel_format_x888();
+  desc.caps = platform::SURFACE_OFFSCREEN | platform::SURFACE_SYSTEM_MEMORY;
+  platform::SURFACE* s = platform::surface_create(desc);
+  if (s == nullptr) return false;
+  for (int32_t y = 0; y < p.height; ++y) {
+    for (int32_t x = 0; x < p.width; ++x) {
+      const uint8_t* c = &p.rgb[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 3];
+      const uint32_t argb = 0xFF000000u | static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 | c[2];
+      platform::surface_write_pixel(s, x, y, platform::pixel_from_argb(desc.format, argb));
+    }
+  }
+  const bool ok = platform::surface_save_png(s, path.c_str());
+  platform::surface_release(s);
+  return ok;
+}
+
+std::string absolute(const char* path) { return std::filesystem::absolute(path).string(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* data = nullptr;
+  const char* compare = nullptr;
+  const char* save = nullptr;
+  const char* fixtures = nullptr;
+  int32_t frames = 1;
+  bool report = false;
+  ENGINE_SCENE_OPTIONS options;
+  for (int i = 1; i < argc; ++i) {
+    const bool has_value = i + 1 < argc;
+    if (std::strcmp(argv[i], "--data") == 0 && has_value) {
+      data = argv[++i];
+    } else if (std::strcmp(argv[i], "--frames") == 0 && has_value) {
+      frames = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--compare") == 0 && has_value) {
+      compare = argv[++i];
+    } else if (std::strcmp(argv[i], "--save") == 0 && has_value) {
+      save = argv[++i];
+    } else if (std::strcmp(argv[i], "--write-fixtures") == 0 && has_value) {
+      fixtures = argv[++i];
+    } else if (std::strcmp(argv[i], "--report") == 0) {
+      report = true;
+    } else if (std::strcmp(argv[i], "--change-vertex-colour") == 0) {
+      options.change_vertex_colour = true;
+    } else {
+      std::fprintf(stderr, "engine_demo: unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (fixtures != nullptr) return write_engine_fixtures(fixtures) ? 0 : 1;
+  if (data == nullptr || frames < 1) {
+    std::fprintf(stderr, "usage: engine_demo --data DIR [--frames N] [--compare GOLDEN.png] [--save PATH] [--report]\n");
+    return 2;
+  }
+  const std::string start_folder = std::filesystem::current_path().string();
+  const std::string golden = compare != nullptr ? absolute(compare) : std::string();
+  const std::string save_path = save != nullptr ? absolute(save) : std::string();
+  std::error_code error;
+  std::filesystem::current_path(data, error);
+  if (error) {
+    std::fprintf(stderr, "engine_demo: cannot enter %s\n", data);
+    return 2;
+  }
+
+  platform::select_backend_from_environment(platform::BACKEND_KIND::headless);
+  platform::headless_clock::set_present_step(16);
+  engine_scene_start();
+  if (report) {
+    const ENGINE_TEST_RESULTS& t = engine_test_results();
+    std::printf("%dx%d has_3d_device=%d alpha=%d colourkey=%d lastpixel=%d\n", screen_width(), screen_height(),
+                engine_has_3d_device(), t.alpha, t.colour_key, t.last_pixel);
+  }
+  engine_scene_load();
+  for (int32_t f = 0; f < frames; ++f) engine_scene_draw(options);
+
+  if (save == nullptr && compare == nullptr) return 0;
+  const platform::SURFACE* shown = platform::headless_window::last_presented();
+  if (shown == nullptr) {
+    std::fprintf(stderr, "engine_demo: no frame was presented (compare needs the headless backend)\n");
+    return 2;
+  }
+  const RGB_PICTURE actual = picture_of(shown);
+  if (save != nullptr && !save_picture(actual, save_path)) {
+    std::fprintf(stderr, "engine_demo: cannot write %s\n", save_path.c_str());
+    return 2;
+  }
+  if (compare == nullptr) return 0;
+  RGB_PICTURE expected;
+  if (!read_capture_png(golden, expected)) {
+    std::fprintf(stderr, "engine_demo: cannot read %s\n", golden.c_str());
+    return 2;
+  }
+  const int64_t differences = count_differences(actual, expected);
+  if (differences == 0) return 0;
+  const std::string actual_path = (std::filesystem::path(start_folder) / "engine_scene_actual.png").string();
+  const std::string diff_path = (std::filesystem::path(start_folder) / "engine_scene_diff.png").string();
+  save_picture(actual, actual_path);
+  save_picture(difference_picture(actual, expected), diff_path);
+  std::fprintf(stderr, "engine_demo: %lld pixels differ from %s; wrote %s and %s\n",
+               static_cast<long long>(differences), golden.c_str(), actual_path.c_str(), diff_path.c_str());
+  return 1;
+}

@@ -1,0 +1,17 @@
+// The engine's test pictures, written with the TGA writer: a 64 by 64 24-bit uncompressed
+// checker, a 64 by 64 32-bit run-length picture whose alpha is 0 or 255, and a 100 by 60 24-bit
+// uncompressed strip.
+#pragma once
+#include <string>
+
+#include "engine/tga_file.h"
+
+constexpr const char* FIXTURE_CHECKER = "engine_checker.tga";
+constexpr const char* FIXTURE_KEYED = "engine_keyed.tga";
+constexpr const char* FIXTURE_STRIP = "engine_strip.tga";
+
+TGA_PICTURE fixture_checker_picture();
+TGA_PICTURE fixture_keyed_picture();
+TGA_PICTURE fixture_strip_picture();
+// False when a file cannot be written.
+bool write_engine_fixtures(const std::string& folder);

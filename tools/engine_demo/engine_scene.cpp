@@ -1,0 +1,165 @@
+#include "engine_demo/engine_scene.h"
+
+#include "engine/draw_interface.h"
+#include "engine/engine_camera.h"
+#include "engine/engine_start.h"
+#include "engine/frame_present.h"
+#include "engine/render_states.h"
+#include "engine/texture_manager.h"
+#include "engine/transform_layer.h"
+#include "engine/window_shell.h"
+#include "engine_demo/engine_fixtures.h"
+
+namespace {
+
+struct POINT_3 {
+  float x, y, z;
+};
+
+struct SCENE_TEXTURES {
+  int32_t checker = -1;
+  int32_t keyed = -1;
+  int32_t strip = -1;
+};
+SCENE_TEXTURES textures;
+int32_t triangles_drawn = 0;
+
+struct MESH {
+  const POINT_3* positions;
+  const float* uv;
+  const uint8_t* colours;
+  int32_t vertex_count;
+  const uint32_t* indices;
+  int32_t index_count;
+};
+
+void draw_mesh(const MESH& m) {
+  draw_set_vertices(m.vertex_count, 1, reinterpret_cast<VECTOR_3D*>(const_cast<POINT_3*>(m.positions)));
+  if (m.uv != nullptr) draw_set_texcoords(m.vertex_count, 1, m.uv);
+  if (m.colours != nullptr) draw_set_colours(m.vertex_count, 1, m.colours);
+  draw_triangles(m.index_count, m.indices);
+  triangles_drawn += m.index_count / 3;
+}
+
+const float QUAD_UV[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+const uint32_t QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+const uint32_t TRIANGLE_INDICES[3] = {0, 1, 2};
+
+// World x runs to the left of the screen and world y downward, as the camera looks along +z.
+void draw_gouraud_triangle(bool changed) {
+  static const POINT_3 p[3] = {{500, -250, 0}, {100, -250, 0}, {300, 150, 0}};
+  uint8_t c[12] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+  if (changed) c[4] = 128;
+  texture_bind(-1);
+  render_set_colour_mode(2, 0xFFFFFFFFu);
+  draw_mesh({p, QUAD_UV, c, 3, TRIANGLE_INDICES, 3});
+}
+
+void draw_keyed_quad() {
+  static const POINT_3 p[4] = {{380, -100, -50}, {80, -100, -50}, {80, 200, -50}, {380, 200, -50}};
+  static const uint8_t c[16] = {255, 255, 255, 170, 255, 255, 255, 170, 255, 255, 255, 170, 255, 255, 255, 170};
+  texture_bind(textures.keyed);
+  render_set_alpha_blend(1);
+  render_set_blend(BLEND_FACTOR_SRC_ALPHA, BLEND_FACTOR_INV_SRC_ALPHA);
+  render_set_colour_mode(2, 0xFFFFFFFFu);
+  draw_mesh({p, QUAD_UV, c, 4, QUAD_INDICES, 6});
+}
+
+// One vertex lies behind the eye, so the triangle is clipped at the near plane into a fan.
+void draw_near_crossing_triangle() {
+  static const POINT_3 p[3] = {{-100, 250, 0}, {-450, 250, 0}, {-200, 150, -1400}};
+  static const float uv[6] = {0, 0, 1, 0, 0.5f, 1};
+  static const uint8_t c[12] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  texture_bind(textures.checker);
+  render_set_colour_mode(2, 0xFFFFFFFFu);
+  draw_mesh({p, uv, c, 3, TRIANGLE_INDICES, 3});
+}
+
+void draw_back_facing_triangle() {
+  static const POINT_3 p[3] = {{-100, -300, 0}, {-300, -100, 0}, {-500, -300, 0}};
+  static const uint8_t c[12] = {255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255};
+  texture_bind(-1);
+  render_set_colour_mode(2, 0xFFFFFFFFu);
+  draw_mesh({p, QUAD_UV, c, 3, TRIANGLE_INDICES, 3});
+}
+
+// The near quad is drawn first; the depth test hides the far one where they overlap.
+void draw_quad_behind_another() {
+  static const POINT_3 near_quad[4] = {{-150, -80, -100}, {-350, -80, -100}, {-350, 120, -100}, {-150, 120, -100}};
+  static const POINT_3 far_quad[4] = {{-250, -180, 200}, {-550, -180, 200}, {-550, 60, 200}, {-250, 60, 200}};
+  static const uint8_t near_colours[16] = {40, 200, 200, 255, 40, 200, 200, 255, 40, 200, 200, 255, 40, 200, 200, 255};
+  static const uint8_t far_colours[16] = {200, 60, 200, 255, 200, 60, 200, 255, 200, 60, 200, 255, 200, 60, 200, 255};
+  texture_bind(-1);
+  render_set_colour_mode(2, 0xFFFFFFFFu);
+  draw_mesh({near_quad, QUAD_UV, near_colours, 4, QUAD_INDICES, 6});
+  draw_mesh({far_quad, QUAD_UV, far_colours, 4, QUAD_INDICES, 6});
+}
+
+void draw_constant_colour_triangle() {
+  static const POINT_3 p[3] = {{550, 200, 0}, {350, 200, 0}, {450, 350, 0}};
+  texture_bind(textures.checker);
+  render_set_colour_mode(1, 0xFFFFA040u);
+  draw_mesh({p, QUAD_UV, nullptr, 3, TRIANGLE_INDICES, 3});
+  render_set_colour_mode(2, 0xFFFFFFFFu);
+}
+
+// In the overlay a vertex (x, y, 0) lands x pixels right of and y pixels below the centre.
+void draw_overlay_quad() {
+  const float left = static_cast<float>(SCENE_OVERLAY_PIXEL_X - 320);
+  const float top = static_cast<float>(SCENE_OVERLAY_PIXEL_Y - 240);
+  const POINT_3 p[4] = {{left, top, 0}, {left + 100, top, 0}, {left + 100, top + 60, 0}, {left, top + 60, 0}};
+  overlay_begin();
+  const int32_t zbuffer = render_zbuffer();
+  render_set_zbuffer(0);
+  texture_bind(textures.strip);
+  render_set_colour_mode(0, 0);
+  draw_mesh({p, QUAD_UV, nullptr, 4, QUAD_INDICES, 6});
+  render_set_zbuffer(zbuffer);
+  overlay_end();
+}
+
+}  // namespace
+
+void engine_scene_start() {
+  engine_start(0, 0, 0, 0);
+  render_set_blend(BLEND_FACTOR_SRC_ALPHA, BLEND_FACTOR_INV_SRC_ALPHA);
+  texture_set_format(16, 0);
+  render_set_colour_mode(2, 0xFFFFFFFFu);
+  render_set_depth_test(1);
+  render_reset_states();
+  render_set_filtering(0);
+  render_set_alpha_blend(0);
+  camera_set_lens(45.0f, 100.0f, 35000.0f);
+  renderer_select(engine_has_3d_device() == 0 ? 1 : 0);
+}
+
+void engine_scene_load() {
+  texture_set_format(16, 0);
+  textures.checker = texture_acquire(FIXTURE_CHECKER);
+  textures.strip = texture_acquire(FIXTURE_STRIP);
+  texture_set_format(16, 1);
+  textures.keyed = texture_acquire(FIXTURE_KEYED);
+  texture_set_format(16, 0);
+}
+
+void engine_scene_draw(const ENGINE_SCENE_OPTIONS& options) {
+  static const POINT_3 eye{0, 0, -1000};
+  static const POINT_3 target{0, 0, 0};
+  triangles_drawn = 0;
+  frame_begin();
+  camera_set(reinterpret_cast<const VECTOR_3D*>(&eye), reinterpret_cast<const VECTOR_3D*>(&target), 0.0f);
+  render_set_zbuffer(1);
+  render_set_alpha_blend(0);
+  draw_gouraud_triangle(options.change_vertex_colour);
+  draw_quad_behind_another();
+  draw_near_crossing_triangle();
+  draw_back_facing_triangle();
+  draw_constant_colour_triangle();
+  draw_keyed_quad();
+  render_set_alpha_blend(0);
+  draw_overlay_quad();
+  frame_end();
+  frame_present();
+}
+
+int32_t engine_scene_triangle_count() { return triangles_drawn; }
