@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "animation/anim_slot_list.h"
@@ -43,6 +44,18 @@ std::vector<std::string> check_clips(const std::filesystem::path& root) {
   return problems;
 }
 
-const SAMPLE_FAMILY clips_family("clips", write_clips, check_clips);
+// Each file once, spelled as the animation table opens it.
+std::vector<MANIFEST_ENTRY> clip_paths() {
+  std::vector<MANIFEST_ENTRY> entries;
+  std::set<std::string> listed;
+  for (const ANIM_SLOT_SOURCE& source : ANIM_SLOT_SOURCES) {
+    if (source.mirror_of >= 0) continue;
+    const std::string path = std::string(ANIM_FOLDER_PREFIX) + source.folder + "/" + source.file;
+    if (listed.insert(path).second) entries.push_back({path, MANIFEST_KIND::required});
+  }
+  return entries;
+}
+
+const SAMPLE_FAMILY clips_family("clips", write_clips, check_clips, clip_paths);
 
 }  // namespace
