@@ -175,7 +175,10 @@ int32_t window_proc(WINDOW* window, const WINDOW_EVENT& e) {
       System::exit_process(0);
     case MESSAGE_GET_MIN_MAX:
       window_set_min_size(window, MIN_TRACK_SIZE, MIN_TRACK_SIZE);
-      call_resize_callback();
+      if (s.resize != nullptr && s.driver_context != nullptr) {
+        call_resize_callback();
+        request_repaint(window);
+      }
       return 0;
     case MESSAGE_KEY_DOWN:
       if (is_passed_key(e.a) && s.key != nullptr && s.key(e.a, modifier_bits()) != 0) request_repaint(window);

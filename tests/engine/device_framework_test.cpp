@@ -67,6 +67,12 @@ std::vector<SCENARIO> scenarios() {
          EXPECT_EQ(v.context.has_3d_device, 1);
          EXPECT_EQ(v.context.full_screen, 1);
          EXPECT_EQ(v.box_count, 0u);
+         // The states every new device starts with.
+         EXPECT_EQ(device_get_stage_state(v.context.device, 0, SS_MIN_FILTER), static_cast<uint32_t>(FILTER_LINEAR));
+         EXPECT_EQ(device_get_stage_state(v.context.device, 0, SS_MAG_FILTER), static_cast<uint32_t>(FILTER_LINEAR));
+         EXPECT_EQ(device_get_render_state(v.context.device, RS_DITHER), 1u);
+         EXPECT_EQ(device_get_render_state(v.context.device, RS_TEXTURE_PERSPECTIVE), 1u);
+         EXPECT_EQ(device_get_render_state(v.context.device, RS_SPECULAR), 0u);
        }},
       {"RecordOfAnAbsentDriverKeepsTheDefault", "", true, config_bytes("Gone Accelerator", "800 x 600 x 16", 0, 1), 1,
        [](const DISPLAY_FIXTURE_VIEW& v) {
@@ -122,6 +128,14 @@ std::vector<SCENARIO> scenarios() {
        [](const DISPLAY_FIXTURE_VIEW& v) {
          EXPECT_NE(v.last_box.find("insufficient video memory"), std::string::npos);
          EXPECT_EQ(v.context.has_3d_device, 0);
+       }},
+      {"SoftwareFailingTooEndsTheSetUpInsteadOfLooping", "out_of_video_memory=50", true, NO_FILE, 0,
+       [](const DISPLAY_FIXTURE_VIEW& v) {
+         size_t switches = 0;
+         for (const MESSAGE_BOX_RECORD& box : headless_system::message_boxes())
+           switches += box.text.find("Switching to software rasterizer.") != std::string::npos ? 1 : 0;
+         EXPECT_EQ(switches, 1u);
+         EXPECT_NE(v.last_box.find("This sample will now exit."), std::string::npos);
        }},
       {"FullScreenPrefersASecondaryDriver", "secondary_driver", true, NO_FILE, 1,
        [](const DISPLAY_FIXTURE_VIEW& v) {
