@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/tga_file.h"
+#include "platform/icon_file.h"
 #include "sample_data/ico_writer.h"
 #include "sample_data/picture_painter.h"
 #include "tree_fixture.h"
@@ -160,6 +161,17 @@ TEST(WindowIcon, IconFileHoldsOne32BitImageOfDoubleHeight) {
   }
   EXPECT_GT(clear, 0);
   EXPECT_GT(solid, 0);
+}
+
+TEST(WindowIcon, IconReadsBackThroughTheWindowsIconReader) {
+  const std::string bytes = file_bytes(fs::path(TRYZONE_DATA_DIR) / "ZPL.ICO");
+  platform::ICON_IMAGE icon;
+  ASSERT_TRUE(platform::icon_decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &icon));
+  EXPECT_EQ(icon.width, 32);
+  EXPECT_EQ(icon.height, 32);
+  // Clear corners, the ball's leather in the middle.
+  EXPECT_EQ(icon.argb[0] >> 24, 0u);
+  EXPECT_EQ(icon.argb[16 * 32 + 4] >> 24, 255u);
 }
 
 TEST(WindowIcon, PicturesOfAnUnusableSizeGiveNoFile) {

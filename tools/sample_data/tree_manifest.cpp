@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "platform/file_system.h"
@@ -77,6 +78,22 @@ std::vector<MANIFEST_LINE> tree_manifest() {
   std::stable_sort(lines.begin(), lines.end(), [](const MANIFEST_LINE& a, const MANIFEST_LINE& b) {
     return a.family != b.family ? a.family < b.family : a.entry.path < b.entry.path;
   });
+  // The program finds a file in any case and with either separator: one file, one kind.
+  std::map<std::string, const MANIFEST_LINE*> by_file;
+  for (const MANIFEST_LINE& line : lines) {
+    std::string key = line.entry.path;
+    for (char& c : key) {
+      if (c == '\\') c = '/';
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    const auto [it, fresh] = by_file.emplace(key, &line);
+    if (!fresh && it->second->entry.kind != line.entry.kind) {
+      std::fprintf(stderr, "sample_data: %s lists %s as %s, %s as %s\n", it->second->family.c_str(),
+                   it->second->entry.path.c_str(), manifest_kind_name(it->second->entry.kind), line.family.c_str(),
+                   manifest_kind_name(line.entry.kind));
+      std::exit(1);
+    }
+  }
   return lines;
 }
 
