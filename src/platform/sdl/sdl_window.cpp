@@ -13,6 +13,7 @@ namespace {
 struct SDL_STATE {
   bool video_ready = false;
   SDL_Window* window = nullptr;
+  WINDOW* record = nullptr;  // the shell's view of the window, kept in step with SDL's
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int32_t texture_width = 0, texture_height = 0;
@@ -100,6 +101,7 @@ class SDL_WINDOW_BACKEND final : public WINDOW_BACKEND {
     window->outer = outer;
     window->full_screen = full_screen;
     window->native = w;
+    state().record = window;
     SDL_StartTextInput();
     post(MESSAGE_GET_MIN_MAX);
     return window;
@@ -116,6 +118,7 @@ class SDL_WINDOW_BACKEND final : public WINDOW_BACKEND {
     s.renderer = nullptr;
     s.window = nullptr;
     s.texture_width = s.texture_height = 0;
+    if (s.record == window) s.record = nullptr;
     delete window;
   }
 
@@ -191,13 +194,29 @@ class SDL_WINDOW_BACKEND final : public WINDOW_BACKEND {
   }
 
  private:
+  // The user moved or resized the window: the record follows, so client rectangles stay true.
+  static void follow_native_geometry() {
+    SDL_STATE& s = state();
+    if (s.record == nullptr || s.window == nullptr || s.record->full_screen) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(s.window, &x, &y);
+    SDL_GetWindowSize(s.window, &w, &h);
+    s.record->outer = outer_from_client(RECT_I{x, y, x + w, y + h}, false);
+  }
+
   static void translate(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT: post(MESSAGE_CLOSE); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_MOVED: post(MESSAGE_MOVE, e.window.data1, e.window.data2); break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: post(MESSAGE_SIZE, e.window.data1, e.window.data2, SIZE_RESTORED); break;
+          case SDL_WINDOWEVENT_MOVED:
+            follow_native_geometry();
+            post(MESSAGE_MOVE, e.window.data1, e.window.data2);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            follow_native_geometry();
+            post(MESSAGE_SIZE, e.window.data1, e.window.data2, SIZE_RESTORED);
+            break;
           case SDL_WINDOWEVENT_MINIMIZED: post(MESSAGE_SIZE, 0, 0, SIZE_MINIMISED); break;
           case SDL_WINDOWEVENT_RESTORED: {
             int w = 0, h = 0;
