@@ -1,0 +1,100 @@
+// The match-model sandbox run end to end: two teams stepped headless from the sample tree's team
+// files repeat exactly for a seed and differ between seeds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RUN {
+  int status = -1;
+  std::string output;
+};
+
+RUN run_sandbox(const std::string& arguments) {
+  const std::string command = std::string(TRYZONE_BIN_DIR) + "/mm_sandbox " + arguments + " 2>&1";
+  RUN run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  run.status = pclose(pipe);
+  return run;
+}
+
+std::string sandbox_arguments(int seed, int ticks, const char* mode) {
+  return std::string("--data ") + TRYZONE_DATA_DIR + " --seed " + std::to_string(seed) +
+         " --fixed-dt 0.0166667 --ticks " + std::to_string(ticks) + " " + mode;
+}
+
+struct ROW {
+  int team;
+  int slot;
+  double x, y, z, vx, vy, vz, heading, time;
+  int clip;
+};
+
+std::vector<ROW> parse_dump(const std::string& text) {
+  std::vector<ROW> rows;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    ROW r{};
+    std::istringstream fields(line);
+    if (fields >> r.team >> r.slot >> r.x >> r.y >> r.z >> r.vx >> r.vy >> r.vz >> r.heading >> r.clip >> r.time) {
+      rows.push_back(r);
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST(MmSandbox, SameSeedSameHashOtherSeedAnother) {
+  const RUN first = run_sandbox(sandbox_arguments(77, 3600, "--hash"));
+  const RUN second = run_sandbox(sandbox_arguments(77, 3600, "--hash"));
+  const RUN other = run_sandbox(sandbox_arguments(78, 3600, "--hash"));
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_EQ(first.output.size(), 17u) << first.output;
+  EXPECT_EQ(first.output, second.output);
+  EXPECT_NE(first.output, other.output);
+}
+
+TEST(MmSandbox, DumpShowsEveryoneOnThePitchMovedFromTheKickOff) {
+  const RUN start = run_sandbox(sandbox_arguments(77, 0, "--dump"));
+  const RUN later = run_sandbox(sandbox_arguments(77, 3600, "--dump"));
+  ASSERT_EQ(start.status, 0) << start.output;
+  ASSERT_EQ(later.status, 0) << later.output;
+  const std::vector<ROW> before = parse_dump(start.output);
+  const std::vector<ROW> after = parse_dump(later.output);
+  ASSERT_EQ(before.size(), 30u);
+  ASSERT_EQ(after.size(), 30u);
+  int moved = 0;
+  for (size_t i = 0; i < after.size(); ++i) {
+    const ROW& r = after[i];
+    for (double v : {r.x, r.y, r.z, r.vx, r.vy, r.vz, r.heading, r.time}) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_LE(std::fabs(r.x), 72.5) << r.team << " " << r.slot;
+    EXPECT_LE(std::fabs(r.z), 34.5) << r.team << " " << r.slot;
+    if (std::hypot(r.x - before[i].x, r.z - before[i].z) > 1.0) ++moved;
+  }
+  EXPECT_GE(moved, 25);
+}
+
+TEST(MmSandbox, BadArgumentsAreRefusedWithUsage) {
+  for (const char* arguments : {"--seed 1 --fixed-dt 0.01 --ticks 5", "--data . --seed 1 --fixed-dt 0 --ticks 5",
+                                "--data . --seed x --fixed-dt 0.01 --ticks 5", "--data . --fixed-dt 0.01 --ticks -1",
+                                "--data . --fixed-dt 0.01 --ticks 5 --fast"}) {
+    const RUN run = run_sandbox(arguments);
+    EXPECT_NE(run.status, 0) << arguments;
+    EXPECT_NE(run.output.find("usage: mm_sandbox"), std::string::npos) << arguments;
+  }
+  const RUN missing = run_sandbox("--data /nonexistent-tree --seed 1 --fixed-dt 0.01 --ticks 5 --hash");
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.output.find("cannot enter"), std::string::npos);
+}

@@ -1,0 +1,242 @@
+// mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump]
+//
+// Steps the two match teams headless: england (home) and australia (away) from DIR's user team
+// files, over the small test clip table, with the ball resting on the centre spot. Every 2 s of
+// match time each team draws a formation table, a base point and a speed class and is sent there;
+// each tick runs in the match tick's order. --hash prints a 64-bit hash of every player's motion
+// and clip state, --dump a table of them.
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "actions/player_actions.h"
+#include "core/random.h"
+#include "match_model/ball_seam.h"
+#include "match_model/formations.h"
+#include "match_model/match_seam.h"
+#include "match_model/squad.h"
+#include "match_model/team.h"
+#include "match_model/team_file.h"
+#include "match_model/fake_clip_table.h"
+
+namespace {
+
+constexpr int32_t HOME_TEAM_ID = 3;  // england
+constexpr int32_t AWAY_TEAM_ID = 1;  // australia
+constexpr int32_t HOME_KICK_OFF_TABLE = 2;
+constexpr int32_t AWAY_KICK_OFF_TABLE = 4;
+constexpr double ORDER_PERIOD = 2.0;
+constexpr long long MAX_TICKS = 100000000;
+
+struct OPTIONS {
+  const char* data = nullptr;
+  unsigned long seed = 1;
+  double fixed_dt = 0.0;
+  long long ticks = -1;
+  bool hash = false;
+  bool dump = false;
+};
+
+int usage(const char* problem) {
+  std::fprintf(stderr, "mm_sandbox: %s\n", problem);
+  std::fprintf(stderr, "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump]\n");
+  return 2;
+}
+
+bool parse_number(const char* text, double& out) {
+  if (text == nullptr || *text == 0) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(text, &end);
+  return errno == 0 && *end == 0 && std::isfinite(out);
+}
+
+bool parse_count(const char* text, long long& out) {
+  if (text == nullptr || *text == 0) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(text, &end, 10);
+  return errno == 0 && *end == 0;
+}
+
+// 0 when the options are good, else the exit code after the message.
+int parse_options(int argc, char** argv, OPTIONS& o) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (std::strcmp(a, "--hash") == 0) {
+      o.hash = true;
+    } else if (std::strcmp(a, "--dump") == 0) {
+      o.dump = true;
+    } else if (std::strcmp(a, "--data") == 0 && value != nullptr) {
+      o.data = value;
+      ++i;
+    } else if (std::strcmp(a, "--seed") == 0) {
+      long long seed = 0;
+      if (!parse_count(value, seed) || seed < 0 || seed > 0xffffffffLL) return usage("--seed takes a whole number 0 to 4294967295");
+      o.seed = static_cast<unsigned long>(seed);
+      ++i;
+    } else if (std::strcmp(a, "--fixed-dt") == 0) {
+      if (!parse_number(value, o.fixed_dt) || !(o.fixed_dt > 0.0) || o.fixed_dt > 0.2) {
+        return usage("--fixed-dt takes seconds above 0, at most 0.2");
+      }
+      ++i;
+    } else if (std::strcmp(a, "--ticks") == 0) {
+      if (!parse_count(value, o.ticks) || o.ticks < 0 || o.ticks > MAX_TICKS) return usage("--ticks takes a count 0 to 100000000");
+      ++i;
+    } else {
+      return usage("unknown or incomplete option");
+    }
+  }
+  if (o.data == nullptr) return usage("--data is required");
+  if (o.fixed_dt == 0.0) return usage("--fixed-dt is required");
+  if (o.ticks < 0) return usage("--ticks is required");
+  return 0;
+}
+
+float frame_time_value = 0.0f;
+float neutral_strength(int32_t) { return 0.5f; }
+float frame_time() { return frame_time_value; }
+int32_t fine_weather() { return 0; }
+int32_t no_phase() { return 0; }
+void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
+  gain = 0.0f;
+  put_ins = 0;
+  won = 0;
+}
+const MATCH_SEAM sandbox_match = {neutral_strength, frame_time, fine_weather, no_phase, no_scrums};
+
+float uniform() { return static_cast<float>(random_int()) / static_cast<float>(RANDOM_MAX); }
+
+// The script's current order of a team.
+struct TEAM_ORDER {
+  int32_t speed_class = 1;
+};
+
+void draw_order(TEAM& team, TEAM_ORDER& order) {
+  const int32_t table = random_int() % FILLED_FORMATIONS;
+  const float x = uniform() * 60.0f - 30.0f;
+  const float z = uniform() * 20.0f - 10.0f;
+  order.speed_class = random_int() % 4;
+  team.set_formation(get_formation_table(table), VECTOR_3D(x, 0.0f, z), 0);
+}
+
+void step_team(TEAM& team, float dt) {
+  for (PLAYER& p : team.players) {
+    p.run_current_action();
+    p.animate(dt);
+  }
+}
+
+uint64_t hash_bytes(uint64_t h, const void* data, size_t n) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) {
+    h ^= bytes[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+uint64_t hash_float(uint64_t h, float v) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  const unsigned char le[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                               static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+  return hash_bytes(h, le, 4);
+}
+
+uint64_t state_hash() {
+  uint64_t h = 14695981039346656037ull;
+  for (const TEAM& team : teams) {
+    for (const PLAYER& p : team.players) {
+      const KINEMATIC_STATE& k = p.kinematics;
+      for (float v : {k.position.x, k.position.y, k.position.z, k.velocity.x, k.velocity.y, k.velocity.z, k.heading}) {
+        h = hash_float(h, v);
+      }
+      const int32_t clip = p.anim_state.get_anim();
+      const unsigned char id[4] = {static_cast<unsigned char>(clip), static_cast<unsigned char>(clip >> 8),
+                                   static_cast<unsigned char>(clip >> 16), static_cast<unsigned char>(clip >> 24)};
+      h = hash_bytes(h, id, 4);
+      h = hash_float(h, p.anim_state.get_time());
+    }
+  }
+  return h;
+}
+
+void dump_state() {
+  std::printf("team slot        x        y        z       vx       vy       vz  heading clip   time\n");
+  for (const TEAM& team : teams) {
+    for (const PLAYER& p : team.players) {
+      const KINEMATIC_STATE& k = p.kinematics;
+      std::printf("%4d %4d %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.4f %4d %6.3f\n", team.team_index, p.slot,
+                  k.position.x, k.position.y, k.position.z, k.velocity.x, k.velocity.y, k.velocity.z, k.heading,
+                  p.anim_state.get_anim(), p.anim_state.get_time());
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OPTIONS o;
+  if (const int bad = parse_options(argc, argv, o); bad != 0) return bad;
+  std::error_code error;
+  std::filesystem::current_path(o.data, error);
+  if (error) {
+    std::fprintf(stderr, "mm_sandbox: cannot enter %s: %s\n", o.data, error.message().c_str());
+    return 1;
+  }
+
+  random_seed(static_cast<uint32_t>(o.seed));
+  install_fake_clip_table();
+  install_player_actions();
+  install_match_seam(&sandbox_match);
+  frame_time_value = static_cast<float>(o.fixed_dt);
+  build_formations();
+
+  SQUAD* home = load_team_squad(HOME_TEAM_ID, 0);
+  SQUAD* away = load_team_squad(AWAY_TEAM_ID, 1);
+  if (home == nullptr || away == nullptr) {
+    std::fprintf(stderr, "mm_sandbox: cannot load the %s team from %s%s.dat\n", home == nullptr ? "home" : "away",
+                 USER_TEAMS_FOLDER, team_file_base_name(home == nullptr ? HOME_TEAM_ID : AWAY_TEAM_ID));
+    return 1;
+  }
+  teams[0].init(0, 0, home);
+  teams[1].init(1, 1, away);
+  teams[0].set_formation(get_formation_table(HOME_KICK_OFF_TABLE), ZERO_VECTOR, 0);
+  teams[1].set_formation(get_formation_table(AWAY_KICK_OFF_TABLE), ZERO_VECTOR, 0);
+  teams[0].place_in_formation();
+  teams[1].place_in_formation();
+
+  TEAM_ORDER orders[2];
+  const float dt = frame_time_value;
+  double next_order = 0.0;
+  for (long long tick = 0; tick < o.ticks; ++tick) {
+    const double match_time = static_cast<double>(tick) * o.fixed_dt;
+    if (match_time >= next_order) {
+      draw_order(teams[0], orders[0]);
+      draw_order(teams[1], orders[1]);
+      next_order += ORDER_PERIOD;
+    }
+    teams[0].send_players_to_formation(orders[0].speed_class, 0);
+    teams[1].send_players_to_formation(orders[1].speed_class, 0);
+    teams[0].close_action_windows();
+    teams[1].close_action_windows();
+    // The carrier's team first; the resting ball has none, so the home team leads.
+    const PLAYER* carrier = ball_seam().holder();
+    const int first = carrier != nullptr && carrier->team_index == 1 ? 1 : 0;
+    step_team(teams[first], dt);
+    step_team(teams[1 - first], dt);
+    teams[0].resort_players();
+    teams[1].resort_players();
+  }
+
+  if (o.dump) dump_state();
+  if (o.hash) std::printf("%016" PRIx64 "\n", state_hash());
+  return 0;
+}
