@@ -250,7 +250,10 @@ void draw_triangle(DEVICE_3D* d, RASTER_VERTEX a, RASTER_VERTEX b, RASTER_VERTEX
         out.r = out.r * blend_factor(sf, out.r, sa, dst.r, dst.a) + dst.r * blend_factor(df, out.r, sa, dst.r, dst.a);
         out.g = out.g * blend_factor(sf, out.g, sa, dst.g, dst.a) + dst.g * blend_factor(df, out.g, sa, dst.g, dst.a);
         out.b = out.b * blend_factor(sf, out.b, sa, dst.b, dst.a) + dst.b * blend_factor(df, out.b, sa, dst.b, dst.a);
-        out.a = sa * blend_factor(sf, sa, sa, dst.a, dst.a) + dst.a * blend_factor(df, sa, sa, dst.a, dst.a);
+        // The saturated source alpha factor is (f, f, f, 1).
+        const float saf = sf == BLEND_SRC_ALPHA_SAT ? 1.0f : blend_factor(sf, sa, sa, dst.a, dst.a);
+        const float daf = df == BLEND_SRC_ALPHA_SAT ? 1.0f : blend_factor(df, sa, sa, dst.a, dst.a);
+        out.a = sa * saf + dst.a * daf;
       }
       surface_write_pixel(target, x, y, pixel_from_argb(target->desc.format, argb_from_colour(out)));
       if (z_test && rs[RS_Z_WRITE] != 0) surface_write_pixel(z, x, y, zv);
