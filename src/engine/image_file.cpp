@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/fatal_error.h"
+#include "core/file_log.h"
 #include "engine/lzss.h"
 #include "engine/tga_file.h"
 #include "platform/file_system.h"
@@ -45,7 +46,7 @@ bool plausible_header(std::FILE* stream, long size) {
 }  // namespace
 
 uint32_t* image_load(const char* name, int32_t* width, int32_t* height) {
-  std::FILE* stream = platform::file_open_stream(name, "rb");
+  std::FILE* stream = file_log_open_stream(name, "rb");
   if (stream == nullptr) picture_fatal("File not found: %s", name);
   TGA_PICTURE picture;
   const bool good = plausible_header(stream, stream_size(stream)) && tga_read(stream, picture);
