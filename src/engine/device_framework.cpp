@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "core/file_io.h"
-#include "core/labelled_allocator.h"
 #include "engine/gl_context.h"
 #include "engine/texture_container_list.h"
 #include "engine/window_shell.h"
 #include "platform/driver_choice_dialog.h"
+#include "platform/file_system.h"
 #include "platform/system.h"
 
 using namespace platform;
@@ -464,10 +464,15 @@ int32_t device_setup(DRIVER_CONTEXT* context) {
   if (!file_exists(DEVICE_CONFIG_FILE)) {
     if (file_write(DEVICE_CONFIG_FILE, "", 0) == 0) framework_error_box(FW_NO_CONFIG_FILE, 0);
   } else {
+    // Only the record's 96 bytes are read, however long the file has grown.
+    uint8_t bytes[DEVICE_CONFIG_SIZE] = {};
     int32_t size = 0;
-    void* bytes = file_load_sized(DEVICE_CONFIG_FILE, &size);
-    config = device_config_from_bytes(static_cast<const uint8_t*>(bytes), size);
-    mem_free(bytes);
+    const FILE_HANDLE handle = file_open_read(DEVICE_CONFIG_FILE);
+    if (handle != INVALID_FILE_HANDLE) {
+      size = file_handle_read(handle, bytes, DEVICE_CONFIG_SIZE);
+      file_close(handle);
+    }
+    config = device_config_from_bytes(bytes, size > 0 ? size : 0);
   }
   const bool valid = config.valid == 1;
   if (valid) {

@@ -86,6 +86,13 @@ std::vector<SCENARIO> scenarios() {
          EXPECT_EQ(v.context.height, 600);
          EXPECT_EQ(text_at(v.file_after, 40, 48), "800 x 600 x 16");
        }},
+      {"LongerFileIsReadForItsFirstRecordOnly", "", true,
+       [] {
+         std::vector<uint8_t> b = config_bytes("Primary Display Driver", "1024 x 768 x 32", 0, 1);
+         b.resize(4096, 0xAB);
+         return b;
+       }(),
+       1, [](const DISPLAY_FIXTURE_VIEW& v) { EXPECT_EQ(v.context.width, 1024); }},
       {"HardwareFailingTwiceSwitchesToSoftware", "device_create_fails=2", true, NO_FILE, 1,
        [](const DISPLAY_FIXTURE_VIEW& v) {
          const std::string tail = "Switching to software rasterizer.";
