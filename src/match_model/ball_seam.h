@@ -1,6 +1,5 @@
-// What the teams and players read of the ball, which is built on top of them. The ball installs
-// its implementation when it exists; until then the null ball lies at rest on the centre spot,
-// held by nobody, never kicked.
+// What the teams and players read of the ball, which is built on top of them. It answers for the
+// match ball (ball.h); a test may install a scripted ball in its place.
 #pragma once
 #include <cstdint>
 

@@ -223,6 +223,8 @@ struct PLAYER : PERSON {
   bool is_human_controlled() const;
   // Side-relative to pitch terms in place.
   void mirror_for_side(VECTOR_3D& v, int32_t x_only) const;
+  // Out of the contact pairs until the collision pass has run (proximity_grid.cpp).
+  void leave_proximity_grid();
 
   // Commit bits: bit 0 frees a forward, bit 1 commits a back.
   bool is_forward() const { return slot < 8; }

@@ -193,7 +193,7 @@ TEST_F(FormationPlacement, SendOrdersOfferRunsAtTheAskedSpeedAndPriority) {
     EXPECT_EQ(order.priority, 100);
     EXPECT_EQ(order.speed, p.speed_class[2]);
     EXPECT_EQ(order.target, VECTOR_3D(team.get_formation_x(p.slot, nullptr), 0.0f, team.get_formation_z(p.slot, nullptr)));
-    EXPECT_EQ(order.facing, ZERO_VECTOR) << "facing the ball";
+    EXPECT_EQ(order.facing, ball_seam().position()) << "facing the ball";
   }
   team.shift_players_along(1, 20.0f);
   for (const PLAYER& p : team.players) {

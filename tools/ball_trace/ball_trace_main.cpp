@@ -1,0 +1,113 @@
+// ball_trace: launches the match ball from a point with a velocity, prints its predicted flight
+// (kind, time and position of every event), then the live ball every tick until it rests.
+// Lines marked "passed" are the live ball at the moment it passes an event.
+//
+//   ball_trace --from X Y Z --velocity VX VY VZ [--spin CODE] [--seed N] [--dt S]
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/random.h"
+#include "match_model/ball.h"
+#include "match_model/ball_services_seam.h"
+
+namespace {
+
+constexpr int32_t LAUNCH_SKILL = 50;
+// Ticks beyond the flight's horizon, so that a ball that never rests still ends the trace.
+constexpr float TRACE_LIMIT = FLIGHT_HORIZON + 1.0f;
+
+float tick_start = 0.0f;
+
+void print_passed(float offset, const BALL_BODY& body) {
+  std::printf("passed time %.6f position %.6f %.6f %.6f\n", tick_start + offset, body.position.x, body.position.y,
+              body.position.z);
+}
+
+bool read_floats(int argc, char** argv, int& i, float* out, int n) {
+  for (int k = 0; k < n; ++k) {
+    if (++i >= argc) return false;
+    char* end = nullptr;
+    out[k] = std::strtof(argv[i], &end);
+    if (end == argv[i] || *end != '\0' || !std::isfinite(out[k])) return false;
+  }
+  return true;
+}
+
+bool read_int(int argc, char** argv, int& i, long& out) {
+  if (++i >= argc) return false;
+  char* end = nullptr;
+  out = std::strtol(argv[i], &end, 10);
+  return end != argv[i] && *end == '\0';
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: ball_trace --from X Y Z --velocity VX VY VZ [--spin CODE] [--seed N] [--dt S]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  float from[3] = {};
+  float velocity[3] = {};
+  float dt = 1.0f / 60.0f;
+  long spin = 0;
+  long seed = 1;
+  bool have_from = false;
+  bool have_velocity = false;
+  for (int i = 1; i < argc; ++i) {
+    bool ok = false;
+    if (std::strcmp(argv[i], "--from") == 0) {
+      ok = have_from = read_floats(argc, argv, i, from, 3);
+    } else if (std::strcmp(argv[i], "--velocity") == 0) {
+      ok = have_velocity = read_floats(argc, argv, i, velocity, 3);
+    } else if (std::strcmp(argv[i], "--spin") == 0) {
+      ok = read_int(argc, argv, i, spin);
+    } else if (std::strcmp(argv[i], "--seed") == 0) {
+      ok = read_int(argc, argv, i, seed) && seed >= 0 && seed <= 0xffffffffL;
+    } else if (std::strcmp(argv[i], "--dt") == 0) {
+      ok = read_floats(argc, argv, i, &dt, 1) && dt > 0.0f && dt <= 1.0f;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "ball_trace: bad or missing value for %s\n", argv[i < argc ? i : argc - 1]);
+      return usage();
+    }
+  }
+  if (!have_from || !have_velocity) return usage();
+
+  random_seed(static_cast<uint32_t>(seed));
+  ball.reset_spin_model();
+  ball.place_for_restart(VECTOR_3D(from[0], from[1], from[2]));
+  ball.body.position = VECTOR_3D(from[0], from[1], from[2]);
+  ball.launch_with_velocity(VECTOR_3D(velocity[0], velocity[1], velocity[2]), 0.0f, static_cast<int32_t>(spin),
+                            LAUNCH_SKILL);
+  // From here on the replay record of each passed event shows the live ball.
+  BALL_SERVICES_SEAM services = ball_services();
+  services.record_ball_event = print_passed;
+  install_ball_services_seam(&services);
+
+  std::printf("ring %d\n", ball.sample_count);
+  for (int32_t i = 0; i < ball.sample_count; ++i) {
+    const int32_t slot = (ball.sample_start + i) % FLIGHT_SLOTS;
+    const VECTOR_3D& p = ball.samples[slot].position;
+    std::printf("event %d kind %d time %.6f position %.6f %.6f %.6f\n", i, ball.sample_kinds[slot],
+                ball.sample_times[slot], p.x, p.y, p.z);
+  }
+  int64_t tick = 0;
+  while (!ball.is_loose_at_rest() && tick_start < TRACE_LIMIT) {
+    ball.update(dt);
+    tick_start = static_cast<float>(++tick) * dt;
+    const VECTOR_3D& p = ball.body.position;
+    std::printf("tick %lld time %.6f position %.6f %.6f %.6f\n", static_cast<long long>(tick), tick_start, p.x, p.y,
+                p.z);
+  }
+  const VECTOR_3D& p = ball.body.position;
+  if (ball.is_loose_at_rest()) {
+    std::printf("rest time %.6f position %.6f %.6f %.6f\n", tick_start, p.x, p.y, p.z);
+    return 0;
+  }
+  std::printf("moving time %.6f position %.6f %.6f %.6f\n", tick_start, p.x, p.y, p.z);
+  return 1;
+}
