@@ -140,3 +140,9 @@ inline constexpr HUD_BAR_FILE HUD_BAR_FILES[HUD_BAR_COUNT] = {
     {"game/data/qrms/bar_redun.qrm", 5},     {"game/data/qrms/bar_palepink.qrm", 4},
     {"game/data/qrms/bar_tweenred.qrm", 5},  {"game/data/qrms/bar_redbigger.qrm", 4},
     {"game/data/qrms/bar_loading1.qrm", 5},  {"game/data/qrms/bar_loading2.qrm", 5}};
+
+// Every folder a kit texture can be looked up in: each team's home and away kits, plain and for the
+// competitions, the three officials' kits and the two training kits.
+int32_t kit_texture_folder_count();
+// The i-th of those folders ("game/data/textures/player_textures/wales/other/away/").
+const char* kit_texture_folder(int32_t index);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sample_data/skeleton_offsets.h"
+
 namespace {
 
 constexpr float ANKLE_HEIGHT = 4.0f;     // ankle joint above the ground when the foot is flat
@@ -115,13 +117,4 @@ VECTOR_3D rig_ball_target(const RIG_KEY& key, int ball, float yaw) {
   }
 }
 
-const VECTOR_3D* rig_standard_offsets() {
-  // A 1.755 m adult, pelvis 95 cm high, left bones at +x.
-  static const VECTOR_3D offsets[SKELETON_BONE_COUNT] = {
-      {0.0f, 0.0f, 0.0f},    {9.0f, -5.0f, 0.0f},  {0.0f, -44.0f, 0.0f}, {0.0f, -42.0f, 0.0f},
-      {-9.0f, -5.0f, 0.0f},  {0.0f, -44.0f, 0.0f}, {0.0f, -42.0f, 0.0f}, {0.0f, 25.0f, 0.0f},
-      {0.0f, 27.0f, 0.0f},   {0.0f, 12.0f, 0.0f},  {4.0f, 22.0f, 0.0f},  {14.0f, 0.0f, 0.0f},
-      {0.0f, -29.0f, 0.0f},  {0.0f, -26.0f, 0.0f}, {-4.0f, 22.0f, 0.0f}, {-14.0f, 0.0f, 0.0f},
-      {0.0f, -29.0f, 0.0f},  {0.0f, -26.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-  return offsets;
-}
+const VECTOR_3D* rig_standard_offsets() { return standard_base_offsets(); }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sample_data/model_writer.h"
-
 namespace {
 
 VECTOR_3D cross(const VECTOR_3D& a, const VECTOR_3D& b) {
@@ -154,11 +152,4 @@ QRM_MODEL MODEL_DRAFT::to_record() const {
     }
   }
   return model;
-}
-
-bool write_model_draft(const std::filesystem::path& path, const MODEL_DRAFT& draft) {
-  QRM_MODEL model = draft.to_record();
-  bool written = write_qrm_file(path, model);
-  free_model_contents(model);
-  return written;
 }

@@ -10,6 +10,7 @@
 
 #include "match_model/vector_maths.h"
 #include "presentation/model_file.h"
+#include "sample_data/family_registry.h"
 
 // A wanted model point (X, Y, Z) is stored as (-X, -Z, Y) / 2.54, which loading turns back.
 VECTOR_3D to_file_frame(const VECTOR_3D& wanted);
@@ -69,5 +70,3 @@ struct MODEL_DRAFT {
   // full counts); release it with free_model_contents.
   QRM_MODEL to_record() const;
 };
-
-bool write_model_draft(const std::filesystem::path& path, const MODEL_DRAFT& draft);

@@ -1,0 +1,384 @@
+// The stadium world: stands round the pitch for every venue, day and night, with and without the
+// crowd, the venue extras, rails and floodlight beams; the sky, pitches, markings, posts, corner
+// flags, advert boards and the ball; and the textures each of them is looked up with.
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "presentation/model_paths.h"
+#include "sample_data/model_builder.h"
+#include "sample_data/model_textures.h"
+
+namespace {
+
+const QRM_COLOUR WHITE{1, 1, 1};
+
+struct SCENERY {
+  MODEL_DRAFT draft;
+  explicit SCENERY(uint8_t version = 3) { draft.version = version; }
+  MODEL_PART& part(const std::string& texture, const std::string& name) {
+    MODEL_PART part;
+    part.texture_name = texture;
+    part.object_name = name;
+    part.part_name = name;
+    draft.parts.push_back(part);
+    return draft.parts.back();
+  }
+};
+
+// A four-cornered face: corners in order round its edge, the texture stretched over it once.
+void add_quad(MODEL_PART& part, const VECTOR_3D& a, const VECTOR_3D& b, const VECTOR_3D& c, const VECTOR_3D& d,
+              const VECTOR_3D& outward, QRM_COLOUR colour = WHITE) {
+  const uint16_t ia = part.add_vertex(a, {0, 0}, colour);
+  const uint16_t ib = part.add_vertex(b, {1, 0}, colour);
+  const uint16_t ic = part.add_vertex(c, {1, 1}, colour);
+  const uint16_t id = part.add_vertex(d, {0, 1}, colour);
+  part.add_face(ia, ib, ic, outward);
+  part.add_face(ia, ic, id, outward);
+}
+
+void add_box(MODEL_PART& part, const VECTOR_3D& low, const VECTOR_3D& high, QRM_COLOUR colour = WHITE) {
+  const float x0 = low.x, y0 = low.y, z0 = low.z, x1 = high.x, y1 = high.y, z1 = high.z;
+  add_quad(part, {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, {0, 1, 0}, colour);
+  add_quad(part, {x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}, {0, 0, -1}, colour);
+  add_quad(part, {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {0, 0, 1}, colour);
+  add_quad(part, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {-1, 0, 0}, colour);
+  add_quad(part, {x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}, {1, 0, 0}, colour);
+}
+
+// An axis-aligned flat rectangle at height y.
+void add_floor(MODEL_PART& part, float x0, float z0, float x1, float z1, float y, QRM_COLOUR colour = WHITE) {
+  add_quad(part, {x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0, 1, 0}, colour);
+}
+
+QRM_COLOUR venue_tint(int32_t venue, bool night) {
+  const float hue = static_cast<float>(venue) * 0.2731f;
+  const float scale = night ? 0.55f : 1.0f;
+  return {scale * (0.6f + 0.4f * std::fabs(std::sin(hue))), scale * (0.6f + 0.4f * std::fabs(std::sin(hue + 2.1f))),
+          scale * (0.6f + 0.4f * std::fabs(std::sin(hue + 4.2f)))};
+}
+
+// Stand k of four: two along the touchlines, two behind the dead-ball lines. Sloped from the front
+// edge up to the back, with the crowd seated on the slope when there is one.
+void add_stands(SCENERY& scenery, QRM_COLOUR tint, bool crowd) {
+  struct STAND {
+    VECTOR_3D front_left, front_right, back_right, back_left;  // back edges are up high
+    VECTOR_3D outward;
+  };
+  const float top = 2200.0f;
+  const STAND stands[4] = {
+      {{-6000, 0, 4500}, {6000, 0, 4500}, {6000, top, 6500}, {-6000, top, 6500}, {0, 0, 1}},
+      {{6000, 0, -4500}, {-6000, 0, -4500}, {-6000, top, -6500}, {6000, top, -6500}, {0, 0, -1}},
+      {{8250, 0, 4000}, {8250, 0, -4000}, {10000, top, -4000}, {10000, top, 4000}, {1, 0, 0}},
+      {{-8250, 0, -4000}, {-8250, 0, 4000}, {-10000, top, 4000}, {-10000, top, -4000}, {-1, 0, 0}}};
+  for (int32_t k = 0; k < 4; ++k) {
+    const STAND& s = stands[k];
+    const std::string number = std::to_string(k + 1);
+    MODEL_PART& stand = scenery.part("STAND.TGA", "STAND_" + number);
+    const VECTOR_3D inward = VECTOR_3D(0, 0, 0) - s.outward;
+    const VECTOR_3D up_in = VECTOR_3D(inward.x, 1.0f, inward.z);
+    add_quad(stand, s.front_left, s.front_right, s.back_right, s.back_left, up_in, tint);
+    const VECTOR_3D ground_right(s.back_right.x, 0, s.back_right.z);
+    const VECTOR_3D ground_left(s.back_left.x, 0, s.back_left.z);
+    add_quad(stand, ground_left, ground_right, s.back_right, s.back_left, s.outward, tint);
+    const VECTOR_3D roof = s.outward * -600.0f;
+    add_quad(stand, s.back_left, s.back_right, s.back_right + roof + VECTOR_3D(0, 300, 0),
+             s.back_left + roof + VECTOR_3D(0, 300, 0), VECTOR_3D(0, 1, 0), tint);
+    if (!crowd) continue;
+    MODEL_PART& people = scenery.part("CROWD.TGA", "CROWD_" + number);
+    const VECTOR_3D lift(0, 40, 0);
+    add_quad(people, s.front_left + lift + (s.back_left - s.front_left) * 0.05f,
+             s.front_right + lift + (s.back_right - s.front_right) * 0.05f,
+             s.front_right + lift + (s.back_right - s.front_right) * 0.9f,
+             s.front_left + lift + (s.back_left - s.front_left) * 0.9f, up_in);
+  }
+}
+
+MODEL_DRAFT stadium_model(int32_t venue, bool night, bool crowd) {
+  SCENERY scenery;
+  add_stands(scenery, venue_tint(venue, night), crowd);
+  return scenery.draft;
+}
+
+// Crossed pairs of upright quads in a line.
+MODEL_DRAFT trees_model(float x0, float x1, float z, int32_t count, float height) {
+  SCENERY scenery;
+  MODEL_PART& trees = scenery.part("TREES.TGA", "TREES");
+  for (int32_t i = 0; i < count; ++i) {
+    const float x = x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(count - 1);
+    add_quad(trees, {x - 400, 0, z}, {x + 400, 0, z}, {x + 400, height, z}, {x - 400, height, z}, {0, 0, -1});
+    add_quad(trees, {x, 0, z - 400}, {x, 0, z + 400}, {x, height, z + 400}, {x, height, z - 400}, {-1, 0, 0});
+  }
+  return scenery.draft;
+}
+
+MODEL_DRAFT hills_model() {
+  SCENERY scenery;
+  MODEL_PART& hills = scenery.part("HILLS.TGA", "HILLS");
+  add_quad(hills, {-15000, 0, 12000}, {15000, 0, 12000}, {15000, 3000, 14000}, {-15000, 3000, 14000}, {0, 0, -1});
+  add_quad(hills, {15000, 0, -12000}, {-15000, 0, -12000}, {-15000, 3000, -14000}, {15000, 3000, -14000}, {0, 0, 1});
+  return scenery.draft;
+}
+
+MODEL_DRAFT single_box_model(const char* texture, const char* name, const VECTOR_3D& low, const VECTOR_3D& high) {
+  SCENERY scenery;
+  add_box(scenery.part(texture, name), low, high);
+  return scenery.draft;
+}
+
+MODEL_DRAFT rails_model() {
+  SCENERY scenery;
+  MODEL_PART& rails = scenery.part("RAIL.TGA", "RAILS");
+  add_box(rails, {-7700, 90, 3900}, {7700, 100, 3910});
+  add_box(rails, {-7700, 90, -3910}, {7700, 100, -3900});
+  add_box(rails, {7700, 90, -3900}, {7710, 100, 3900});
+  add_box(rails, {-7710, 90, -3900}, {-7700, 100, 3900});
+  return scenery.draft;
+}
+
+// Untextured light cones from the four floodlight towers down onto the pitch.
+MODEL_DRAFT beams_model() {
+  SCENERY scenery;
+  const QRM_COLOUR light{1.0f, 0.97f, 0.8f};
+  for (int32_t k = 0; k < 4; ++k) {
+    const float sx = (k & 1) != 0 ? 1.0f : -1.0f;
+    const float sz = (k & 2) != 0 ? 1.0f : -1.0f;
+    MODEL_PART& beam = scenery.part("", "BEAM_" + std::to_string(k + 1));
+    const VECTOR_3D top(sx * 9000, 4000, sz * 6000);
+    const VECTOR_3D near_corner(sx * 2500, 0, sz * 1500);
+    const VECTOR_3D far_left(sx * 2500, 0, sz * 3500);
+    const VECTOR_3D far_right(sx * 5500, 0, sz * 1500);
+    const uint16_t a = beam.add_vertex(top, {0, 0}, light);
+    const uint16_t b = beam.add_vertex(far_left, {0, 0}, light);
+    const uint16_t c = beam.add_vertex(near_corner, {0, 0}, light);
+    const uint16_t d = beam.add_vertex(far_right, {0, 0}, light);
+    beam.add_face(a, b, c, VECTOR_3D(0, 1, 0));
+    beam.add_face(a, c, d, VECTOR_3D(0, 1, 0));
+  }
+  return scenery.draft;
+}
+
+// The pitch area in four axis-aligned rectangles named PITCH_1 to PITCH_4.
+MODEL_DRAFT pitch_rectangles(const char* texture) {
+  SCENERY scenery;
+  const float x[3] = {-7800, 0, 7800};
+  const float z[3] = {-4200, 0, 4200};
+  for (int32_t k = 0; k < 4; ++k) {
+    MODEL_PART& part = scenery.part(texture, "PITCH_" + std::to_string(k + 1));
+    add_floor(part, x[k % 2], z[k / 2], x[k % 2 + 1], z[k / 2 + 1], 0);
+  }
+  return scenery.draft;
+}
+
+MODEL_DRAFT pitch_grid(const char* texture) {
+  SCENERY scenery;
+  MODEL_PART& pitch = scenery.part(texture, "PITCH");
+  for (int32_t i = 0; i < 8; ++i) {
+    for (int32_t j = 0; j < 4; ++j) add_floor(pitch, -7800 + 1950.0f * i, -4200 + 2100.0f * j, -5850 + 1950.0f * i, -2100 + 2100.0f * j, 0);
+  }
+  return scenery.draft;
+}
+
+MODEL_DRAFT markings_model() {
+  SCENERY scenery;
+  MODEL_PART& lines = scenery.part("LINES.TGA", "LINES");
+  const float half = 6;  // a 12 cm line
+  for (float x : {-7250.0f, -5000.0f, -2200.0f, -1000.0f, 0.0f, 1000.0f, 2200.0f, 5000.0f, 7250.0f}) {
+    add_floor(lines, x - half, -3450, x + half, 3450, 1);
+  }
+  for (float z : {-3450.0f, 3450.0f}) add_floor(lines, -7250, z - half, 7250, z + half, 1);
+  return scenery.draft;
+}
+
+MODEL_DRAFT sky_model() {
+  SCENERY scenery;
+  MODEL_PART& sky = scenery.part("SKY.TGA", "SKY");
+  const int32_t sides = 12;
+  for (int32_t i = 0; i < sides; ++i) {
+    const float a0 = 6.2831855f * static_cast<float>(i) / sides;
+    const float a1 = 6.2831855f * static_cast<float>(i + 1) / sides;
+    const VECTOR_3D p0(18000 * std::cos(a0), -500, 18000 * std::sin(a0));
+    const VECTOR_3D p1(18000 * std::cos(a1), -500, 18000 * std::sin(a1));
+    const VECTOR_3D q0(12000 * std::cos(a0), 8000, 12000 * std::sin(a0));
+    const VECTOR_3D q1(12000 * std::cos(a1), 8000, 12000 * std::sin(a1));
+    // Seen from inside: the fronts face the middle.
+    const VECTOR_3D inward = VECTOR_3D(0, 0, 0) - (p0 + p1) * 0.5f;
+    add_quad(sky, p0, p1, q1, q0, inward);
+    const uint16_t c = sky.add_vertex(VECTOR_3D(0, 9000, 0), {0.5f, 0.5f}, WHITE);
+    const uint16_t a = sky.add_vertex(q0, {0, 1}, WHITE);
+    const uint16_t b = sky.add_vertex(q1, {1, 1}, WHITE);
+    sky.add_face(a, b, c, VECTOR_3D(0, -1, 0));
+  }
+  return scenery.draft;
+}
+
+MODEL_DRAFT posts_model(bool uprights, bool crossbar, bool pair) {
+  SCENERY scenery;
+  MODEL_PART& posts = scenery.part("POSTS.TGA", "POSTS");
+  for (float z : pair ? std::vector<float>{-280, 280} : std::vector<float>{0}) {
+    if (uprights) add_box(posts, {-10, 0, z - 10}, {10, 1200, z + 10});
+  }
+  if (crossbar) add_box(posts, {-8, 292, -280}, {8, 308, 280});
+  return scenery.draft;
+}
+
+MODEL_DRAFT corner_flag_model() {
+  SCENERY scenery;
+  MODEL_PART& flag = scenery.part("FLAG.TGA", "FLAG");
+  add_box(flag, {-4, 0, -4}, {4, 170, 4});
+  add_quad(flag, {0, 170, 0}, {-38, 162, 0}, {-38, 130, 0}, {0, 123, 0}, {0, 0, 1});
+  return scenery.draft;
+}
+
+MODEL_DRAFT adverts_model(int32_t boards_per_side) {
+  SCENERY scenery;
+  MODEL_PART& boards = scenery.part("ADVERTS.TGA", "ADVERTS");
+  const float length = 10000.0f / static_cast<float>(boards_per_side);
+  for (int32_t i = 0; i < boards_per_side; ++i) {
+    const float x0 = -5000 + length * static_cast<float>(i);
+    add_quad(boards, {x0, 0, 3900}, {x0 + length, 0, 3900}, {x0 + length, 90, 3900}, {x0, 90, 3900}, {0, 0, -1});
+    add_quad(boards, {x0 + length, 0, -3900}, {x0, 0, -3900}, {x0, 90, -3900}, {x0 + length, 90, -3900}, {0, 0, 1});
+  }
+  return scenery.draft;
+}
+
+// An elongated ellipsoid along x; the tip at +x reaches a little further, so one vertex is the
+// farthest.
+MODEL_DRAFT ball_model() {
+  SCENERY scenery(4);
+  MODEL_PART& ball = scenery.part("BALL.TGA", "BALL");
+  const int32_t around = 8;
+  const int32_t along = 6;
+  const uint16_t tip_front = ball.add_vertex(VECTOR_3D(14.2f, 0, 0), {1, 0.5f}, WHITE);
+  const uint16_t tip_back = ball.add_vertex(VECTOR_3D(-14.0f, 0, 0), {0, 0.5f}, WHITE);
+  std::vector<uint16_t> rings;
+  for (int32_t i = 1; i < along; ++i) {
+    const float a = 3.1415927f * static_cast<float>(i) / along;
+    for (int32_t j = 0; j < around; ++j) {
+      const float b = 6.2831855f * static_cast<float>(j) / around;
+      const VECTOR_3D p(14.0f * std::cos(a), 9.5f * std::sin(a) * std::cos(b), 9.5f * std::sin(a) * std::sin(b));
+      rings.push_back(ball.add_vertex(p, {static_cast<float>(i) / along, static_cast<float>(j) / around}, WHITE));
+    }
+  }
+  auto at = [&](int32_t ring, int32_t j) { return rings[static_cast<size_t>(ring * around + (j % around))]; };
+  for (int32_t j = 0; j < around; ++j) {
+    ball.add_face(tip_front, at(0, j), at(0, j + 1), ball.vertices[at(0, j)]);
+    ball.add_face(tip_back, at(along - 2, j + 1), at(along - 2, j), ball.vertices[at(along - 2, j)]);
+    for (int32_t i = 0; i + 1 < along - 1; ++i) {
+      const VECTOR_3D out = ball.vertices[at(i, j)];
+      ball.add_face(at(i, j), at(i + 1, j), at(i, j + 1), out);
+      ball.add_face(at(i, j + 1), at(i + 1, j), at(i + 1, j + 1), out);
+    }
+  }
+  return scenery.draft;
+}
+
+std::string venue_folder(int32_t venue, bool night) {
+  return std::string(VENUE_FOLDERS[venue]) + (night ? VENUE_NIGHT_SUBFOLDER : VENUE_DAY_SUBFOLDER);
+}
+
+bool is_rail_venue(int32_t venue) {
+  for (int32_t v : RAIL_VENUES) {
+    if (v == venue) return true;
+  }
+  return false;
+}
+
+MODEL_DRAFT extra_model(const std::string& name) {
+  if (name == "galla_hills.qrm" || name == "llan_hills.qrm") return hills_model();
+  if (name == "galla_scaff.qrm") return single_box_model("SCAFF.TGA", "SCAFFOLD", {-3000, 0, 7000}, {3000, 1500, 7400});
+  if (name == "wrex_pylon.qrm") return single_box_model("PYLON.TGA", "PYLON", {10800, 0, 7800}, {11200, 4000, 8200});
+  if (name == "mc_treez.qrm") return trees_model(-9000, 9000, -9000, 7, 1400);
+  return trees_model(-8000, 8000, 8500, 6, 1200);
+}
+
+void write_venue(const MODEL_FILE_SINK& sink, int32_t venue, bool night) {
+  const std::string folder = venue_folder(venue, night);
+  const QRM_COLOUR tint = venue_tint(venue, night);
+  const auto byte = [](float f) { return static_cast<uint8_t>(f * 255.0f); };
+  write_model_draft(sink, folder + VENUE_STADIUM_MODEL, stadium_model(venue, night, true));
+  write_model_draft(sink, folder + VENUE_EMPTY_STADIUM_MODEL, stadium_model(venue, night, false));
+  if (night) write_model_draft(sink, folder + VENUE_BEAMS_MODEL, beams_model());
+  write_texture(sink, folder, "STAND.TGA",
+                striped_picture(32, {byte(tint.red), byte(tint.green), byte(tint.blue)}, {90, 90, 95}, 2));
+  write_texture(sink, folder, "CROWD.TGA", striped_picture(32, {180, 40, 40}, {230, 220, 200}, 1));
+  if (is_rail_venue(venue)) {
+    write_model_draft(sink, folder + VENUE_RAILS_MODEL, rails_model());
+    write_texture(sink, folder, "RAIL.TGA", flat_picture(8, 8, {220, 220, 220}));
+  }
+  for (const VENUE_EXTRA& extra : VENUE_EXTRAS) {
+    if (extra.venue != venue) continue;
+    MODEL_DRAFT draft = extra_model(extra.model);
+    write_model_draft(sink, folder + extra.model, draft);
+    for (const MODEL_PART& part : draft.parts) {
+      write_texture(sink, folder, part.texture_name, striped_picture(32, {40, 110, 45}, {70, 140, 60}, 3));
+    }
+  }
+}
+
+void write_sundries(const MODEL_FILE_SINK& sink) {
+  write_model_draft(sink, SKY_MODEL, sky_model());
+  write_model_draft(sink, PITCH_MODEL, pitch_rectangles("PITCH.TGA"));
+  write_model_draft(sink, PITCH_SW_MODEL, pitch_rectangles("PITCH_SW.TGA"));
+  write_model_draft(sink, PITCH_SW_GREEN_MODEL, pitch_rectangles(""));
+  write_model_draft(sink, PITCH_DAY_MODEL, pitch_grid("PITCH.TGA"));
+  write_model_draft(sink, PITCH_NIGHT_MODEL, pitch_grid("PITCH.TGA"));
+  write_model_draft(sink, PITCH_DAY_DIRTY_MODEL, pitch_grid("PITCH_DIRTY.TGA"));
+  write_model_draft(sink, PITCH_NIGHT_DIRTY_MODEL, pitch_grid("PITCH_DIRTY.TGA"));
+  write_model_draft(sink, PITCH_MARKINGS_MODEL, markings_model());
+  write_model_draft(sink, POSTS_MODEL, posts_model(true, true, true));
+  write_model_draft(sink, POSTS_UPRIGHT_SW_MODEL, posts_model(true, false, false));
+  write_model_draft(sink, POSTS_CROSSBAR_SW_MODEL, posts_model(false, true, false));
+  write_model_draft(sink, CORNER_FLAG_MODEL, corner_flag_model());
+  write_model_draft(sink, ADVERTS_MODEL, adverts_model(10));
+  write_model_draft(sink, ADVERTS_SW_MODEL, adverts_model(4));
+  write_model_draft(sink, BALL_MODEL, ball_model());
+  // Every sundries texture in each of the three folders the loaders choose from.
+  struct SUNDRY_TEXTURE {
+    const char* name;
+    TEXTURE_COLOUR a;
+    TEXTURE_COLOUR b;
+    int32_t stripe;
+  };
+  const SUNDRY_TEXTURE textures[] = {{"SKY.TGA", {110, 160, 225}, {150, 190, 235}, 16},
+                                     {"PITCH.TGA", {50, 130, 40}, {60, 145, 48}, 8},
+                                     {"PITCH_DIRTY.TGA", {70, 110, 40}, {95, 85, 50}, 8},
+                                     {"PITCH_SW.TGA", {55, 135, 42}, {62, 148, 50}, 8},
+                                     {"LINES.TGA", {245, 245, 245}, {235, 235, 235}, 16},
+                                     {"POSTS.TGA", {245, 245, 245}, {200, 40, 40}, 16},
+                                     {"FLAG.TGA", {230, 30, 30}, {250, 240, 40}, 8}};
+  for (const char* folder : SUNDRIES_TEXTURE_FOLDERS) {
+    const bool night = std::string(folder) == SUNDRIES_NIGHT_FOLDER;
+    for (const SUNDRY_TEXTURE& t : textures) {
+      TEXTURE_COLOUR a = t.a;
+      if (night && std::string(t.name) == "SKY.TGA") a = {15, 20, 45};
+      write_texture(sink, folder, t.name, striped_picture(32, a, night ? a : t.b, t.stripe));
+    }
+  }
+  for (const char* advert : ADVERT_FOLDERS) {
+    write_texture(sink, std::string(ADVERT_TEXTURE_ROOT) + advert, "ADVERTS.TGA",
+                  striped_picture(64, {static_cast<uint8_t>(40 + std::string(advert).size() * 7), 60, 160}, {250, 250, 250}, 8));
+  }
+  std::set<std::string> ball_folders(VENUE_BALL_FOLDERS, VENUE_BALL_FOLDERS + VENUE_COUNT);
+  ball_folders.insert(WORLD_CUP_BALL_FOLDER);
+  ball_folders.insert(OTHER_BALL_FOLDER);
+  for (const std::string& ball : ball_folders) {
+    write_texture(sink, std::string(BALL_TEXTURE_ROOT) + ball + BALL_CLEAN_SUBFOLDER, "BALL.TGA",
+                  striped_picture(16, {235, 225, 200}, {200, 40, 40}, 4));
+    write_texture(sink, std::string(BALL_TEXTURE_ROOT) + ball + BALL_DIRTY_SUBFOLDER, "BALL.TGA",
+                  striped_picture(16, {150, 120, 80}, {120, 50, 40}, 4));
+  }
+}
+
+void write_world(const MODEL_FILE_SINK& sink) {
+  for (int32_t venue = 0; venue < VENUE_COUNT; ++venue) {
+    write_venue(sink, venue, false);
+    write_venue(sink, venue, true);
+  }
+  write_sundries(sink);
+}
+
+const SAMPLE_FAMILY venue_models = model_family("venue_models", write_world);
+
+}  // namespace
