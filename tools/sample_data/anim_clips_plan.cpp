@@ -122,7 +122,8 @@ RIG_POSE on_ground(bool face_down, int with_ball) {
   p.spine_pitch = face_down ? 0.05f : -0.1f;
   p.neck_pitch = face_down ? -0.5f : 0.4f;
   for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = p.pelvis_pitch + (face_down ? -0.05f : 0.2f);
+    // Legs along the body, so that they lie on the ground with it.
+    p.hip_flex[s] = face_down ? 0.05f : 0.25f;
     p.knee[s] = face_down ? 0.2f : 0.5f;
     if (!with_ball) {
       p.arm_flex[s] = face_down ? 2.4f : 0.6f;
