@@ -33,6 +33,21 @@ VECTOR_3D& VECTOR_3D::negated(VECTOR_3D& destination) const {
   return destination;
 }
 
+VECTOR_3D& VECTOR_3D::difference_from(const VECTOR_3D& other, VECTOR_3D& out) const {
+  out = VECTOR_3D(x - other.x, y - other.y, z - other.z);
+  return out;
+}
+
+VECTOR_3D& VECTOR_3D::scaled_by(float s, VECTOR_3D& out) const {
+  out = VECTOR_3D(x * s, y * s, z * s);
+  return out;
+}
+
+VECTOR_3D& VECTOR_3D::sum_with(const VECTOR_3D& other, VECTOR_3D& out) const {
+  out = VECTOR_3D(x + other.x, y + other.y, z + other.z);
+  return out;
+}
+
 void VECTOR_3D::transform_by(const MATRIX_3x3& t) {
   const float nx = t.m[0] * x + t.m[1] * y + t.m[2] * z;
   const float ny = t.m[3] * x + t.m[4] * y + t.m[5] * z;

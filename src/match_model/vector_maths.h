@@ -22,6 +22,10 @@ struct VECTOR_3D {
   // No guard against s = 0: callers never divide by a zero length.
   void divide_in_place(float s);
   VECTOR_3D& negated(VECTOR_3D& destination) const;
+  // out = this - other, this * s, this + other; out may be this vector or the other one.
+  VECTOR_3D& difference_from(const VECTOR_3D& other, VECTOR_3D& out) const;
+  VECTOR_3D& scaled_by(float s, VECTOR_3D& out) const;
+  VECTOR_3D& sum_with(const VECTOR_3D& other, VECTOR_3D& out) const;
   // vector = M * vector
   void transform_by(const MATRIX_3x3& m);
   // Rotation about the vertical axis: x' = x cos a + z sin a, z' = z cos a - x sin a.
