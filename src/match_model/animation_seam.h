@@ -62,3 +62,7 @@ void install_animation_seam(const ANIMATION_SEAM* seam);
 const ANIMATION_SEAM& animation_seam();
 
 constexpr float STANDARD_BODY_HEIGHT = 1.755f;
+
+// The clip's last time code, and time code i of its key list.
+inline float anim_get_end_time(int32_t clip) { return animation_seam().clip_end_time(clip); }
+inline float anim_get_time_code(int32_t clip, int32_t i) { return animation_seam().clip_time_code(clip, i); }
