@@ -68,12 +68,9 @@ void PERSON::take_clone(const PLAYER_ACTION& action) {
 }
 
 void PERSON::install_stand() {
-  if (!prepare_buffer_for(nullptr)) return;
-  PLAYER_ACTION* stand = actions_seam().build_stand(action_buffers[buffer_in_use], this, 0);
-  if (stand == nullptr) return;
-  // Built in place at the start of the buffer; the next offer empties the buffer again.
-  buffer_fill = static_cast<int32_t>(ACTION_BUFFER_SIZE);
-  current_action = stand;
+  ACTION_STORAGE storage;
+  const PLAYER_ACTION* stand = actions_seam().build_stand(storage.bytes, this, 0);
+  if (stand != nullptr) take_clone(*stand);
 }
 
 void PERSON::push_action(const PLAYER_ACTION& action) {

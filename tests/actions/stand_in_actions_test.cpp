@@ -100,6 +100,8 @@ TEST_F(StandInActions, DefensiveLineOrderHoldsTheSlotUntilHeIsInPlace) {
 }
 
 TEST_F(StandInActions, ClonesKeepTheirFields) {
+  EXPECT_EQ(p.current_action->kind, STAND_ACTION_KIND);
+  EXPECT_EQ(p.buffer_fill, static_cast<int32_t>(sizeof(STAND_ACTION))) << "the slot's own stand";
   p.force_action(IDLE_FIDGET_ACTION(&p, 7, 6.5f));
   EXPECT_EQ(p.current_action->kind, IDLE_FIDGET_ACTION_KIND);
   EXPECT_EQ(static_cast<const IDLE_FIDGET_ACTION*>(p.current_action)->wait, 6.5f);
