@@ -83,3 +83,14 @@ int32_t find_model_bone(QRM_MODEL& model, int32_t bone) {
   }
   return -1;
 }
+
+void read_model_bone_offsets(const char* model_path, int bone_count, VECTOR_3D* offsets, uint8_t* found) {
+  QRM_MODEL* model = nullptr;
+  load_model(model_path, model);
+  for (int32_t bone = 0; bone < bone_count && bone < MODEL_BONE_COUNT; ++bone) {
+    const int32_t object = find_model_bone(*model, bone);
+    found[bone] = object >= 0 ? 1 : 0;
+    if (object >= 0) offsets[bone] = model->objects[object].vectors[3];
+  }
+  free_model(model);
+}

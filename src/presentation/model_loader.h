@@ -30,3 +30,9 @@ void free_model(QRM_MODEL* model);
 // The first object whose part name (upper-cased in place) begins with the bone name's first four
 // letters; -1 for bone -1, a bone outside the table, or no such object.
 int32_t find_model_bone(QRM_MODEL& model, int32_t bone);
+
+// The skeleton's reader of base offsets: loads the body at model_path and, for each bone below
+// bone_count (at most 19), stores vector 3 of the first object carrying it in offsets[b] with
+// found[b] = 1; a bone no object carries keeps its offset and gets found[b] = 0. The model is freed
+// before it returns. Installed into the skeleton at start-up.
+void read_model_bone_offsets(const char* model_path, int bone_count, VECTOR_3D* offsets, uint8_t* found);

@@ -228,6 +228,25 @@ TEST(ModelReader, WidensGroupTrianglesAndKeepsTheFourthFaceWord) {
   free_model_contents(model);
 }
 
+TEST(ModelReader, HeaderWordsSitWhereTheirVersionPutsThem) {
+  // Objects, joints and skins off, so each header is followed only by the empty sections.
+  const std::vector<uint8_t> v3 = {'Q', 'R', 'M', 3, 0, 0, 5, 0, 7, 0, 9, 0, 11, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0,
+                                   0, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> v2 = {'Q', 'R', 'M', 2, 0, 0, 5, 0, 9, 0, 11, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0,
+                                   0, 0, 0, 0, 0, 0};
+  for (const auto& bytes : {v3, v2}) {
+    QRM_MODEL model;
+    ASSERT_TRUE(read_bytes(bytes, model)) << int(bytes[3]);
+    EXPECT_EQ(model.has_skins, 5);
+    EXPECT_EQ(model.flag_c, bytes[3] == 3 ? 7 : 0);
+    EXPECT_EQ(model.has_group_normals, 9);
+    EXPECT_EQ(model.has_texcoords, 11);
+    EXPECT_EQ(model.reserved[3], 4);
+    EXPECT_EQ(encode_qrm(model), bytes);
+    free_model_contents(model);
+  }
+}
+
 TEST(ModelReader, OpenFailsForAMissingFile) {
   QRM_MODEL model;
   EXPECT_FALSE(open_qrm(model, "no/such/model.qrm"));

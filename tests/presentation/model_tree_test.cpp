@@ -121,6 +121,19 @@ TEST_F(ModelTree, TheStandardBodyCarriesTheStandardSkeleton) {
   free_model(model);
 }
 
+TEST_F(ModelTree, TheSkeletonsReaderTakesEveryBoneButTheBall) {
+  VECTOR_3D offsets[MODEL_BONE_COUNT];
+  offsets[MODEL_BONE_WEAPON] = VECTOR_3D(7, 7, 7);
+  uint8_t found[MODEL_BONE_COUNT] = {};
+  read_model_bone_offsets(SKELETON_MODEL_PATH, MODEL_BONE_COUNT, offsets, found);
+  for (int32_t bone = 0; bone < MODEL_BONE_WEAPON; ++bone) {
+    EXPECT_EQ(found[bone], 1) << MODEL_BONE_NAMES[bone];
+    EXPECT_NEAR(offsets[bone].y, standard_base_offsets()[bone].y, 1e-4f) << MODEL_BONE_NAMES[bone];
+  }
+  EXPECT_EQ(found[MODEL_BONE_WEAPON], 0);
+  EXPECT_EQ(offsets[MODEL_BONE_WEAPON], VECTOR_3D(7, 7, 7));
+}
+
 TEST_F(ModelTree, AppearanceWordsChooseEveryBodyRowAndSwapHeadgear) {
   const char* words[] = {"MUDDY", "PACIFIC2", "BEARD", "PACIFIC", "GINGER", "STUBBLE", "7"};
   struct CASE {
