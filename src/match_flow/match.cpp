@@ -4,12 +4,14 @@
 #include "core/menu_input_devices.h"
 #include "core/sound_library.h"
 #include "platform/system.h"
+#include "presentation/match_world_display.h"
 
 MATCH match;
 
 void MATCH::init_display() {
   platform::System::debug_output(find_option("sw") != nullptr ? "startup: init_display sw=1\n"
                                                                : "startup: init_display sw=0\n");
+  start_display(find_option("sw") != nullptr ? 1 : 0);
 }
 
 void MATCH::load_match_resources() {

@@ -7,8 +7,8 @@
 #include "engine/render_states.h"
 #include "engine/texture_manager.h"
 #include "engine/transform_layer.h"
-#include "engine/window_shell.h"
 #include "engine_demo/engine_fixtures.h"
+#include "presentation/match_world_display.h"
 
 namespace {
 
@@ -120,18 +120,7 @@ void draw_overlay_quad() {
 
 }  // namespace
 
-void engine_scene_start() {
-  engine_start(0, 0, 0, 0);
-  render_set_blend(BLEND_FACTOR_SRC_ALPHA, BLEND_FACTOR_INV_SRC_ALPHA);
-  texture_set_format(16, 0);
-  render_set_colour_mode(2, 0xFFFFFFFFu);
-  render_set_depth_test(1);
-  render_reset_states();
-  render_set_filtering(0);
-  render_set_alpha_blend(0);
-  camera_set_lens(45.0f, 100.0f, 35000.0f);
-  renderer_select(engine_has_3d_device() == 0 ? 1 : 0);
-}
+void engine_scene_start() { start_display(0); }
 
 void engine_scene_load() {
   texture_set_format(16, 0);

@@ -9,7 +9,8 @@ struct ENGINE_SCENE_OPTIONS {
   bool change_vertex_colour = false;  // one vertex of the Gouraud triangle in another colour
 };
 
-// engine_start(0, 0, 0, 0) and the start-up render states, lens and renderer choice.
+// The program's display start: engine_start(0, 0, 0, 0), the start-up render states, the lens and
+// the renderer choice.
 void engine_scene_start();
 // Acquires the scene's textures from the working folder.
 void engine_scene_load();

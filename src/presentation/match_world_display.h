@@ -1,0 +1,7 @@
+// The display start of the match presentation: opens the engine and puts the render states, the
+// lens and the renderer in place before anything is drawn.
+#pragma once
+#include <cstdint>
+
+// Once at program start; software: the "sw" option was given.
+void start_display(int32_t software);
