@@ -412,15 +412,26 @@ bool open_qrm(QRM_MODEL& model, const char* path) {
   return result;
 }
 
+void free_object_arrays(QRM_OBJECT& object) {
+  free_model_vectors(object.vertices);
+  free_model_vectors(object.extra_points);
+  delete_array(object.colours);
+  delete_array(object.faces);
+  delete_array(object.texcoords);
+}
+
+void free_group_arrays(QRM_GROUP& group) {
+  delete_array(group.triangles);
+  delete_array(group.texcoords);
+  delete_array(group.normals);
+  delete_array(group.work_normals);
+  delete_array(group.work_positions);
+  delete_array(group.vertex_objects);
+  delete_array(group.vertex_indices);
+}
+
 void free_model_contents(QRM_MODEL& model) {
-  for (int32_t i = 0; i < model.object_count && model.objects != nullptr; ++i) {
-    QRM_OBJECT& object = model.objects[i];
-    free_model_vectors(object.vertices);
-    free_model_vectors(object.extra_points);
-    delete_array(object.colours);
-    delete_array(object.faces);
-    delete_array(object.texcoords);
-  }
+  for (int32_t i = 0; i < model.object_count && model.objects != nullptr; ++i) free_object_arrays(model.objects[i]);
   delete_array(model.objects);
   for (int32_t i = 0; i < model.joint_set_count && model.joint_sets != nullptr; ++i) {
     delete_array(model.joint_sets[i].joints);
@@ -432,16 +443,7 @@ void free_model_contents(QRM_MODEL& model) {
     delete_array(model.skins[i].entries_3);
   }
   delete_array(model.skins);
-  for (int32_t i = 0; i < model.group_count && model.groups != nullptr; ++i) {
-    QRM_GROUP& group = model.groups[i];
-    delete_array(group.triangles);
-    delete_array(group.texcoords);
-    delete_array(group.normals);
-    delete_array(group.work_normals);
-    delete_array(group.work_positions);
-    delete_array(group.vertex_objects);
-    delete_array(group.vertex_indices);
-  }
+  for (int32_t i = 0; i < model.group_count && model.groups != nullptr; ++i) free_group_arrays(model.groups[i]);
   delete_array(model.groups);
   for (int32_t i = 0; i < model.option_list_count && model.option_lists != nullptr; ++i) {
     delete_array(model.option_lists[i]);

@@ -163,3 +163,6 @@ void free_model_contents(QRM_MODEL& model);
 // The tracked blocks that hold vertices and extra points (none for a count of 0).
 VECTOR_3D* alloc_model_vectors(int32_t count);
 void free_model_vectors(VECTOR_3D*& vectors);
+// The arrays one object or group owns (the record itself stays, emptied of them).
+void free_object_arrays(QRM_OBJECT& object);
+void free_group_arrays(QRM_GROUP& group);

@@ -42,17 +42,6 @@ VECTOR_3D* copy_vectors(const VECTOR_3D* source, int32_t count) {
   return copy;
 }
 
-void free_object_arrays(QRM_OBJECT& object) {
-  free_model_vectors(object.vertices);
-  free_model_vectors(object.extra_points);
-  delete[] object.colours;
-  delete[] object.faces;
-  delete[] object.texcoords;
-  object.colours = nullptr;
-  object.faces = nullptr;
-  object.texcoords = nullptr;
-}
-
 void copy_object(const QRM_OBJECT& source, bool use_variant_counts, QRM_OBJECT& copy) {
   std::memcpy(copy.texture_name, source.texture_name, sizeof copy.texture_name);
   copy.handle = source.handle;
@@ -177,16 +166,7 @@ QRM_MODEL* merge_model_parts(const QRM_MODEL& source, const char* const* words, 
 
 void free_model_variant(QRM_MODEL*& variant) {
   if (variant == nullptr) return;
-  for (int32_t i = 0; i < variant->group_count; ++i) {
-    QRM_GROUP& group = variant->groups[i];
-    delete[] group.vertex_objects;
-    delete[] group.vertex_indices;
-    delete[] group.work_positions;
-    delete[] group.texcoords;
-    delete[] group.normals;
-    delete[] group.work_normals;
-    delete[] group.triangles;
-  }
+  for (int32_t i = 0; i < variant->group_count; ++i) free_group_arrays(variant->groups[i]);
   for (int32_t i = 0; i < variant->object_count; ++i) free_object_arrays(variant->objects[i]);
   delete[] variant->groups;
   delete[] variant->objects;
