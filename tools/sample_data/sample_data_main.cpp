@@ -1,6 +1,7 @@
 // sample_data --out DIR writes the whole data tree into DIR (the same bytes on every run)
 // sample_data --check DIR checks a written tree: one line per family
 // sample_data --manifest prints every file the program opens: "<kind> <family> <path>"
+// sample_data --fixtures DIR writes the engine's test pictures into DIR
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine_demo/engine_fixtures.h"
 #include "sample_data/family_registry.h"
 #include "sample_data/tree_manifest.h"
 #include "sample_data/tree_writer.h"
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: sample_data --out DIR | --check DIR | --manifest\n");
+  std::fprintf(stderr, "usage: sample_data --out DIR | --check DIR | --manifest | --fixtures DIR\n");
   return 2;
 }
 
@@ -122,5 +124,6 @@ int main(int argc, char** argv) {
     return write_tree(out);
   }
   if (std::strcmp(argv[1], "--check") == 0) return check_tree(folder_path(argv[2]));
+  if (std::strcmp(argv[1], "--fixtures") == 0) return write_engine_fixtures(argv[2]) ? 0 : 1;
   return usage();
 }
