@@ -18,18 +18,6 @@
 
 namespace {
 
-// The standard body's bone origins, read with the game's own model loader.
-void read_model_bone_offsets(const char* path, int bone_count, VECTOR_3D* offsets, uint8_t* found) {
-  QRM_MODEL* model = nullptr;
-  load_model(path, model);
-  for (int b = 0; b < bone_count; ++b) {
-    const int32_t object = find_model_bone(*model, b);
-    found[b] = object >= 0 ? 1 : 0;
-    if (object >= 0) offsets[b] = model->objects[object].vectors[3];
-  }
-  free_model(model);
-}
-
 void print_counts() {
   int filled = 0, loads = 0, mirrors = 0;
   std::set<std::string> files;
