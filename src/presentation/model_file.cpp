@@ -226,14 +226,6 @@ void read_object(MODEL_READER& in, const QRM_MODEL& model, QRM_OBJECT& object, Q
       if (count != 0 && object.variant_vertex_count > count) in.fail();
     }
     if (face_count != 0 && object.variant_face_count > face_count) in.fail();
-    // The variant's faces must stay within the variant's vertices.
-    if (vertex_count != 0 && face_count != 0 && in.ok()) {
-      for (int32_t i = 0; i < object.variant_face_count; ++i) {
-        for (int32_t k = 0; k < 3; ++k) {
-          if (object.faces[i].index[k] >= object.variant_vertex_count) in.fail();
-        }
-      }
-    }
   }
 }
 
@@ -246,12 +238,6 @@ void read_objects(MODEL_READER& in, QRM_MODEL& model) {
   for (int32_t i = 0; i < count && in.ok(); ++i) {
     read_object(in, model, model.objects[i], model.skins != nullptr ? &model.skins[i] : nullptr);
   }
-}
-
-// The number of vertices a group may reference in an object: a variant keeps only its first ones.
-int32_t referable_vertices(const QRM_MODEL& model, const QRM_OBJECT& object) {
-  if (model.version >= 4 && object.vertex_count != 0) return object.variant_vertex_count;
-  return object.vertex_count;
 }
 
 void read_group(MODEL_READER& in, const QRM_MODEL& model, QRM_GROUP& group) {
@@ -270,7 +256,7 @@ void read_group(MODEL_READER& in, const QRM_MODEL& model, QRM_GROUP& group) {
     uint16_t vertex = in.u16();
     group.vertex_objects[i] = object;
     group.vertex_indices[i] = vertex;
-    if (object >= model.object_count || vertex >= referable_vertices(model, model.objects[object])) in.fail();
+    if (object >= model.object_count || vertex >= model.objects[object].vertex_count) in.fail();
   }
   if (model.has_group_normals != 0 && in.fits(vertex_count, 12)) {
     group.normals = new_array<VECTOR_3D>(vertex_count);

@@ -148,11 +148,6 @@ TEST(ModelReader, RefusesInconsistentFilesWithoutLeaking) {
       {"negative coordinate", [](QRM_MODEL& m) { m.options[0].coordinate_indices[0] = -1; }},
       {"variant vertices past the vertices", [](QRM_MODEL& m) { m.objects[0].variant_vertex_count = 5; }},
       {"variant faces past the faces", [](QRM_MODEL& m) { m.objects[0].variant_face_count = 3; }},
-      {"variant faces past the variant vertices", [](QRM_MODEL& m) { m.objects[0].variant_vertex_count = 2; }},
-      {"group vertex past the variant", [](QRM_MODEL& m) {
-         m.objects[1].variant_vertex_count = 0;
-         m.objects[1].variant_face_count = 0;
-       }},
       {"alternative past the objects", [](QRM_MODEL& m) { m.alternatives[0].replaces = 3; }},
       {"more alternatives than objects", [](QRM_MODEL& m) {
          delete[] m.alternatives;

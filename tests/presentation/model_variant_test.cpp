@@ -3,6 +3,7 @@
 #include "core/labelled_allocator.h"
 #include "model_fixtures.h"
 #include "presentation/model_variant.h"
+#include "presentation/vertex_normals.h"
 
 namespace {
 
@@ -109,6 +110,19 @@ TEST(ModelVariant, VersionFourVariantsUseTheVariantCountsWhereTheFullCountIsSet)
   variant = merge_model_parts(model, nullptr, 0, nullptr, 0);
   EXPECT_EQ(variant->objects[0].vertex_count, 4);
   EXPECT_EQ(variant->objects[0].face_count, 2);
+  free_model_variant(variant);
+  free_model_contents(model);
+}
+
+TEST(ModelVariant, AVariantWhoseFacesOutrunItsVerticesIsLitWithoutOverreading) {
+  QRM_MODEL model = small_draft(4).to_record();
+  model.objects[0].variant_vertex_count = 2;  // both faces use vertices 2 and 3
+  QRM_MODEL* variant = merge_model_parts(model, nullptr, 0, nullptr, 0);
+  ASSERT_EQ(variant->objects[0].vertex_count, 2);
+  VERTEX_NORMAL_SLOT slots[PLAYER_NORMAL_SLOTS];
+  light_vertices(slots, *variant);
+  EXPECT_EQ(slots[0].normals[0], VECTOR_3D(0, 0, 0));
+  free_vertex_normals(slots, PLAYER_NORMAL_SLOTS);
   free_model_variant(variant);
   free_model_contents(model);
 }
