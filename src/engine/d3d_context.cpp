@@ -1,13 +1,10 @@
 #include "engine/d3d_context.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/clip_polygon.h"
 #include "engine/gl_context.h"
 #include "engine/transform_layer.h"
-#include "engine/window_shell.h"
-#include "platform/system.h"
 
 using namespace platform;
 
@@ -15,7 +12,6 @@ namespace {
 
 TL_VERTEX list_buffer[GL_MAX_VERTICES];
 int32_t list_count = 0;
-GL_CONTEXT* owned_gl = nullptr;
 
 DEVICE_3D* current_device() {
   DRIVER_CONTEXT* c = gl_current_context();
@@ -139,33 +135,4 @@ void d3d_install_routines(GL_CONTEXT* gl) {
   gl->begin_frame = d3d_begin_scene;
   gl->end_frame = d3d_end_scene;
   gl->triangles = d3d_draw_triangles;
-}
-
-void d3d_context_complete(DRIVER_CONTEXT* context) {
-  if (context == nullptr) return;
-  if (context->gl == nullptr) {
-    if (owned_gl != nullptr) d3d_context_release();
-    owned_gl = gl_context_new();
-    if (owned_gl == nullptr) {
-      std::fputs("ERROR ( Direct3d non initialize  ) \n\n ", stdout);
-      std::fflush(stdout);
-      System::exit_process(1);
-    }
-    context->gl = owned_gl;
-  }
-  gl_make_context_current(context->gl);
-  d3d_install_routines(context->gl);
-  if (window_shell().resize != nullptr) {
-    window_shell().resize(context->width, context->height);
-  } else {
-    gl_viewport(0, 0, context->width, context->height);
-  }
-}
-
-void d3d_context_release() {
-  if (owned_gl == nullptr) return;
-  DRIVER_CONTEXT* c = gl_current_context();
-  if (c != nullptr && c->gl == owned_gl) c->gl = nullptr;
-  gl_context_free(owned_gl);
-  owned_gl = nullptr;
 }

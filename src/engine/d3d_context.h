@@ -1,10 +1,8 @@
 // The driver context's side of the transform layer: the routines it installs for clearing, scenes
-// and triangles on the 3D device, and the completion of a new driver context with its transform
-// layer context.
+// and triangles on the 3D device.
 #pragma once
 #include <cstdint>
 
-struct DRIVER_CONTEXT;
 struct GL_CONTEXT;
 
 // Colour and depth are always both cleared, to black and 1.0, over the context's whole size.
@@ -16,11 +14,3 @@ void d3d_end_scene();
 void d3d_draw_triangles(GL_CONTEXT* gl, int32_t index_count, const uint32_t* indices);
 // Installs the four device routines into the transform layer's context.
 void d3d_install_routines(GL_CONTEXT* gl);
-
-// Gives the driver context its transform layer context when it has none, makes both current with
-// the device routines, then runs the resize handler with the context's size (without one, the
-// viewport is the whole size). The process ends with exit code 1 after the context failure text
-// when the transform layer's storage cannot be had.
-void d3d_context_complete(DRIVER_CONTEXT* context);
-// Frees the transform layer context made by d3d_context_complete (tests; program end).
-void d3d_context_release();

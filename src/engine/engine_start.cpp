@@ -4,7 +4,6 @@
 
 #include "core/fatal_error.h"
 #include "engine/capability_tests.h"
-#include "engine/d3d_context.h"
 #include "engine/engine_camera.h"
 #include "engine/frame_present.h"
 #include "engine/gl_context.h"
@@ -55,8 +54,6 @@ int32_t engine_start(int32_t x, int32_t y, int32_t mode, int32_t windowed) {
   // Before the window exists: making its context current runs the handler once.
   window_set_resize_callback(viewport_on_resize);
   window_create(x, y, width, height, full_screen);
-  // The transform layer's context joins the driver context here and the handler runs with it.
-  d3d_context_complete(window_shell().driver_context);
   copy_from_driver_context();
   error_window_set(display.window);
   camera_apply();

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/d3d_context.h"
 #include "engine/device_framework.h"
+#include "engine/transform_layer.h"
 #include "engine/window_shell.h"
 #include "platform/system.h"
 
@@ -12,9 +14,11 @@ namespace {
 DRIVER_CONTEXT* current = nullptr;
 
 void call_resize_handler(DRIVER_CONTEXT* context) {
-  // The transform layer's own viewport stands in when no handler is registered; it arrives with
-  // the transform layer.
-  if (window_shell().resize != nullptr) window_shell().resize(context->width, context->height);
+  if (window_shell().resize != nullptr) {
+    window_shell().resize(context->width, context->height);
+  } else {
+    gl_viewport(0, 0, context->width, context->height);
+  }
 }
 }  // namespace
 
@@ -28,9 +32,8 @@ DRIVER_CONTEXT* gl_context_create(WINDOW* window, void* instance, int32_t width,
   context->present_enabled = 1;
   window_shell().driver_context = context;
   if (device_setup(context) != 0) {
-    // The transform layer's context joins here once that layer exists.
-    context->gl = nullptr;
-    return context;
+    context->gl = gl_context_new();
+    if (context->gl != nullptr) return context;
   }
   std::fputs("ERROR ( Direct3d non initialize  ) \n\n ", stdout);
   std::fflush(stdout);
@@ -40,12 +43,14 @@ DRIVER_CONTEXT* gl_context_create(WINDOW* window, void* instance, int32_t width,
   if (window_shell().driver_context == context) window_shell().driver_context = nullptr;
   delete context;
   if (window_shell().exit_hook != nullptr) window_shell().exit_hook();
-  System::exit_process(0);
+  // A display that never came up is a failure, whatever the message says.
+  System::exit_process(1);
 }
 
 void gl_context_destroy(DRIVER_CONTEXT* context) {
   if (context == nullptr) return;
   framework_release();
+  gl_context_free(context->gl);
   if (current == context) current = nullptr;
   if (window_shell().driver_context == context) window_shell().driver_context = nullptr;
   delete context;
@@ -53,7 +58,10 @@ void gl_context_destroy(DRIVER_CONTEXT* context) {
 
 void gl_make_current(DRIVER_CONTEXT* context) {
   current = context;
-  if (context != nullptr) call_resize_handler(context);
+  gl_make_context_current(context != nullptr ? context->gl : nullptr);
+  if (context == nullptr) return;
+  d3d_install_routines(context->gl);
+  call_resize_handler(context);
 }
 
 DRIVER_CONTEXT* gl_current_context() { return current; }

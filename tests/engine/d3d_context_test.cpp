@@ -82,7 +82,7 @@ TEST_F(DEVICE_TEST, ClearingTheColourAloneStillClearsTheDepthBuffer) {
 
 TEST_F(DEVICE_TEST, WithoutAResizeHandlerTheViewportIsTheWholeContext) {
   window_set_resize_callback(nullptr);
-  d3d_context_complete(gl_current_context());
+  gl_make_current(gl_current_context());
   EXPECT_EQ(gl()->viewport_width, 640);
   EXPECT_EQ(gl()->viewport_height, 480);
 }

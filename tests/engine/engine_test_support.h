@@ -2,6 +2,7 @@
 // then the engine starts as the program starts it (mode 0, full screen).
 #pragma once
 #include "engine/d3d_context.h"
+#include "engine/gl_context.h"
 #include "engine/device_framework.h"
 #include "engine/draw_interface.h"
 #include "engine/engine_camera.h"
@@ -28,7 +29,7 @@ inline void forget_engine() {
   platform::select_backend(platform::BACKEND_KIND::headless);
   texture_manager_reset();
   texture_list_clear();
-  d3d_context_release();
+  if (window_shell().driver_context != nullptr) gl_context_destroy(window_shell().driver_context);
   framework_reset();
   window_shell_reset();
   platform::headless_window::reset();

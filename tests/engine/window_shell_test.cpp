@@ -172,7 +172,7 @@ TEST_F(WindowShell, StartUpFailuresAreFatal) {
       ::testing::ExitedWithCode(1), "Could not get an HDC for window 0x");
 }
 
-TEST_F(WindowShell, DeviceFailureEndsWithZeroAndTheMessage) {
+TEST_F(WindowShell, DeviceFailureEndsWithOneAndTheMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -180,5 +180,5 @@ TEST_F(WindowShell, DeviceFailureEndsWithZeroAndTheMessage) {
         window_create(0, 0, 640, 480, 0);
         std::_Exit(7);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(1), "");
 }
