@@ -1,10 +1,12 @@
-// mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump]
+// mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]
 //
 // Steps the two match teams headless: england (home) and australia (away) from DIR's user team
 // files, over the small test clip table, with the ball resting on the centre spot. Every 2 s of
 // match time each team draws a formation table, a base point and a speed class and is sent there;
 // each tick runs in the match tick's order. --hash prints a 64-bit hash of every player's motion
-// and clip state, --dump a table of them.
+// and clip state, --dump a table of them. --heap starts all 30 players within 6 m of the centre
+// spot. Every tick begins with the proximity grid and the collision pass; a run that ends with a
+// value that is not finite says so and fails.
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -19,6 +21,8 @@
 #include "match_model/ball_seam.h"
 #include "match_model/formations.h"
 #include "match_model/match_seam.h"
+#include "match_model/player_collisions.h"
+#include "match_model/proximity_grid.h"
 #include "match_model/squad.h"
 #include "match_model/team.h"
 #include "match_model/team_file.h"
@@ -32,6 +36,7 @@ constexpr int32_t HOME_KICK_OFF_TABLE = 2;
 constexpr int32_t AWAY_KICK_OFF_TABLE = 4;
 constexpr double ORDER_PERIOD = 2.0;
 constexpr long long MAX_TICKS = 100000000;
+constexpr float HEAP_RADIUS = 6.0f;
 
 struct OPTIONS {
   const char* data = nullptr;
@@ -40,11 +45,12 @@ struct OPTIONS {
   long long ticks = -1;
   bool hash = false;
   bool dump = false;
+  bool heap = false;
 };
 
 int usage(const char* problem) {
   std::fprintf(stderr, "mm_sandbox: %s\n", problem);
-  std::fprintf(stderr, "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump]\n");
+  std::fprintf(stderr, "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]\n");
   return 2;
 }
 
@@ -73,6 +79,8 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.hash = true;
     } else if (std::strcmp(a, "--dump") == 0) {
       o.dump = true;
+    } else if (std::strcmp(a, "--heap") == 0) {
+      o.heap = true;
     } else if (std::strcmp(a, "--data") == 0 && value != nullptr) {
       o.data = value;
       ++i;
@@ -168,6 +176,31 @@ uint64_t state_hash() {
   return h;
 }
 
+// Everyone inside a disc round the centre spot.
+void heap_players() {
+  for (TEAM& team : teams) {
+    for (PLAYER& p : team.players) {
+      const float angle = uniform() * 6.2831855f;
+      const float r = uniform() * HEAP_RADIUS * 0.999f;
+      p.kinematics.set_position(VECTOR_3D(r * std::sin(angle), 0.0f, r * std::cos(angle)));
+    }
+  }
+}
+
+bool all_finite() {
+  for (const TEAM& team : teams) {
+    for (const PLAYER& p : team.players) {
+      const KINEMATIC_STATE& k = p.kinematics;
+      const VECTOR_3D& push = p.collision_state.push;
+      for (float v : {k.position.x, k.position.y, k.position.z, k.velocity.x, k.velocity.y, k.velocity.z, k.heading,
+                      push.x, push.z}) {
+        if (!std::isfinite(v)) return false;
+      }
+    }
+  }
+  return true;
+}
+
 void dump_state() {
   std::printf("team slot        x        y        z       vx       vy       vz  heading clip   time\n");
   for (const TEAM& team : teams) {
@@ -212,12 +245,16 @@ int main(int argc, char** argv) {
   teams[1].set_formation(get_formation_table(AWAY_KICK_OFF_TABLE), ZERO_VECTOR, 0);
   teams[0].place_in_formation();
   teams[1].place_in_formation();
+  if (o.heap) heap_players();
+  proximity_grid.clear();
 
   TEAM_ORDER orders[2];
   const float dt = frame_time_value;
   double next_order = 0.0;
   for (long long tick = 0; tick < o.ticks; ++tick) {
     const double match_time = static_cast<double>(tick) * o.fixed_dt;
+    proximity_grid.update();
+    resolve_player_collisions();
     if (match_time >= next_order) {
       draw_order(teams[0], orders[0]);
       draw_order(teams[1], orders[1]);
@@ -238,5 +275,9 @@ int main(int argc, char** argv) {
 
   if (o.dump) dump_state();
   if (o.hash) std::printf("%016" PRIx64 "\n", state_hash());
+  if (!all_finite()) {
+    std::fprintf(stderr, "mm_sandbox: a player's motion is no longer finite\n");
+    return 3;
+  }
   return 0;
 }

@@ -1,0 +1,112 @@
+// The match model's per-tick and per-launch costs, each beside a baseline measured in the same
+// run: the proximity grid and the collision pass for everyone heaped round one point against a
+// plain test of all 528 pairs, and the prediction of a 29-event flight against a copy of the ring.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "core/random.h"
+#include "match_model/ball.h"
+#include "match_model/ball_services_seam.h"
+#include "match_model/player_collisions.h"
+#include "match_model/proximity_grid.h"
+#include "match_model/team.h"
+
+namespace {
+
+PERSON heap_officials[3];
+PERSON* heap_official(int32_t i) { return i >= 0 && i < 3 ? &heap_officials[i] : nullptr; }
+
+// Everyone within 6 m of one point, two team-mates on one spot.
+void heap_everyone() {
+  random_seed(77);
+  auto scatter = [](PERSON& p) {
+    const float x = 12.0f * (static_cast<float>(random_int()) / 32767.0f - 0.5f);
+    const float z = 12.0f * (static_cast<float>(random_int()) / 32767.0f - 0.5f);
+    p.kinematics.set_position(VECTOR_3D(10.0f + x * 0.7f, 0.0f, z * 0.7f));
+    p.kinematics.set_velocity(VECTOR_3D(1.0f, 0.0f, 0.0f));
+  };
+  for (int32_t t = 0; t < 2; ++t) {
+    for (int32_t s = 0; s < TEAM_SIZE; ++s) {
+      teams[t].players[s].init(t, s, t);
+      scatter(teams[t].players[s]);
+    }
+  }
+  for (PERSON& o : heap_officials) scatter(o);
+  teams[0].players[1].kinematics.set_position(teams[0].players[0].kinematics.position);
+  static BALL_SERVICES_SEAM services = ball_services();
+  services.official = heap_official;
+  install_ball_services_seam(&services);
+  proximity_grid.clear();
+}
+
+void BM_GridAndCollisionsHeap(benchmark::State& state) {
+  heap_everyone();
+  for (auto _ : state) {
+    proximity_grid.update();
+    resolve_player_collisions();
+    benchmark::DoNotOptimize(teams[0].players[0].collision_state.push);
+  }
+}
+BENCHMARK(BM_GridAndCollisionsHeap);
+
+// Every pair of the 33 tested with the same push, without the grid.
+void BM_GridBaselineAllPairs(benchmark::State& state) {
+  heap_everyone();
+  PERSON* people[GRID_PEOPLE];
+  int32_t n = 0;
+  for (TEAM& team : teams) {
+    for (PLAYER& p : team.players) people[n++] = &p;
+  }
+  for (PERSON& o : heap_officials) people[n++] = &o;
+  for (auto _ : state) {
+    for (PERSON* p : people) p->collision_state.push = ZERO_VECTOR;
+    for (int32_t a = 0; a < n; ++a) {
+      for (int32_t b = a + 1; b < n; ++b) {
+        const float dx = people[a]->kinematics.position.x - people[b]->kinematics.position.x;
+        const float dz = people[a]->kinematics.position.z - people[b]->kinematics.position.z;
+        const float d2 = dx * dx + dz * dz;
+        if (dx > -1.5f && dx < 1.5f && dz > -1.5f && dz < 1.5f && d2 > 0.0f) {
+          const float f = 1.25f / d2;
+          people[a]->collision_state.push += VECTOR_3D(f * dx, 0.0f, f * dz);
+          people[b]->collision_state.push -= VECTOR_3D(f * dx, 0.0f, f * dz);
+        }
+      }
+    }
+    benchmark::DoNotOptimize(people[0]->collision_state.push);
+  }
+}
+BENCHMARK(BM_GridBaselineAllPairs);
+
+// A ball racing between the end walls: its prediction fills all 29 events.
+void launch_long_flight() {
+  ball.body = BALL_BODY{};
+  ball.body.position = VECTOR_3D(0.0f, 50.0f, 0.0f);
+  ball.body.velocity = VECTOR_3D(3000.0f, 0.0f, 0.0f);
+  ball.body.acceleration = VECTOR_3D(0.0f, -GRAVITY, 0.0f);
+}
+
+void BM_FlightRebuild29Events(benchmark::State& state) {
+  launch_long_flight();
+  const BALL_BODY start = ball.body;
+  for (auto _ : state) {
+    ball.body = start;
+    ball.rebuild_flight();
+    benchmark::DoNotOptimize(ball.sample_count);
+  }
+  state.counters["events"] = static_cast<double>(ball.sample_count);
+}
+BENCHMARK(BM_FlightRebuild29Events);
+
+void BM_FlightBaselineRingCopy(benchmark::State& state) {
+  launch_long_flight();
+  static BALL_BODY copy[FLIGHT_SLOTS];
+  for (auto _ : state) {
+    for (int32_t i = 0; i < FLIGHT_SLOTS; ++i) copy[i] = ball.body;
+    benchmark::DoNotOptimize(copy);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FlightBaselineRingCopy);
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The ball trace and the match-model sandbox run end to end: a kick's forecast, the live ball that
+// follows it to rest, and a heap of players pushed apart tick after tick.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RUN {
+  int status = -1;
+  std::string output;
+};
+
+RUN run_tool(const std::string& command_line) {
+  const std::string command = std::string(TRYZONE_BIN_DIR) + "/" + command_line + " 2>&1";
+  RUN run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  run.status = pclose(pipe);
+  return run;
+}
+
+struct LINE {
+  std::string what;
+  int kind = 0;
+  double time = 0.0;
+  double x = 0.0, y = 0.0, z = 0.0;
+  std::string position;
+};
+
+// "event I kind K time T position X Y Z", "tick N time T position ...", "passed time T position ...",
+// "rest time T position ...".
+std::vector<LINE> parse_trace(const std::string& text) {
+  std::vector<LINE> lines;
+  std::istringstream in(text);
+  std::string row;
+  while (std::getline(in, row)) {
+    std::istringstream fields(row);
+    LINE l;
+    std::string word;
+    fields >> l.what;
+    while (fields >> word) {
+      if (word == "kind") fields >> l.kind;
+      if (word == "time") fields >> l.time;
+      if (word == "position") {
+        std::getline(fields, l.position);
+        std::istringstream(l.position) >> l.x >> l.y >> l.z;
+      }
+    }
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+TEST(BallFlightTrace, AKickBouncesLowerEachTimeAndRestsOnTheForecast) {
+  const RUN run = run_tool("ball_trace --from 0 1 0 --velocity 15 15 0");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<LINE> lines = parse_trace(run.output);
+  std::vector<LINE> events;
+  std::vector<LINE> passed;
+  std::vector<LINE> ticks;
+  const LINE* rest = nullptr;
+  for (const LINE& l : lines) {
+    if (l.what == "event") events.push_back(l);
+    if (l.what == "passed") passed.push_back(l);
+    if (l.what == "tick") ticks.push_back(l);
+    if (l.what == "rest") rest = &l;
+  }
+  ASSERT_GE(events.size(), 3u);
+  for (const LINE& e : events) EXPECT_EQ(e.kind, 1);
+  // The live ball meets every forecast event exactly where the forecast put it.
+  ASSERT_EQ(passed.size(), events.size());
+  for (size_t k = 0; k < events.size(); ++k) {
+    EXPECT_EQ(passed[k].position, events[k].position) << k;
+    EXPECT_NEAR(passed[k].time, events[k].time, 1e-3) << k;
+  }
+  // Each real bounce between two ground events rises less high than the one before (the last
+  // spinning hops of a few centimetres come and go).
+  double previous_top = 1e9;
+  int bounces = 0;
+  for (size_t k = 0; k + 1 < events.size(); ++k) {
+    double top = 0.0;
+    for (const LINE& t : ticks) {
+      if (t.time > events[k].time && t.time < events[k + 1].time) top = std::max(top, t.y);
+    }
+    if (top < 0.3) continue;
+    EXPECT_LT(top, previous_top) << k;
+    previous_top = top;
+    ++bounces;
+  }
+  EXPECT_GE(bounces, 2);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_NEAR(rest->y, 0.1, 1e-5);
+  EXPECT_LT(rest->time, 20.0);
+}
+
+TEST(BallFlightTrace, BadArgumentsAreRefusedWithUsage) {
+  for (const char* arguments : {"", "--from 0 1 0", "--from 0 1 --velocity 1 2 3", "--from 0 1 0 --velocity 1 2 x",
+                                "--from 0 1 0 --velocity 1 2 3 --dt 0", "--from 0 1 0 --velocity 1 2 3 --fast"}) {
+    const RUN run = run_tool(std::string("ball_trace ") + arguments);
+    EXPECT_NE(run.status, 0) << arguments;
+    EXPECT_NE(run.output.find("usage: ball_trace"), std::string::npos) << arguments;
+  }
+}
+
+TEST(PlayerCollisionsSandbox, AHeapOfPlayersRepeatsExactlyAndStaysFinite) {
+  const std::string arguments = std::string("mm_sandbox --data ") + TRYZONE_DATA_DIR +
+                                " --seed 77 --fixed-dt 0.0166667 --heap --ticks 600 ";
+  const RUN first = run_tool(arguments + "--hash");
+  const RUN second = run_tool(arguments + "--hash");
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_EQ(first.output.size(), 17u) << first.output;
+  EXPECT_EQ(first.output, second.output);
+  const RUN spread = run_tool(std::string("mm_sandbox --data ") + TRYZONE_DATA_DIR +
+                              " --seed 77 --fixed-dt 0.0166667 --ticks 600 --hash");
+  EXPECT_NE(first.output, spread.output);
+  const RUN start = run_tool(arguments.substr(0, arguments.find("--ticks")) + "--ticks 0 --dump");
+  ASSERT_EQ(start.status, 0) << start.output;
+  std::istringstream in(start.output);
+  std::string row;
+  std::getline(in, row);
+  int heaped = 0;
+  while (std::getline(in, row)) {
+    std::istringstream fields(row);
+    int team = 0;
+    int slot = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (fields >> team >> slot >> x >> y >> z && std::hypot(x, z) < 6.0) ++heaped;
+  }
+  EXPECT_EQ(heaped, 30);
+}
+
+}  // namespace
