@@ -5,6 +5,7 @@
 #include "engine/clip_polygon.h"
 #include "engine/gl_context.h"
 #include "engine/transform_layer.h"
+#include "engine/window_shell.h"
 
 using namespace platform;
 
@@ -135,4 +136,8 @@ void d3d_install_routines(GL_CONTEXT* gl) {
   gl->begin_frame = d3d_begin_scene;
   gl->end_frame = d3d_end_scene;
   gl->triangles = d3d_draw_triangles;
+}
+
+void d3d_context_release() {
+  if (window_shell().driver_context != nullptr) gl_context_destroy(window_shell().driver_context);
 }

@@ -14,3 +14,6 @@ void d3d_end_scene();
 void d3d_draw_triangles(GL_CONTEXT* gl, int32_t index_count, const uint32_t* indices);
 // Installs the four device routines into the transform layer's context.
 void d3d_install_routines(GL_CONTEXT* gl);
+
+// Destroys the window shell's driver context with its transform layer context (tests).
+void d3d_context_release();

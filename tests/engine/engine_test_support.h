@@ -29,7 +29,7 @@ inline void forget_engine() {
   platform::select_backend(platform::BACKEND_KIND::headless);
   texture_manager_reset();
   texture_list_clear();
-  if (window_shell().driver_context != nullptr) gl_context_destroy(window_shell().driver_context);
+  d3d_context_release();
   framework_reset();
   window_shell_reset();
   platform::headless_window::reset();
