@@ -112,18 +112,22 @@ TEST_F(FRAME_TEST, TheDeviceChoiceDoesNothingOnTheSoftwareRenderer) {
   EXPECT_EQ(platform::headless_dialog::run_count(), runs);
 }
 
-TEST_F(FRAME_TEST, AfterADeviceChoiceTheAccessorsGiveTheRebuiltSurfaces) {
-  platform::SURFACE* before = engine_back_surface();
-  platform::DRIVER_CHOICE choice;
-  choice.driver = 0;
-  choice.device = 1;
-  choice.mode = 0;
-  platform::headless_dialog::script_choice(choice);
-  display_choose_device();
-  EXPECT_EQ(platform::headless_dialog::run_count(), 1);
-  EXPECT_NE(engine_back_surface(), before);
-  EXPECT_EQ(engine_back_surface(), framework_render_target());
-  EXPECT_EQ(engine_device(), gl_current_context()->device);
+TEST(DeviceChoice, AfterAChangedChoiceTheAccessorsGiveTheRebuiltSurfaces) {
+  struct CASE {
+    const char* what;
+    int32_t device;
+    int32_t mode;
+  };
+  for (const CASE& c : {CASE{"a window", 0, -1}, CASE{"the emulation device", 1, 0}}) {
+    engine_test::start_engine();
+    platform::SURFACE* before = engine_back_surface();
+    platform::headless_dialog::script_choice(platform::DRIVER_CHOICE{0, c.device, c.mode});
+    display_choose_device();
+    EXPECT_EQ(platform::headless_dialog::run_count(), 1) << c.what;
+    EXPECT_NE(engine_back_surface(), before) << c.what;
+    EXPECT_EQ(engine_back_surface(), framework_render_target()) << c.what;
+    EXPECT_EQ(engine_device(), gl_current_context()->device) << c.what;
+  }
 }
 
 TEST_F(FRAME_TEST, TheSnapshotComesBackAfterADeviceRebuild) {
