@@ -138,7 +138,10 @@ TEST_F(FRAME_TEST, TheSnapshotComesBackAfterADeviceRebuild) {
   frame_present();
   EXPECT_EQ(platform::surface_read_pixel(engine_back_surface(), 3, 3), 0x1234u);
 
-  snapshot_on_device_lost();  // as the framework calls it before a rebuild
+  // A rebuild of the surfaces and the device, as a changed device choice makes it.
+  platform::headless_dialog::script_choice(platform::DRIVER_CHOICE{0, 1, 0});
+  driver_change_device();
+  ASSERT_NE(engine_back_surface(), back);
   EXPECT_EQ(backbuffer_snapshot_state().surface, nullptr);
   EXPECT_EQ(backbuffer_snapshot_state().saved, 1);
   platform::surface_fill(engine_back_surface(), nullptr, 0x0042);
