@@ -35,7 +35,7 @@ MODEL_DRAFT bar_draft(const std::string& texture) {
   return draft;
 }
 
-TEXTURE_COLOUR bar_colour(const std::string& texture) {
+PAINT_COLOUR bar_colour(const std::string& texture) {
   uint32_t hash = 0;
   for (char c : texture) hash = hash * 31 + static_cast<unsigned char>(c);
   return {static_cast<uint8_t>(60 + hash % 180), static_cast<uint8_t>(60 + (hash / 7) % 180),
@@ -52,7 +52,7 @@ void write_bars(const MODEL_FILE_SINK& sink) {
   for (const std::string& model : bar_models()) {
     const std::string texture = bar_texture(model);
     write_model_draft(sink, model, bar_draft(texture));
-    const TEXTURE_COLOUR colour = bar_colour(texture);
+    const PAINT_COLOUR colour = bar_colour(texture);
     write_texture(sink, TEXTURE_ROOT, texture, striped_picture(32, colour, {255, 255, 255}, 4));
   }
 }

@@ -16,27 +16,20 @@ constexpr uint8_t DIGITS[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4
                                    {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
                                    {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
-constexpr TEXTURE_COLOUR SKIN_TONES[SKIN_TONE_COUNT] = {
+constexpr PAINT_COLOUR SKIN_TONES[SKIN_TONE_COUNT] = {
     {236, 200, 176}, {205, 160, 120}, {226, 190, 140}, {160, 110, 75}, {95, 62, 40}};
-constexpr TEXTURE_COLOUR HAIR_COLOURS[HAIR_COLOUR_COUNT] = {{225, 200, 120}, {110, 70, 35}, {25, 22, 20}, {190, 85, 30}};
-constexpr TEXTURE_COLOUR MUD = {96, 70, 40};
+constexpr PAINT_COLOUR HAIR_COLOURS[HAIR_COLOUR_COUNT] = {{225, 200, 120}, {110, 70, 35}, {25, 22, 20}, {190, 85, 30}};
+constexpr PAINT_COLOUR MUD = {96, 70, 40};
 
-constexpr TEXTURE_COLOUR KIT_PALETTE[] = {
+constexpr PAINT_COLOUR KIT_PALETTE[] = {
     {20, 20, 20},   {240, 240, 240}, {130, 130, 135}, {200, 30, 35},  {240, 190, 30}, {20, 130, 60},
     {30, 60, 170},  {120, 20, 40},   {20, 130, 140},  {120, 180, 230}, {20, 30, 80},  {240, 120, 20},
     {110, 40, 140}, {170, 10, 50}};
 constexpr int32_t KIT_PALETTE_SIZE = static_cast<int32_t>(sizeof KIT_PALETTE / sizeof KIT_PALETTE[0]);
 
-void set_pixel(TGA_PICTURE& picture, int32_t x, int32_t y, TEXTURE_COLOUR colour) {
-  if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
-  uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 4];
-  p[0] = colour.blue;
-  p[1] = colour.green;
-  p[2] = colour.red;
-  p[3] = 255;
-}
+void set_pixel(TGA_PICTURE& picture, int32_t x, int32_t y, PAINT_COLOUR colour) { paint_box(picture, x, y, 1, 1, colour); }
 
-TEXTURE_COLOUR shade(TEXTURE_COLOUR c, int32_t amount) {
+PAINT_COLOUR shade(PAINT_COLOUR c, int32_t amount) {
   auto channel = [amount](uint8_t v) {
     int32_t value = v + amount;
     return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
@@ -44,7 +37,7 @@ TEXTURE_COLOUR shade(TEXTURE_COLOUR c, int32_t amount) {
   return {channel(c.red), channel(c.green), channel(c.blue)};
 }
 
-void draw_number(TGA_PICTURE& picture, const TEXTURE_CELL& cell, int32_t number, TEXTURE_COLOUR ink) {
+void draw_number(TGA_PICTURE& picture, const TEXTURE_CELL& cell, int32_t number, PAINT_COLOUR ink) {
   const std::string text = std::to_string(number);
   const int32_t width = static_cast<int32_t>(text.size()) * 7 - 1;
   int32_t x = cell.x + (cell.width - width) / 2;
@@ -69,17 +62,17 @@ void spatter(TGA_PICTURE& picture, const TEXTURE_CELL& area) {
   }
 }
 
-TEXTURE_COLOUR kit_colour(int32_t folder, int32_t band) {
+PAINT_COLOUR kit_colour(int32_t folder, int32_t band) {
   return KIT_PALETTE[(folder * 5 + band * 3 + (band == KIT_SHORTS ? 1 : 0)) % KIT_PALETTE_SIZE];
 }
 
 TGA_PICTURE player_picture(int32_t folder) {
-  TGA_PICTURE picture = flat_picture(PLAYER_TEXTURE_SIZE, PLAYER_TEXTURE_SIZE, {128, 128, 128});
-  const TEXTURE_COLOUR shirt = kit_colour(folder, KIT_SHIRT);
-  const TEXTURE_COLOUR ink = shirt.red + shirt.green + shirt.blue > 380 ? TEXTURE_COLOUR{20, 20, 20} : TEXTURE_COLOUR{245, 245, 245};
+  TGA_PICTURE picture = paint_new_picture(PLAYER_TEXTURE_SIZE, PLAYER_TEXTURE_SIZE, {128, 128, 128});
+  const PAINT_COLOUR shirt = kit_colour(folder, KIT_SHIRT);
+  const PAINT_COLOUR ink = shirt.red + shirt.green + shirt.blue > 380 ? PAINT_COLOUR{20, 20, 20} : PAINT_COLOUR{245, 245, 245};
   for (bool muddy : {false, true}) {
     for (int32_t band = KIT_SHIRT; band <= KIT_BOOTS; ++band) {
-      fill_cell(picture, kit_band_cell(band, muddy), band == KIT_BOOTS ? TEXTURE_COLOUR{15, 15, 15} : kit_colour(folder, band));
+      fill_cell(picture, kit_band_cell(band, muddy), band == KIT_BOOTS ? PAINT_COLOUR{15, 15, 15} : kit_colour(folder, band));
     }
     for (int32_t skin = 0; skin < SKIN_TONE_COUNT; ++skin) fill_cell(picture, kit_skin_cell(skin, muddy), SKIN_TONES[skin]);
     for (int32_t n = 0; n < SHIRT_NUMBER_COUNT; ++n) {
@@ -94,7 +87,7 @@ TGA_PICTURE player_picture(int32_t folder) {
     set_pixel(picture, cell.x + 3, cell.y + 5, {30, 30, 30});
     set_pixel(picture, cell.x + cell.width - 4, cell.y + 5, {30, 30, 30});
   }
-  const TEXTURE_COLOUR facial[FACIAL_COUNT] = {{200, 160, 130}, {90, 60, 40}, {70, 50, 35}, {50, 35, 25}};
+  const PAINT_COLOUR facial[FACIAL_COUNT] = {{200, 160, 130}, {90, 60, 40}, {70, 50, 35}, {50, 35, 25}};
   for (int32_t f = 0; f < FACIAL_COUNT; ++f) fill_cell(picture, facial_cell(f), facial[f]);
   for (int32_t skin = 0; skin < SKIN_TONE_COUNT; ++skin) fill_cell(picture, skin_cell(skin), SKIN_TONES[skin]);
   for (int32_t colour = 0; colour < HAIR_COLOUR_COUNT; ++colour) {
@@ -143,30 +136,19 @@ QRM_TEXCOORD cell_point(const TEXTURE_CELL& cell, float s, float t) {
           (static_cast<float>(cell.y) + 1.0f + t * static_cast<float>(cell.height - 2)) / size};
 }
 
-TGA_PICTURE flat_picture(int32_t width, int32_t height, TEXTURE_COLOUR colour) {
-  TGA_PICTURE picture;
-  picture.width = width;
-  picture.height = height;
-  picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  fill_cell(picture, {0, 0, width, height}, colour);
-  return picture;
-}
-
-TGA_PICTURE striped_picture(int32_t size, TEXTURE_COLOUR a, TEXTURE_COLOUR b, int32_t stripe) {
-  TGA_PICTURE picture = flat_picture(size, size, a);
+TGA_PICTURE striped_picture(int32_t size, PAINT_COLOUR a, PAINT_COLOUR b, int32_t stripe) {
+  TGA_PICTURE picture = paint_new_picture(size, size, a);
   for (int32_t y = 0; y < size; ++y) {
     for (int32_t x = 0; x < size; ++x) {
-      TEXTURE_COLOUR c = (x / stripe) % 2 == 0 ? a : b;
+      PAINT_COLOUR c = (x / stripe) % 2 == 0 ? a : b;
       set_pixel(picture, x, y, ((x * 31 + y * 17) % 23 == 0) ? shade(c, -18) : c);
     }
   }
   return picture;
 }
 
-void fill_cell(TGA_PICTURE& picture, const TEXTURE_CELL& cell, TEXTURE_COLOUR colour) {
-  for (int32_t y = cell.y; y < cell.y + cell.height; ++y) {
-    for (int32_t x = cell.x; x < cell.x + cell.width; ++x) set_pixel(picture, x, y, colour);
-  }
+void fill_cell(TGA_PICTURE& picture, const TEXTURE_CELL& cell, PAINT_COLOUR colour) {
+  paint_box(picture, cell.x, cell.y, cell.width, cell.height, colour);
 }
 
 void write_texture(const MODEL_FILE_SINK& sink, const std::string& folder, const std::string& name,

@@ -7,13 +7,8 @@
 
 #include "engine/tga_file.h"
 #include "presentation/model_file.h"
+#include "sample_data/picture_painter.h"
 #include "sample_data/model_family.h"
-
-struct TEXTURE_COLOUR {
-  uint8_t red;
-  uint8_t green;
-  uint8_t blue;
-};
 
 // A rectangle of the player texture in pixels.
 struct TEXTURE_CELL {
@@ -47,10 +42,9 @@ TEXTURE_CELL flag_cloth_cell();
 // A point inside a cell, s across and t down (0 to 1), kept a pixel clear of its edges.
 QRM_TEXCOORD cell_point(const TEXTURE_CELL& cell, float s, float t);
 
-TGA_PICTURE flat_picture(int32_t width, int32_t height, TEXTURE_COLOUR colour);
 // Two colours in stripes of the given width, with a faint grain so the surface reads as a surface.
-TGA_PICTURE striped_picture(int32_t size, TEXTURE_COLOUR a, TEXTURE_COLOUR b, int32_t stripe);
-void fill_cell(TGA_PICTURE& picture, const TEXTURE_CELL& cell, TEXTURE_COLOUR colour);
+TGA_PICTURE striped_picture(int32_t size, PAINT_COLOUR a, PAINT_COLOUR b, int32_t stripe);
+void fill_cell(TGA_PICTURE& picture, const TEXTURE_CELL& cell, PAINT_COLOUR colour);
 // Puts folder + name into the tree as a run-length TGA (32 bits when with_alpha).
 void write_texture(const MODEL_FILE_SINK& sink, const std::string& folder, const std::string& name,
                    const TGA_PICTURE& picture, bool with_alpha = false);

@@ -305,7 +305,7 @@ void write_venue(const MODEL_FILE_SINK& sink, int32_t venue, bool night) {
   write_texture(sink, folder, "CROWD.TGA", striped_picture(32, {180, 40, 40}, {230, 220, 200}, 1));
   if (is_rail_venue(venue)) {
     write_model_draft(sink, folder + VENUE_RAILS_MODEL, rails_model());
-    write_texture(sink, folder, "RAIL.TGA", flat_picture(8, 8, {220, 220, 220}));
+    write_texture(sink, folder, "RAIL.TGA", paint_new_picture(8, 8, {220, 220, 220}));
   }
   for (const VENUE_EXTRA& extra : VENUE_EXTRAS) {
     if (extra.venue != venue) continue;
@@ -337,8 +337,8 @@ void write_sundries(const MODEL_FILE_SINK& sink) {
   // Every sundries texture in each of the three folders the loaders choose from.
   struct SUNDRY_TEXTURE {
     const char* name;
-    TEXTURE_COLOUR a;
-    TEXTURE_COLOUR b;
+    PAINT_COLOUR a;
+    PAINT_COLOUR b;
     int32_t stripe;
   };
   const SUNDRY_TEXTURE textures[] = {{"SKY.TGA", {110, 160, 225}, {150, 190, 235}, 16},
@@ -351,7 +351,7 @@ void write_sundries(const MODEL_FILE_SINK& sink) {
   for (const char* folder : SUNDRIES_TEXTURE_FOLDERS) {
     const bool night = std::string(folder) == SUNDRIES_NIGHT_FOLDER;
     for (const SUNDRY_TEXTURE& t : textures) {
-      TEXTURE_COLOUR a = t.a;
+      PAINT_COLOUR a = t.a;
       if (night && std::string(t.name) == "SKY.TGA") a = {15, 20, 45};
       write_texture(sink, folder, t.name, striped_picture(32, a, night ? a : t.b, t.stripe));
     }
