@@ -321,7 +321,7 @@ void BALL::pass_event(int32_t slot) {
   switch (sample_kinds[slot]) {
     case FLIGHT_EVENT_GROUND:
       state_flags |= BALL_BOUNCED;
-      if (match_seam().phase_id() == OPEN_PLAY_PHASE) {
+      if (match_seam().phase_id() == OPEN_PLAY_PHASE_ID) {
         services.finish_play(0, 1);
         services.finish_play(1, 1);
       }

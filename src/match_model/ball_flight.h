@@ -45,7 +45,7 @@ enum SPIN_CODE : int32_t {
 };
 
 // The phase in which a bounce ends the running set plays.
-constexpr int32_t OPEN_PLAY_PHASE = 11;
+constexpr int32_t OPEN_PLAY_PHASE_ID = 11;
 constexpr int32_t BOUNCE_EFFECT = 1;
 constexpr int32_t GOAL_FRAME_EFFECT = 3;
 constexpr int32_t WALL_EFFECT = 41;

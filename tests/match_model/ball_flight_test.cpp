@@ -132,7 +132,7 @@ TEST_F(BallFlight, IrregularTicksFollowTheForecastExactlyAndTheBallRests) {
 }
 
 TEST_F(BallFlight, AGroundEventInOpenPlayFinishesBothSetPlaysAndSounds) {
-  calls->phase_id = OPEN_PLAY_PHASE;
+  calls->phase_id = OPEN_PLAY_PHASE_ID;
   put_ball(VECTOR_3D(0.0f, 5.0f, 0.0f));
   ball.launch_with_velocity(VECTOR_3D(0.0f, 0.0f, 0.0f), 0.0f, 0, 50);
   const float landing = ball.sample_times[ball.sample_start];
