@@ -149,6 +149,18 @@ TEST_F(ModelTree, AppearanceWordsChooseEveryBodyRowAndSwapHeadgear) {
     for (int32_t row = 0; row < model->option_count; ++row) {
       EXPECT_GE(choose_uv_combination(*model, row, words, 7), 0) << c.path << " row " << row;
     }
+    // Each dimension's list is the one named by it, not one whose first word merely begins so.
+    for (int32_t row = 0; row < model->option_count; ++row) {
+      for (int32_t d = 0; d < model->options[row].dimension_count; ++d) {
+        const std::string dimension = model->options[row].dimension_names[d];
+        for (int32_t list = 0; list < model->option_list_count; ++list) {
+          const std::string text = model->option_lists[list];
+          if (text.size() <= dimension.size() || text.compare(0, dimension.size(), dimension) != 0) continue;
+          EXPECT_EQ(text.substr(0, text.find(' ')), dimension) << c.path;
+          break;
+        }
+      }
+    }
     const char* swaps[] = {c.swap};
     QRM_MODEL* variant = merge_model_parts(*model, words, 7, swaps, 1);
     EXPECT_EQ(variant->object_count, 18) << c.path;
