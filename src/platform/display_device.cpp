@@ -104,7 +104,7 @@ bool display_faults_parse(const char* text) {
       count = static_cast<int32_t>(value);
       item.resize(equals);
     }
-    if (item == "no_hardware") next.no_hardware = count != 0;
+    if (item == "no_hardware" || item == "no_hardware_device") next.no_hardware = count != 0;
     else if (item == "device_create_fails") next.device_create_fails = count;
     else if (item == "desktop_8bit") next.desktop_8bit = count != 0;
     else if (item == "out_of_video_memory") next.out_of_video_memory = count;

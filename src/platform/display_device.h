@@ -165,7 +165,7 @@ RESULT device_set_current_viewport(DEVICE_3D* device, VIEWPORT_3D* viewport);
 RESULT viewport_clear2(VIEWPORT_3D* viewport, int32_t count, const RECT_I* rects, uint32_t flags, uint32_t colour,
                        float z, uint32_t stencil);
 
-// Fault injection. Names: no_hardware, device_create_fails=n, desktop_8bit, out_of_video_memory=n,
+// Fault injection. Names: no_hardware (also no_hardware_device), device_create_fails=n, desktop_8bit, out_of_video_memory=n,
 // lost_surfaces=n, lock_fails=n, secondary_driver. A count defaults to 1.
 struct DISPLAY_FAULTS {
   bool no_hardware = false;

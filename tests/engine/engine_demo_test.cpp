@@ -53,7 +53,7 @@ TEST_F(ENGINE_DEMO, OneChangedVertexColourFailsTheComparisonAndWritesADiff) {
 TEST_F(ENGINE_DEMO, ReportGivesTheModeTheDeviceAndTheTestResults) {
   EXPECT_EQ(run("--data " + folder.string() + " --report").output,
             "640x480 has_3d_device=1 alpha=1 colourkey=1 lastpixel=0\n");
-  const RUN without = run("--data " + folder.string() + " --report", "TRYZONE_FAULTS=no_hardware");
+  const RUN without = run("--data " + folder.string() + " --report", "TRYZONE_FAULTS=no_hardware_device");
   EXPECT_NE(without.output.find("has_3d_device=0"), std::string::npos) << without.output;
 }
 
