@@ -26,6 +26,9 @@ constexpr int32_t MAX_BODY_VERTICES = 1150;
 constexpr int32_t MAX_BODY_TRIANGLES = 1150;
 constexpr int32_t BODY_BONES = 18;
 
+// Three decimals, without the "-0.000" of the conversion's tiny residuals.
+float shown(float v) { return std::fabs(v) < 0.0005f ? 0.0f : v; }
+
 bool read_converted(const char* path, QRM_MODEL& model) {
   if (!open_qrm(model, path)) return false;
   convert_model_to_engine(model);
@@ -45,7 +48,7 @@ void print_model(const char* path, const QRM_MODEL& m) {
                 "joint %d variant %u/%u; vector 3 (%.3f, %.3f, %.3f)\n",
                 i, o.object_name, o.part_name, o.texture_name, o.vertex_count, o.extra_point_count, o.colour_count,
                 o.face_count, o.texcoord_count, o.joint_index, o.variant_face_count, o.variant_vertex_count,
-                o.vectors[3].x, o.vectors[3].y, o.vectors[3].z);
+                shown(o.vectors[3].x), shown(o.vectors[3].y), shown(o.vectors[3].z));
   }
   for (int32_t i = 0; i < m.group_count; ++i) {
     const QRM_GROUP& g = m.groups[i];
@@ -73,7 +76,7 @@ void print_bones(QRM_MODEL& m) {
       continue;
     }
     const VECTOR_3D& v = m.objects[object].vectors[3];
-    std::printf("bone %2d %-14s object %2d offset (%.3f, %.3f, %.3f)\n", bone, MODEL_BONE_NAMES[bone], object, v.x, v.y, v.z);
+    std::printf("bone %2d %-14s object %2d offset (%.3f, %.3f, %.3f)\n", bone, MODEL_BONE_NAMES[bone], object, shown(v.x), shown(v.y), shown(v.z));
   }
 }
 
