@@ -2,6 +2,7 @@
 // device, beside an empty frame (clear and present only) measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -21,6 +22,12 @@ void start_scene_once() {
   started = true;
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("engine_bench_" + std::to_string(getpid()));
   write_engine_fixtures(folder.string());
+  // The pictures are read at load; the folder goes when the run ends.
+  static const std::filesystem::path kept = folder;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(kept, ignored);
+  });
   std::filesystem::current_path(folder);
   platform::select_backend(platform::BACKEND_KIND::headless);
   platform::headless_clock::set_present_step(16);
