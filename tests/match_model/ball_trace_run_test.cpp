@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +112,10 @@ TEST(BallFlightTrace, BadArgumentsAreRefusedWithUsage) {
 }
 
 TEST(PlayerCollisionsSandbox, AHeapOfPlayersRepeatsExactlyAndStaysFinite) {
+  if (!std::filesystem::exists(std::filesystem::path(TRYZONE_DATA_DIR) / "data") ||
+      !std::filesystem::exists(std::filesystem::path(TRYZONE_BIN_DIR) / "mm_sandbox")) {
+    GTEST_SKIP() << "no sandbox or no sample tree in " << TRYZONE_BIN_DIR << " and " << TRYZONE_DATA_DIR;
+  }
   const std::string arguments = std::string("mm_sandbox --data ") + TRYZONE_DATA_DIR +
                                 " --seed 77 --fixed-dt 0.0166667 --heap --ticks 600 ";
   const RUN first = run_tool(arguments + "--hash");
