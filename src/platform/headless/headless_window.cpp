@@ -1,9 +1,12 @@
 // The memory window: geometry kept in the record, events injected by tests, the last front surface
 // kept for capture and the manual clock stepped at every present.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/headless/headless_input.h"
 #include "platform/window_backend.h"
 
 namespace platform {
@@ -30,6 +33,15 @@ struct HEADLESS_STATE {
 HEADLESS_STATE& state() {
   static HEADLESS_STATE s;
   return s;
+}
+
+// With TRYZONE_CAPTURE_DIR set, every frame shown is kept there as frame_NNNNN.png (from 1).
+void capture_presented(const SURFACE& front, int32_t number) {
+  const char* folder = std::getenv("TRYZONE_CAPTURE_DIR");
+  if (folder == nullptr || folder[0] == '\0') return;
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame_%05d.png", static_cast<int>(number));
+  surface_save_png(&front, (std::string(folder) + name).c_str());
 }
 
 class HEADLESS_WINDOW_BACKEND final : public WINDOW_BACKEND {
@@ -61,7 +73,11 @@ class HEADLESS_WINDOW_BACKEND final : public WINDOW_BACKEND {
   void present(WINDOW*, const SURFACE* front) override {
     state().presented = std::make_unique<SURFACE>(*front);
     ++state().presents;
+    capture_presented(*front, state().presents);
     headless_clock::on_present();
+    // Scripted input is the run's hardware, there from the first frame on.
+    headless_input::load_script_from_environment();
+    headless_input::on_frame();
   }
   void capture_mouse(bool) override {}
   void show_cursor(bool) override {}

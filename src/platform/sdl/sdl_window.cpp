@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/icon_file.h"
+#include "platform/input_devices.h"
 #include "platform/window_backend.h"
 
 namespace platform {
@@ -138,7 +139,10 @@ class SDL_WINDOW_BACKEND final : public WINDOW_BACKEND {
   void pump_native() override {
     if (!state().video_ready) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) translate(e);
+    while (SDL_PollEvent(&e) != 0) {
+      input_feed_sdl_event(&e);
+      translate(e);
+    }
   }
 
   void present(WINDOW*, const SURFACE* front) override {
