@@ -104,7 +104,12 @@ TEST_F(BallFlight, IrregularTicksFollowTheForecastExactlyAndTheBallRests) {
     VECTOR_3D position;
   };
   std::vector<EVENT> forecast;
-  for (int32_t i = 0; i < ball.sample_count; ++i) forecast.push_back({ball.sample_times[slot(i)], ball.samples[slot(i)].position});
+  for (int32_t i = 0; i < ball.sample_count; ++i) {
+    const float t = ball.sample_times[slot(i)];
+    forecast.push_back({t, ball.samples[slot(i)].position});
+    // The forecast's path reaches each event where the event lies.
+    expect_near(ball.position_at(t), ball.samples[slot(i)].position, 2e-3f);
+  }
   calls->ball_event_offsets.clear();
   calls->ball_event_bodies.clear();
   const float ticks[] = {0.016f, 0.033f, 0.2f, 0.05f, 0.0166667f, 0.1f, 0.007f};
