@@ -6,26 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/d3d_context.h"
-#include "engine/device_framework.h"
-#include "engine/draw_interface.h"
-#include "engine/engine_camera.h"
-#include "engine/engine_start.h"
-#include "engine/render_states.h"
-#include "engine/texture_container_list.h"
-#include "engine/texture_manager.h"
-#include "engine/transform_layer.h"
-#include "engine/window_shell.h"
+#include "engine/engine_test_support.h"
 #include "menu/hardware_fonts.h"
 #include "menu/menu_backdrop.h"
 #include "menu/overlay_planes.h"
 #include "menu/sprite_banks.h"
 #include "menu/sprite_lists.h"
-#include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/display_device.h"
-#include "platform/driver_choice_dialog.h"
-#include "platform/window.h"
 
 namespace menu_test {
 
@@ -39,21 +26,8 @@ inline void forget_menu() {
 }
 
 inline void start_engine(int32_t mode = 0) {
-  platform::select_backend(platform::BACKEND_KIND::headless);
+  engine_test::forget_engine();
   platform::headless_clock::set_present_step(0);
-  texture_manager_reset();
-  texture_list_clear();
-  d3d_context_release();
-  framework_reset();
-  window_shell_reset();
-  platform::headless_window::reset();
-  platform::headless_dialog::reset();
-  platform::display_faults_reset();
-  render_state_cache_reset();
-  render_states_set_recorder(nullptr);
-  engine_camera_reset();
-  draw_interface_reset();
-  engine_display_reset();
   engine_start(0, 0, mode, 0);
   clip_rect_set(0, 0, 0, screen_height(), screen_width());
 }
