@@ -32,6 +32,15 @@ float apex_of(const BALL_BODY& body) {
   return c > 0.0f ? body.position.y + vy * c + ay * c * c * 0.5f : body.position.y;
 }
 
+// The bounce's percentage of the effects volume grows with the rebound; a wild rebound is kept to
+// a value the conversion can hold.
+int32_t bounce_loudness(float rebound) {
+  const float percentage = 65.0f + 62.0f * rebound / 15.0f;
+  if (!(percentage > -1.0e6f)) return -1000000;
+  if (percentage > 1.0e6f) return 1000000;
+  return static_cast<int32_t>(percentage);
+}
+
 VECTOR_3D velocity_to_point(const VECTOR_3D& from, const VECTOR_3D& target, float flight_time) {
   const float t = flight_time < SHORTEST_FLIGHT_TIME ? SHORTEST_FLIGHT_TIME : flight_time;
   const VECTOR_3D d = target - from;
@@ -325,7 +334,7 @@ void BALL::pass_event(int32_t slot) {
         services.finish_play(0, 1);
         services.finish_play(1, 1);
       }
-      services.play_effect_scaled(BOUNCE_EFFECT, static_cast<int32_t>(65.0f + 62.0f * body.velocity.y / 15.0f));
+      services.play_effect_scaled(BOUNCE_EFFECT, bounce_loudness(body.velocity.y));
       break;
     case FLIGHT_EVENT_GOAL_FRAME:
       services.play_effect(GOAL_FRAME_EFFECT);
