@@ -17,11 +17,17 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 GAME_RUN run_game(const std::vector<std::string>& arguments, const std::string& platform) {
+  return run_game_in_changed_tree(arguments, [](const fs::path&) {}, platform);
+}
+
+GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
+                                  const std::function<void(const fs::path& tree)>& change, const std::string& platform) {
   GAME_RUN run;
   std::string pattern = (fs::temp_directory_path() / "tryzone_e2e_XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return run;
   fs::path tree = pattern;
   fs::copy(TRYZONE_DATA_DIR, tree, fs::copy_options::recursive);
+  change(tree);
   fs::path stderr_path = tree / "stderr.txt";
 
   std::string program = std::string(TRYZONE_BIN_DIR) + "/tryzone";
