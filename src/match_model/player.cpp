@@ -1,5 +1,6 @@
 #include "match_model/player.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -55,6 +56,7 @@ void* PERSON::claim_action_storage(size_t size) {
 }
 
 void PERSON::take_clone(const PLAYER_ACTION& action) {
+  assert(!running_action_replaced() && "an action went on offering after it was replaced");
   const int8_t previous_buffer = buffer_in_use;
   const int32_t previous_fill = buffer_fill;
   if (!prepare_buffer_for(&action)) return;
@@ -65,6 +67,7 @@ void PERSON::take_clone(const PLAYER_ACTION& action) {
     return;
   }
   current_action = copy;
+  ++action_generation;
 }
 
 void PERSON::install_stand() {
@@ -86,20 +89,24 @@ void PERSON::replace_action(const PLAYER_ACTION& action) {
 
 void PERSON::force_action(const PLAYER_ACTION& action) { take_clone(action); }
 
-void PERSON::run_current_action() {
+template <class CALL>
+void PERSON::run_action_call(CALL call) {
   if (current_action == nullptr) return;
-  const int8_t saved = running_buffer;
+  const int8_t saved_buffer = running_buffer;
+  const uint32_t saved_generation = running_generation;
   running_buffer = buffer_in_use;
-  current_action->update();
-  running_buffer = saved;
+  running_generation = action_generation;
+  call(*current_action);
+  running_buffer = saved_buffer;
+  running_generation = saved_generation;
+}
+
+void PERSON::run_current_action() {
+  run_action_call([](PLAYER_ACTION& a) { a.update(); });
 }
 
 void PERSON::call_anim_ended(float fraction) {
-  if (current_action == nullptr) return;
-  const int8_t saved = running_buffer;
-  running_buffer = buffer_in_use;
-  current_action->anim_ended(fraction);
-  running_buffer = saved;
+  run_action_call([fraction](PLAYER_ACTION& a) { a.anim_ended(fraction); });
 }
 
 void PERSON::drop_finished_action() {

@@ -111,6 +111,9 @@ struct PERSON {
   int8_t buffer_in_use = 0;
   // The buffer whose action is inside its update or clip-end call, or -1.
   int8_t running_buffer = -1;
+  // Counts the installs into the slot; running_generation is the count when the running call began.
+  uint32_t action_generation = 0;
+  uint32_t running_generation = 0;
 
   float clip_end_fraction = 0.0f;
   float speed_class[4] = {};
@@ -157,6 +160,9 @@ struct PERSON {
   // Opens the window when the current action is done, putting a stand in its place.
   void drop_finished_action();
   void close_action_window();
+  // True inside an action's update or clip-end call once that action has been replaced: it is no
+  // longer the person's action and must return at once, touching neither his slot nor his clip.
+  bool running_action_replaced() const { return running_buffer >= 0 && action_generation != running_generation; }
   // Room for a clone at the fill position, the fill advanced; none when it does not fit.
   void* claim_action_storage(size_t size);
   // The move and collision bits cleared, bit 3 (takes part in contacts) set.
@@ -202,6 +208,9 @@ struct PERSON {
   bool prepare_buffer_for(const void* offered);
   void take_clone(const PLAYER_ACTION& action);
   void call_anim_ended(float fraction);
+  // Runs one call of the current action with the buffer marked as running.
+  template <class CALL>
+  void run_action_call(CALL call);
   void move_between(float t0, float t1, float time);
 };
 

@@ -1,6 +1,7 @@
 // The animation step and the motion queries of a person: whichever way he moves, steered or
 // carried by his clip, the queries answer the same way.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "match_model/animation_seam.h"
@@ -11,8 +12,9 @@ namespace {
 
 constexpr float PI = 3.1415927f;
 constexpr float TWO_PI = 6.2831855f;
-// A step crossing more clip ends than this stops carrying the rest.
-constexpr int MAX_CLIP_ENDS_PER_STEP = 8;
+// No tick crosses this many clip ends with clips of real length; one that would is a fault and
+// stops carrying the rest of its step.
+constexpr int MAX_CLIP_ENDS_PER_STEP = 32;
 
 VECTOR_3D turned_by_heading(const VECTOR_3D& v, float h) {
   const float c = std::cos(h);
@@ -50,6 +52,8 @@ void PERSON::animate(float dt) {
   float e = anim.clip_end_time(anim_state.anim);
   clip_end_fraction = 0.0f;
   for (int ends = 0; !(rate > 0.0f) || t1 >= e; ++ends) {
+    assert(ends < MAX_CLIP_ENDS_PER_STEP && "too many clip ends in one step");
+    if (ends >= MAX_CLIP_ENDS_PER_STEP) return;
     // A clip that cannot advance (no length left, or no positive rate) ends without using any of
     // the step, and then the step is not carried further, or a clip end would follow another for
     // ever.
@@ -58,7 +62,7 @@ void PERSON::animate(float dt) {
     if (advances) move_between(t0, e, clip_end_fraction);
     anim_state.time = e;
     call_anim_ended(clip_end_fraction);
-    if (!advances || ends + 1 >= MAX_CLIP_ENDS_PER_STEP) return;
+    if (!advances) return;
     const float new_rate = anim_state.rate;
     const float new_end = anim.clip_end_time(anim_state.anim);
     // The next clip would end again at once: it ends on the next step instead.
@@ -81,6 +85,7 @@ void PERSON::animate(float dt) {
 }
 
 void PERSON::set_animation(int32_t clip, float start_time, int32_t turn_flag, int32_t normal_rate) {
+  assert(!running_action_replaced() && "an action went on starting clips after it was replaced");
   if (turn_flag == 1) fold_animation_turn();
   if (anim_state.blend_requested != 0) capture_blend_pose(animation_seam().clip_is_mirrored(clip));
   if (normal_rate == 1) {

@@ -23,7 +23,8 @@ struct CLIP_CHAIN_ACTION final : PLAYER_ACTION {
     ends->push_back(fraction);
     if (used < next_count) {
       player->set_animation(next_clips[used++], 0.0f, 0, 0);
-      player->anim_state.set_rate(next_rate);
+      // Written straight into the record, as a replay does, so that unusable rates reach the step.
+      player->anim_state.rate = next_rate;
     }
   }
 };
@@ -91,7 +92,7 @@ TEST_F(AnimationStep, ClipsThatCannotAdvanceEndOncePerStep) {
     const int32_t again[] = {c.restart, c.restart, c.restart, c.restart};
     run_chain(again, 4, c.rate);
     p.set_animation(c.clip, 0.0f, 0, 1);
-    p.anim_state.set_rate(c.rate);
+    p.anim_state.rate = c.rate;
     const VECTOR_3D before = p.kinematics.position;
     p.animate(0.1f);
     EXPECT_EQ(ends.size(), 1u);
