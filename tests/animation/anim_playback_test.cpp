@@ -324,3 +324,99 @@ TEST_F(AnimPlayback, BlendRunsOverItsDurationWithTheTicks) {
   EXPECT_EQ(p.anim_state.get_blend_fraction(), -1.0f);
   EXPECT_EQ(p.anim_state.blend_clock, 0.0f);
 }
+
+TEST_F(AnimPlayback, MotionFlagsChooseHowARootMotionClipMovesHim) {
+  struct CASE {
+    const char* what;
+    int clip;
+    uint32_t flags;
+    float body_scale;
+    float expected_x;  // by the clip's root: 18 cm over the first 0.2 s, turned to face +x
+    float expected_z;  // by his velocity (1 m/s) and acceleration (2 m/s²) along +z
+  };
+  const CASE cases[] = {
+      {"root motion alone", FORWARD_MOVE, 0, 1.0f, 0.18f, 0.0f},
+      {"root motion scaled by the body", FORWARD_MOVE, 0, 2.0f, 0.36f, 0.0f},
+      {"accelerating approach: his motion only", FORWARD_MOVE, PERSON_STEERED, 1.0f, 0.0f, 0.24f},
+      {"approach wins over the steered stop", FORWARD_MOVE, PERSON_STEERED | PERSON_STEERED_TURNING, 1.0f, 0.0f,
+       0.24f},
+      {"steered stop: root motion and then his motion", FORWARD_MOVE, PERSON_STEERED_TURNING, 1.0f, 0.18f, 0.24f},
+      {"steered stop despite the no-move bit", FORWARD_MOVE, PERSON_STEERED_TURNING | PERSON_NO_ROOT_MOVE, 1.0f,
+       0.18f, 0.24f},
+      {"no-move bit", FORWARD_MOVE, PERSON_NO_ROOT_MOVE, 1.0f, 0.0f, 0.0f},
+      {"a clip in place never moves him", HALF_SECOND, PERSON_STEERED | PERSON_STEERED_TURNING, 1.0f, 0.0f, 0.0f},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.kinematics = KINEMATIC_STATE{};
+    p.kinematics.heading = 1.5707964f;
+    p.kinematics.set_velocity(VECTOR_3D(0.0f, 0.0f, 1.0f));
+    p.kinematics.acceleration = VECTOR_3D(0.0f, 0.0f, 2.0f);
+    p.flags = PERSON_COLLIDES | c.flags;
+    p.body_scale = c.body_scale;
+    p.set_animation(c.clip, 0.0f, 0, 1);
+    p.animate(0.2f);
+    EXPECT_NEAR(p.kinematics.position.x, c.expected_x, 1e-5f);
+    EXPECT_NEAR(p.kinematics.position.z, c.expected_z, 1e-5f);
+  }
+}
+
+TEST_F(AnimPlayback, KeyCacheOfAClipInPlaceFollowsItsTime) {
+  p.set_animation(HALF_SECOND, 0.0f, 0, 1);
+  p.animate(0.25f);
+  EXPECT_EQ(p.anim_state.cached_key, 7);  // 7/30 <= 0.25 < 8/30
+  p.anim_state.set_time(0.1f);
+  p.animate(0.01f);
+  EXPECT_EQ(p.anim_state.cached_key, 3) << "a time before the cached key starts the search again";
+  p.set_animation(HALF_SECOND, 0.4f, 0, 1);
+  EXPECT_EQ(p.anim_state.cached_key, 0) << "every start clears it";
+}
+
+TEST_F(AnimPlayback, ActionEndingWithItsClipOpensTheSlotForTheNextTick) {
+  // An action that is done once its clip has ended.
+  struct ONE_CLIP_ACTION final : PLAYER_ACTION {
+    ONE_CLIP_ACTION(PERSON* who, int32_t priority_value) : PLAYER_ACTION(who, priority_value, 70) {}
+    PLAYER_ACTION* clone(PERSON& owner) const override { return clone_action(*this, owner); }
+    void update() override {}
+    void anim_ended(float) override {
+      set_done();
+      player->set_animation(ONE_SECOND, 0.0f, 0, 1);
+    }
+  };
+  auto tick = [this](float dt) {
+    p.close_action_window();
+    p.run_current_action();
+    p.animate(dt);
+    p.drop_finished_action();
+  };
+  p.force_action(ONE_CLIP_ACTION(&p, 500));
+  p.set_animation(TENTH, 0.0f, 0, 1);
+  p.close_action_window();
+  p.idle_timer = 7.0f;
+  p.push_action(ONE_CLIP_ACTION(&p, 1000));
+  EXPECT_EQ(p.current_action->priority, 500) << "a running action takes no offer, whatever its priority";
+  tick(0.05f);
+  EXPECT_EQ(p.accepts_actions, 0);
+  EXPECT_EQ(p.idle_timer, 7.0f) << "a shut window is not closed again";
+  tick(0.1f);  // the clip ends in this tick
+  ASSERT_EQ(p.accepts_actions, 1);
+  EXPECT_EQ(p.current_action->kind, STAND_ACTION_KIND);
+  EXPECT_EQ(p.current_action->priority, 0);
+
+  // Next tick's offers: 0 does not beat the stand, 1 does, an equal later offer loses, 2 wins.
+  p.push_action(ONE_CLIP_ACTION(&p, 0));
+  EXPECT_EQ(p.current_action->kind, STAND_ACTION_KIND);
+  p.push_action(ONE_CLIP_ACTION(&p, 1));
+  const PLAYER_ACTION* first = p.current_action;
+  EXPECT_EQ(first->priority, 1);
+  p.push_action(ONE_CLIP_ACTION(&p, 1));
+  EXPECT_EQ(p.current_action, first);
+  p.push_action(ONE_CLIP_ACTION(&p, 2));
+  EXPECT_EQ(p.current_action->priority, 2);
+  p.close_action_window();
+  EXPECT_EQ(p.idle_timer, 100.0f);
+  p.push_action(ONE_CLIP_ACTION(&p, 1000));
+  EXPECT_EQ(p.current_action->priority, 2) << "the window has closed";
+  p.force_action(ONE_CLIP_ACTION(&p, 3));
+  EXPECT_EQ(p.current_action->priority, 3);
+}
