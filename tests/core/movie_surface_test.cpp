@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/backend.h"
@@ -39,6 +40,9 @@ class MovieSurface : public testing::Test {
     headless_clock::set_present_step(0);
     headless_clock::set_ms(1000);
     headless_system::clear_message_boxes();
+    // A missing movie would end the test program, not fail the test.
+    ASSERT_TRUE(std::filesystem::exists(tree_movie("xolo.mpg")) && std::filesystem::exists(tree_movie("intro.mpg")))
+        << "the sample tree (target sample_tree) holds the movies";
   }
 };
 
