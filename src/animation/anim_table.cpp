@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "animation/contact_pairs.h"
+#include "animation/end_predictors.h"
+#include "animation/gait_table.h"
 #include "animation/skeleton.h"
+#include "animation/turn_table.h"
 #include "core/fatal_error.h"
 
 ANIM_TABLE anim_table;
@@ -109,7 +113,16 @@ void anim_table_derive() {
   }
 }
 
-void anim_derived_tables_init() { load_standard_skeleton(); }
+void anim_derived_tables_init() {
+  load_standard_skeleton();
+  contact_table_init();
+  gait_table.build();
+  turn_table.build();
+  build_lineout_predictors();
+  build_catch_predictors();
+  build_pack_tables();
+  set_piece_anim_ends_init();
+}
 
 float anim_average_forward_speed(int slot) {
   const PAF_ANIMATION* clip = anim_slot(slot).clip;

@@ -38,7 +38,8 @@ void anim_table_load();
 void anim_table_derive();
 // Adds n (zero or negative) to the key count of the slot's clip.
 void anim_trim_keys(int slot, int n);
-// The tables built from the clips; for now the standard skeleton.
+// The tables built from the clips: the standard skeleton, contact pairs, gaits, turns, end
+// predictors and the set-piece clip ends, in that order.
 void anim_derived_tables_init();
 
 // Root motion of a slot's clip, in metres unless said otherwise; x is negated for a mirrored slot.

@@ -10,6 +10,7 @@
 #include "animation/skeleton_model_seam.h"
 #include "sample_data/anim_clips_plan.h"
 #include "sample_data/anim_clips_rig.h"
+#include "sample_data/dlt_tracks.h"
 
 PAF_CLIP_DATA make_fixture_clip(int keys, uint8_t kind, VECTOR_3D step, float turn) {
   PAF_CLIP_DATA clip;
@@ -75,6 +76,7 @@ void load_sample_clip_tree() {
   const std::filesystem::path folder = sample_clip_tree_folder();
   std::filesystem::remove_all(folder);
   ASSERT_TRUE(write_clip_files(folder));
+  ASSERT_TRUE(write_contact_track_files(folder));
   std::filesystem::current_path(folder);
   install_rig_skeleton();
   anim_table_load();

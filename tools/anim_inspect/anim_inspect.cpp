@@ -1,6 +1,7 @@
 // anim_inspect DIR            loads the animation table from the data tree in DIR and prints its counts
 // anim_inspect DIR --slot N   also shows slot N: kind, keys, length, total turn, root displacement
 // anim_inspect DIR --check    also checks every clip against the rules the sample clips keep
+// anim_inspect DIR --gait / --turns / --derived   also prints the tables built from the clips
 // The exit code is non-zero on any violation or bad argument; a broken clip stops the load itself.
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "anim_inspect/clip_checks.h"
+#include "anim_inspect/derived_report.h"
 #include "animation/anim_table.h"
 #include "animation/skeleton.h"
 #include "animation/skeleton_model_seam.h"
@@ -56,9 +58,18 @@ int main(int argc, char** argv) {
   const char* dir = nullptr;
   int slot = -1;
   bool check = false;
+  bool gait = false;
+  bool turns = false;
+  bool derived = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) {
       check = true;
+    } else if (std::strcmp(argv[i], "--gait") == 0) {
+      gait = true;
+    } else if (std::strcmp(argv[i], "--turns") == 0) {
+      turns = true;
+    } else if (std::strcmp(argv[i], "--derived") == 0) {
+      derived = true;
     } else if (std::strcmp(argv[i], "--slot") == 0 && i + 1 < argc) {
       char* end = nullptr;
       slot = static_cast<int>(std::strtol(argv[++i], &end, 10));
@@ -74,7 +85,7 @@ int main(int argc, char** argv) {
     }
   }
   if (dir == nullptr) {
-    std::fprintf(stderr, "usage: anim_inspect DIR [--slot N] [--check]\n");
+    std::fprintf(stderr, "usage: anim_inspect DIR [--slot N] [--check] [--gait] [--turns] [--derived]\n");
     return 2;
   }
   std::error_code error;
@@ -87,9 +98,13 @@ int main(int argc, char** argv) {
   anim_table_load();
   print_counts();
   if (slot >= 0) print_slot(slot);
-  if (!check) return 0;
+  bool tables_ok = true;
+  if (gait) tables_ok = print_gait_table() && tables_ok;
+  if (turns) tables_ok = print_turn_table() && tables_ok;
+  if (derived) tables_ok = print_derived_tables() && tables_ok;
+  if (!check) return tables_ok ? 0 : 1;
   const std::vector<std::string> violations = check_clips();
   for (const std::string& v : violations) std::printf("%s\n", v.c_str());
   std::printf("%d violations\n", static_cast<int>(violations.size()));
-  return violations.empty() ? 0 : 1;
+  return violations.empty() && tables_ok ? 0 : 1;
 }
