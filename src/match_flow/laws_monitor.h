@@ -1,0 +1,48 @@
+// The referee's eye in open play: where the ball and its carrier are, what happened at the last
+// change of possession, and who is offside. The set-piece checks join the same record later.
+#pragma once
+#include <cstdint>
+
+struct PLAYER;
+
+// Rewrites every player's offside byte from the ball, the carrier and the last kick.
+struct OFFSIDE_JUDGE {
+  void update();
+};
+
+struct LAWS_MONITOR {
+  // The dive or the touchdown lost the ball on landing; cleared by every decision switch.
+  uint8_t grounding_flag = 0;
+  // Scrum offences by team index since the last feed.
+  int32_t scrum_faults[2] = {};
+  // The ball's previous holder when the dive or touchdown lost it.
+  PLAYER* grounding_player = nullptr;
+  // A kick was caught on the full at the last change of possession.
+  uint8_t mark_possible = 0;
+  // A kick-off or restart is in the air and not yet received or judged.
+  uint8_t restart_kick_in_flight = 0;
+  // The current pass flight has been judged for a forward pass.
+  uint8_t forward_pass_judged = 0;
+  OFFSIDE_JUDGE offside_judge;
+
+  // Once per tick, last in open play.
+  void check_ball_in_play();
+  // At every change of possession, with the ball already in the new holder's hands.
+  void check_handling();
+  void update_offside() { offside_judge.update(); }
+};
+
+// Set by the drop kick in open play; cleared when open play is entered and when the drop goal is
+// judged.
+extern uint8_t drop_goal_attempt;
+
+// Action kinds the checks look at.
+constexpr int32_t TOUCHDOWN_ACTION_KIND = 15;
+constexpr int32_t GATHER_DIVE_ACTION_KIND = 23;
+constexpr int32_t PICK_UP_AND_PASS_ACTION_KIND = 24;
+constexpr int32_t SOCCER_KICK_ACTION_KIND = 34;
+constexpr int32_t MISSED_TACKLE_ACTION_KIND = 43;
+
+// The four points of a carrier checked against the touch line: right foot, left foot, root and
+// ball bone, in pitch metres.
+void carrier_touch_points(const PLAYER& carrier, struct VECTOR_3D (&out)[4]);

@@ -1,0 +1,49 @@
+// What a match is given when it starts: the game's match record, whose two statistics blocks the
+// match writes, and a view of the per-match options it reads. The front end owns both and fills
+// them before every launch; the match keeps pointers to them until it ends.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+// The record: 448 int32 words, statistic k of team t at word 211 t + k.
+constexpr int MATCH_RECORD_WORD_COUNT = 448;
+constexpr int TEAM_STATISTICS_WORDS = 211;
+
+enum TEAM_STATISTIC : int32_t {
+  STAT_SCORE = 5,
+  STAT_TRIES = 6,
+  STAT_CONVERSIONS = 7,
+  STAT_PENALTY_GOALS = 8,
+  STAT_DROP_GOALS = 9,
+  // Float seconds, kept bit for bit in their words.
+  STAT_TERRITORY_TIME = 16,
+  STAT_POSSESSION_TIME = 17,
+};
+
+struct MATCH_OPTIONS_VIEW {
+  float half_length = 2400.0f;                  // seconds
+  float team_strength[2] = {0.5f, 0.5f};        // skill factor of team index 0 and 1
+  int32_t weather_kind = 0;
+  int32_t wind = 0;
+  int32_t camera = 1;
+  int32_t kick_off_team = 0;                    // team index
+  int32_t side0_team = 0;                       // the team index initialised first, on side 0
+  uint8_t auto_replay = 0;
+  int32_t game_mode = 4;                        // 3: training, the referee off
+  int32_t replay_size = 0;                      // 0: no replays
+};
+
+inline int32_t& record_word(int32_t* record, int32_t team, int32_t k) {
+  return record[TEAM_STATISTICS_WORDS * team + k];
+}
+
+inline float record_float(const int32_t* record, int32_t team, int32_t k) {
+  float value;
+  std::memcpy(&value, &record[TEAM_STATISTICS_WORDS * team + k], sizeof value);
+  return value;
+}
+
+inline void add_record_float(int32_t* record, int32_t team, int32_t k, float dt) {
+  float value = record_float(record, team, k) + dt;
+  std::memcpy(&record[TEAM_STATISTICS_WORDS * team + k], &value, sizeof value);
+}

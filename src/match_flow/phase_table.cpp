@@ -1,0 +1,114 @@
+#include "match_flow/phase_table.h"
+
+#include <cstdio>
+
+#include "core/fatal_error.h"
+#include "match_flow/open_play_phase.h"
+#include "match_flow/period_phases.h"
+
+// The phases built elsewhere are listed as BUILT and left out of the definitions below.
+#define TRYZONE_PHASES(UNBUILT, BUILT)         \
+  UNBUILT(1, kick_off_setup_phase)             \
+  UNBUILT(2, kick_off_kick_phase)              \
+  UNBUILT(3, kick_off_flight_phase)            \
+  UNBUILT(4, kick_off_receipt_phase)           \
+  UNBUILT(5, kick_off_option_phase)            \
+  UNBUILT(6, restart_setup_phase)              \
+  UNBUILT(7, restart_kick_phase)               \
+  UNBUILT(8, restart_flight_phase)             \
+  UNBUILT(9, restart_receipt_phase)            \
+  UNBUILT(10, restart_option_phase)            \
+  BUILT(11, open_play_phase)                   \
+  UNBUILT(12, free_kick_award_phase)           \
+  UNBUILT(13, free_kick_option_phase)          \
+  UNBUILT(14, free_kick_tap_setup_phase)       \
+  UNBUILT(15, free_kick_tap_phase)             \
+  UNBUILT(16, free_kick_touch_setup_phase)     \
+  UNBUILT(17, free_kick_touch_kick_phase)      \
+  UNBUILT(18, free_kick_touch_flight_phase)    \
+  UNBUILT(19, free_kick_touch_result_phase)    \
+  UNBUILT(20, penalty_award_phase)             \
+  UNBUILT(21, penalty_option_phase)            \
+  UNBUILT(22, penalty_tap_setup_phase)         \
+  UNBUILT(23, penalty_tap_phase)               \
+  UNBUILT(24, penalty_touch_setup_phase)       \
+  UNBUILT(25, penalty_touch_kick_phase)        \
+  UNBUILT(26, penalty_touch_flight_phase)      \
+  UNBUILT(27, penalty_touch_result_phase)      \
+  UNBUILT(28, goal_kick_setup_phase)           \
+  UNBUILT(29, goal_kick_phase)                 \
+  UNBUILT(30, goal_kick_result_phase)          \
+  UNBUILT(31, penalty_goal_phase)              \
+  UNBUILT(32, penalty_goal_missed_phase)       \
+  UNBUILT(33, lineout_setup_phase)             \
+  UNBUILT(34, lineout_throw_phase)             \
+  UNBUILT(35, lineout_contest_phase)           \
+  UNBUILT(36, lineout_end_phase)               \
+  UNBUILT(37, scrum_setup_phase)               \
+  UNBUILT(38, scrum_bind_phase)                \
+  UNBUILT(39, scrum_engage_phase)              \
+  UNBUILT(40, scrum_feed_phase)                \
+  UNBUILT(41, scrum_hook_phase)                \
+  UNBUILT(42, scrum_back_row_phase)            \
+  UNBUILT(43, scrum_release_phase)             \
+  UNBUILT(44, ruck_forming_phase)              \
+  UNBUILT(45, ruck_contest_phase)              \
+  UNBUILT(46, maul_forming_phase)              \
+  UNBUILT(47, maul_contest_phase)              \
+  UNBUILT(48, contest_exit_phase)              \
+  UNBUILT(49, try_phase)                       \
+  UNBUILT(50, conversion_setup_phase)          \
+  UNBUILT(51, conversion_kick_phase)           \
+  UNBUILT(52, conversion_result_phase)         \
+  UNBUILT(53, conversion_good_phase)           \
+  UNBUILT(54, conversion_missed_phase)         \
+  UNBUILT(55, drop_goal_phase)                 \
+  UNBUILT(56, drop_goal_missed_phase)          \
+  UNBUILT(57, drop_out_setup_phase)            \
+  UNBUILT(58, drop_out_kick_phase)             \
+  UNBUILT(59, drop_out_flight_phase)           \
+  UNBUILT(60, drop_out_receipt_phase)          \
+  UNBUILT(61, drop_out_option_phase)           \
+  BUILT(62, match_start_phase)                 \
+  BUILT(63, half_time_phase)                   \
+  BUILT(64, half_time_idle_phase)              \
+  BUILT(65, full_time_idle_phase)              \
+  UNBUILT(66, score_replay_phase)
+
+#define TRYZONE_DEFINE_UNBUILT(number, object) UNBUILT_PHASE object(number);
+#define TRYZONE_SKIP(number, object)
+TRYZONE_PHASES(TRYZONE_DEFINE_UNBUILT, TRYZONE_SKIP)
+
+namespace {
+
+#define TRYZONE_POINTER(number, object) &object,
+MATCH_PHASE* const phases[PHASE_COUNT] = {TRYZONE_PHASES(TRYZONE_POINTER, TRYZONE_POINTER)};
+
+#define TRYZONE_NAME(number, object) #object,
+const char* const names[PHASE_COUNT] = {TRYZONE_PHASES(TRYZONE_NAME, TRYZONE_NAME)};
+
+void stop_on_unbuilt_phase(const MATCH_PHASE& phase) {
+  char text[128];
+  std::snprintf(text, sizeof text, "Match phase %d %s is not built", static_cast<int>(phase.id), phase.name());
+  fatal_error_text(text, 0, 0, __FILE__, __LINE__);
+}
+
+UNBUILT_PHASE_HANDLER unbuilt_handler = stop_on_unbuilt_phase;
+
+}  // namespace
+
+void UNBUILT_PHASE::enter() { unbuilt_handler(*this); }
+
+void install_unbuilt_phase_handler(UNBUILT_PHASE_HANDLER handler) {
+  unbuilt_handler = handler != nullptr ? handler : stop_on_unbuilt_phase;
+}
+
+MATCH_PHASE* phase_by_id(int32_t id) {
+  if (id < 1 || id > PHASE_COUNT) return nullptr;
+  return phases[id - 1];
+}
+
+const char* phase_name(int32_t id) {
+  if (id < 1 || id > PHASE_COUNT) return "unknown_phase";
+  return names[id - 1];
+}

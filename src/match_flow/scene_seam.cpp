@@ -1,0 +1,41 @@
+#include "match_flow/scene_seam.h"
+
+namespace {
+
+const MATCH_SCENE_SEAM null_scene = {
+    [] { return int32_t{0}; },
+    [](int32_t, int32_t) {},
+    [](int32_t) {},
+    [] {},
+    [] {},
+    [] {},
+    [] {},
+    [] {},
+    [](VECTOR_3D& out) { out = VECTOR_3D(); },
+    [] {},
+    [](int32_t) {},
+    [] {},
+    [] {},
+    [] {},
+    [](int32_t, int32_t) {},
+    [] {},
+    [] {},
+    [](int32_t) {},
+    [](const VECTOR_3D&, const VECTOR_3D&, int32_t) {},
+    [] {},
+    [] { return VECTOR_3D(); },
+    [] { return VECTOR_3D(); },
+    [] {},
+    [](int32_t) {},
+    [](int32_t) {},
+    [](float) {},
+    [] { return int32_t{0}; },
+    [](const VECTOR_3D&, const VECTOR_3D&, float) {},
+};
+const MATCH_SCENE_SEAM* installed = &null_scene;
+
+}  // namespace
+
+void install_scene_seam(const MATCH_SCENE_SEAM* seam) { installed = seam != nullptr ? seam : &null_scene; }
+
+const MATCH_SCENE_SEAM& scene_seam() { return *installed; }

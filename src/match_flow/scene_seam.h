@@ -1,0 +1,57 @@
+// What the match asks of its presentation: the venue and its texture pages, the cameras, the
+// replay recorder and player, the 3D markers, rain and wind, and the world frame. The presentation
+// installs its implementation as its pieces land; until then the null scene draws, films and
+// records nothing, and answers the hardware renderer, no rain and a still camera at the origin.
+#pragma once
+#include <cstdint>
+
+#include "match_model/vector_maths.h"
+
+struct MATCH_SCENE_SEAM {
+  // 1 when the software renderer runs; fixed for the run.
+  int32_t (*is_software)();
+  // Venue for the renderer in use; training leaves the crowd stands empty.
+  void (*load_venue)(int32_t software, int32_t training);
+  void (*free_venue)(int32_t software);
+  void (*alloc_sw_merge_buffers)();
+  // The page table at match start and end, and around a pause.
+  void (*reset_texture_pages)();
+  void (*release_texture_pages)();
+  void (*suspend_texture_pages)();
+  void (*resume_texture_pages)();
+  // The largest vertex length among the venue's static geometry.
+  void (*find_farthest_vertex)(VECTOR_3D& out);
+  // One frame of the 3D match scene; ends with the score line.
+  void (*draw_world_frame)();
+
+  // Replay buffers sized by the options' replay size; a tick recorded; playback stepped.
+  void (*alloc_replay)(int32_t replay_size);
+  void (*free_replay)();
+  void (*record_replay_frame)();
+  void (*update_replay_playback)();
+
+  // Cameras: mode 0 still, 17 the intro; the saved user mode is the options' camera.
+  void (*start_cameras)(int32_t mode, int32_t saved_user_mode);
+  void (*stop_cameras)();
+  void (*update_camera)();
+  void (*request_camera_mode)(int32_t mode);
+  void (*set_scripted_camera_view)(const VECTOR_3D& eye, const VECTOR_3D& target, int32_t snap);
+  void (*return_to_user_camera)();
+  // Pitch metres.
+  VECTOR_3D (*camera_eye)();
+  VECTOR_3D (*camera_target)();
+
+  // Hides every marker; first thing in each tick.
+  void (*clear_markers)();
+
+  // Weather: kind and wind from the options; rain around the camera in engine units.
+  void (*set_weather)(int32_t kind);
+  void (*init_wind)(int32_t setting);
+  void (*update_wind)(float dt);
+  int32_t (*is_rain_enabled)();
+  void (*update_rain)(const VECTOR_3D& eye, const VECTOR_3D& target, float dt);
+};
+
+// Stays installed until replaced; null puts the null scene back.
+void install_scene_seam(const MATCH_SCENE_SEAM* seam);
+const MATCH_SCENE_SEAM& scene_seam();

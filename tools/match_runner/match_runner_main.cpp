@@ -1,0 +1,239 @@
+// Runs a match headless from the sample squads and prints its road: every phase entered, every
+// decision handled, every caption, then the score line and why the run stopped.
+//   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
+//                [--home ID] [--away ID] [--kick-off 0|1]
+// Exit codes: 0 resting after the half, 3 a phase that is not built yet, 4 the time cap, 1 bad use.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/random.h"
+#include "front_end/string_table.h"
+#include "match_flow/front_end_seam.h"
+#include "match_flow/match.h"
+#include "match_flow/phase_table.h"
+#include "match_model/formations.h"
+#include "match_model/set_plays.h"
+#include "match_model/squad.h"
+#include "match_model/team.h"
+#include "match_model/team_file.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "presentation/info_text.h"
+
+namespace {
+
+struct OPTIONS {
+  const char* data = nullptr;
+  long seed = 1;
+  long step_ms = 16;
+  double half = 2400.0;
+  double max_time = 600.0;
+  bool referee_off = false;
+  long home = 3;
+  long away = 1;
+  long kick_off = 0;
+};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
+               "                    [--home ID] [--away ID] [--kick-off 0|1]\n");
+  return 1;
+}
+
+bool read_number(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end != text && *end == '\0';
+}
+
+int parse_options(int argc, char** argv, OPTIONS& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string name = argv[i];
+    if (name == "--referee-off") {
+      o.referee_off = true;
+      continue;
+    }
+    if (i + 1 >= argc) return usage();
+    const char* value = argv[++i];
+    double number = 0.0;
+    if (name == "--data") {
+      o.data = value;
+      continue;
+    }
+    if (!read_number(value, number)) return usage();
+    if (name == "--seed") {
+      o.seed = static_cast<long>(number);
+    } else if (name == "--step-ms" && number >= 1.0) {
+      o.step_ms = static_cast<long>(number);
+    } else if (name == "--half" && number > 0.0) {
+      o.half = number;
+    } else if (name == "--max-time" && number > 0.0) {
+      o.max_time = number;
+    } else if (name == "--home" && team_file_base_name(static_cast<int32_t>(number)) != nullptr) {
+      o.home = static_cast<long>(number);
+    } else if (name == "--away" && team_file_base_name(static_cast<int32_t>(number)) != nullptr) {
+      o.away = static_cast<long>(number);
+    } else if (name == "--kick-off" && (number == 0.0 || number == 1.0)) {
+      o.kick_off = static_cast<long>(number);
+    } else {
+      return usage();
+    }
+  }
+  return o.data == nullptr ? usage() : 0;
+}
+
+int32_t match_record[MATCH_RECORD_WORD_COUNT] = {};
+MATCH_OPTIONS_VIEW options;
+
+void print_times() {
+  std::printf("t=%.3f stopped=%.3f running=%.3f", static_cast<double>(match.get_total_time()),
+              static_cast<double>(match.get_stopped_time()), static_cast<double>(match.get_match_time()));
+}
+
+const char* cause_name(int32_t cause) {
+  switch (cause) {
+    case ENTRY_MATCH_START:
+      return "start";
+    case ENTRY_DECISION:
+      return "decision";
+    case ENTRY_ADVANTAGE_OVER:
+      return "advantage over";
+    default:
+      return "next";
+  }
+}
+
+void print_score_line() {
+  SCORE_LINE_STATE state;
+  state.empty = 0;
+  state.first_half = match.is_first_half() ? 1 : 0;
+  state.time_up = match.is_time_up() ? 1 : 0;
+  state.half_time = match.is_half_time() ? 1 : 0;
+  state.full_time = match.is_full_time() ? 1 : 0;
+  state.elapsed_time = match.get_elapsed_match_time();
+  state.score[0] = match.get_score(0);
+  state.score[1] = match.get_score(1);
+  char line[256];
+  compose_score_line(state, line, sizeof line);
+  std::printf("score: %s\n", line);
+}
+
+void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
+  std::printf("phase: ");
+  print_times();
+  std::printf(" id=%d %s cause=%s\n", static_cast<int>(phase.id), phase.name(), cause_name(cause));
+}
+
+void decision_handled(const DECISION_RECORD& decision) {
+  std::printf("decision: ");
+  print_times();
+  std::printf(" type=%d team=%d mark=(%.2f, %.2f, %.2f) next=%d %s\n", static_cast<int>(decision.type),
+              static_cast<int>(decision.team), static_cast<double>(decision.mark.x),
+              static_cast<double>(decision.mark.y), static_cast<double>(decision.mark.z),
+              static_cast<int>(phase_id_of(decision.next_phase)), phase_name(phase_id_of(decision.next_phase)));
+}
+
+const MATCH_WATCHER watcher = {phase_entered, decision_handled};
+
+void show_caption(const char* text, float) {
+  std::string line = text != nullptr ? text : "";
+  for (char& c : line) {
+    if (c == '\n') c = '|';
+  }
+  std::printf("caption: %s\n", line.c_str());
+}
+
+const char* name_of_team(int32_t team_id) {
+  const char* name = team_name(team_id);
+  if (name != nullptr && name[0] != '\0') return name;
+  SQUAD* squad = find_team_squad(team_id);
+  return squad != nullptr ? squad->display_name() : nullptr;
+}
+
+const MATCH_FRONT_END_SEAM runner_front_end = {
+    show_caption,
+    [] { return int32_t{0}; },
+    [](int32_t, int32_t, int32_t) {},
+    [] { std::printf("menu result: ok\n"); },
+    name_of_team,
+    [] {},
+};
+
+const INFO_TEXT_SEAM runner_texts = {
+    [] { return static_cast<void*>(nullptr); },
+    [](int32_t) {},
+    [](const char*, void*) { return int32_t{0}; },
+    [](const char*, void*) { return int32_t{0}; },
+    [](const char*, float, float, void*) {},
+    [](int32_t, int32_t, int32_t, int32_t) { return int32_t{-1}; },
+    [](int32_t) {},
+    name_of_team,
+};
+
+void stop_on_unbuilt_phase(const MATCH_PHASE& phase) {
+  std::printf("stopped: phase %d %s is not built\n", static_cast<int>(phase.id), phase.name());
+  print_score_line();
+  std::fflush(stdout);
+  std::exit(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OPTIONS o;
+  if (const int bad = parse_options(argc, argv, o); bad != 0) return bad;
+  platform::select_backend(platform::BACKEND_KIND::headless);
+  std::error_code error;
+  std::filesystem::current_path(o.data, error);
+  if (error) {
+    std::fprintf(stderr, "match_runner: cannot enter %s: %s\n", o.data, error.message().c_str());
+    return 1;
+  }
+  random_seed(static_cast<uint32_t>(o.seed));
+  build_formations();
+  build_point_triples();
+  build_set_plays_a();
+  build_set_plays_b();
+
+  const long ids[2] = {o.home, o.away};
+  for (int slot = 0; slot < 2; ++slot) {
+    if (load_team_squad(static_cast<int32_t>(ids[slot]), slot) == nullptr) {
+      std::fprintf(stderr, "match_runner: cannot load team %ld from the user teams of %s\n", ids[slot], o.data);
+      return 1;
+    }
+  }
+
+  install_front_end_seam(&runner_front_end);
+  install_info_text_seam(&runner_texts);
+  install_unbuilt_phase_handler(stop_on_unbuilt_phase);
+  match.watcher = &watcher;
+
+  options.half_length = static_cast<float>(o.half);
+  options.kick_off_team = static_cast<int32_t>(o.kick_off);
+  options.side0_team = 0;
+  options.game_mode = o.referee_off ? 3 : 4;
+  std::printf("match: %s v %s, half %.0f s, seed %ld, step %ld ms%s\n", name_of_team(static_cast<int32_t>(o.home)),
+              name_of_team(static_cast<int32_t>(o.away)), o.half, o.seed, o.step_ms,
+              o.referee_off ? ", referee off" : "");
+  start_match(match_record, &options);
+
+  while (true) {
+    platform::headless_clock::advance(static_cast<uint32_t>(o.step_ms));
+    step_match();
+    int32_t phase = match.current_phase_id();
+    if (phase == PHASE_HALF_TIME_IDLE || phase == PHASE_FULL_TIME_IDLE) {
+      print_score_line();
+      std::printf("stopped: resting in phase %d %s\n", static_cast<int>(phase), phase_name(phase));
+      return 0;
+    }
+    if (static_cast<double>(match.get_total_time()) >= o.max_time) {
+      print_score_line();
+      std::printf("stopped: time cap of %.0f s\n", o.max_time);
+      return 4;
+    }
+  }
+}
