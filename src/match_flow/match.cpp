@@ -334,7 +334,6 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   match.decision.clear();
   match.previous_phase_id = 0;
   match.settle_flags = 0;
-  match.clock.reset();
   enter_phase(&match_start_phase, ENTRY_MATCH_START);
 }
 

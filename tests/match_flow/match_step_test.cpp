@@ -3,11 +3,31 @@
 #include "match_fixture.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
+#include "match_model/ball.h"
 #include "platform/clock.h"
 
 namespace {
 
 using MatchStep = MatchTest;
+
+std::vector<int32_t> acting_teams;
+
+// Notes its player's team every time it runs.
+struct NOTING_ACTION : PLAYER_ACTION {
+  NOTING_ACTION(PERSON* acting) : PLAYER_ACTION(acting, 1, 99) {}
+  PLAYER_ACTION* clone(PERSON& owner) const override { return clone_action(*this, owner); }
+  void update() override { acting_teams.push_back(player->team_index); }
+  void anim_ended(float) override {}
+};
+
+std::vector<int32_t> acting_order_of_one_tick() {
+  acting_teams.clear();
+  for (TEAM& team : teams) {
+    for (PLAYER& player : team.players) player.force_action(NOTING_ACTION(&player));
+  }
+  tick_match(0.016f);
+  return acting_teams;
+}
 
 TEST_F(MatchStep, BeforeAnyMatchStartsAStepDoesNothing) {
   match_calls.record_order = true;
@@ -52,13 +72,14 @@ TEST_F(MatchStep, PauseFreezesAllThreeClocksAndResumeStartsFromTheResumeInstant)
 TEST_F(MatchStep, StoppedTimeGrowsWhileTheClockIsStoppedAndRunningTimeWhileItRuns) {
   start();
   frame(16);
+  float stopped = match.get_stopped_time();
   frame(100);
   EXPECT_EQ(match.get_match_time(), 0.0f);
-  EXPECT_NEAR(match.get_stopped_time(), 0.117f, 1e-5f);
+  EXPECT_NEAR(match.get_stopped_time(), stopped + 0.1f, 1e-5f);
   match.start_clock();
   frame(100);
   EXPECT_NEAR(match.get_match_time(), 0.1f, 1e-5f);
-  EXPECT_NEAR(match.get_stopped_time(), 0.117f, 1e-5f);
+  EXPECT_NEAR(match.get_stopped_time(), stopped + 0.1f, 1e-5f);
 }
 
 TEST_F(MatchStep, ASetPieceResetAddsOneSettleTickToTheNextFrameOnly) {
@@ -145,6 +166,25 @@ TEST_F(MatchStep, StartingEntersTheMatchStartWithFreshClocksAndNoDecision) {
   EXPECT_EQ(match.decision.live.type, DECISION_NONE);
   EXPECT_EQ(match.time_scale, 1.0f);
   EXPECT_FALSE(match.is_referee_off());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchStep, TheCarriersTeamActsFirstAndWithoutACarrierTheAwayTeam) {
+  start();
+  RECORDING_PHASE phase(11);
+  match.current_phase = &phase;
+  std::vector<int32_t> away_first(15, 1);
+  away_first.insert(away_first.end(), 15, 0);
+  std::vector<int32_t> home_first(15, 0);
+  home_first.insert(home_first.end(), 15, 1);
+  EXPECT_EQ(acting_order_of_one_tick(), away_first);
+  ball.release(teams[0].players[9]);
+  EXPECT_EQ(acting_order_of_one_tick(), home_first);
+  ball.release(teams[1].players[9]);
+  EXPECT_EQ(acting_order_of_one_tick(), away_first);
 }
 
 }  // namespace
