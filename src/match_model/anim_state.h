@@ -38,3 +38,4 @@ struct ANIM_STATE {
   // Clock / duration while blending, else -1.
   float get_blend_fraction() const;
 };
+static_assert(sizeof(ANIM_STATE) == 32, "the playback record is 32 bytes");
