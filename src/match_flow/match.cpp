@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "animation/anim_table.h"
 #include "core/command_line.h"
 #include "core/menu_input_devices.h"
 #include "core/sound_library.h"
@@ -104,6 +105,7 @@ void MATCH::load_match_resources() {
   build_set_plays_a();
   build_set_plays_b();
   init_sound();
+  anim_table_load();
 }
 
 void MATCH::shutdown_display() { platform::System::debug_output("startup: shutdown_display\n"); }
@@ -269,7 +271,7 @@ void set_team_moods_by_score() {
 }
 
 void reset_teams_for_set_piece() {
-  // The teams' own motion and chaser reset joins here as the match model builds it.
+  // The players' own motion reset joins the chaser reset here as the teams build it.
   for (TEAM& team : teams) team.chaser_selection.reset();
   match.settle_flags |= SETTLE_REQUESTED;
   match.settle_flags &= ~SETTLE_TICK_RUN;

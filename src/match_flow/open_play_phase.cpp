@@ -5,7 +5,9 @@
 #include "match_flow/match_officials.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
+#include "match_model/actions_seam.h"
 #include "match_model/ball.h"
+#include "match_model/presentation_seam.h"
 #include "match_model/team.h"
 
 OPEN_PLAY_PHASE open_play_phase(PHASE_OPEN_PLAY);
@@ -21,8 +23,28 @@ void OPEN_PLAY_PHASE::enter() {
   drop_goal_attempt = 0;
 }
 
+namespace {
+
+constexpr int32_t CARRIER_MARKER = 42;
+constexpr int32_t CHASE_PRIORITY = 125;
+constexpr int32_t SPRINT_SPEED_CLASS = 3;
+
+}  // namespace
+
 void OPEN_PLAY_PHASE::update() {
-  if (ball.get_holder() == nullptr) realign_flag = 0;
+  if (PLAYER* holder = ball.get_holder()) {
+    presentation_seam().place_marker(CARRIER_MARKER, holder->kinematics.position, holder->get_heading(), 0.0f, 0.0f,
+                                     nullptr);
+  } else {
+    realign_flag = 0;
+    PLAYER* chaser = choose_chaser();
+    if (chaser != nullptr && !chaser->is_human_controlled()) {
+      const VECTOR_3D& at = *ball.get_position();
+      ACTION_STORAGE storage;
+      chaser->push_action(*actions_seam().build_run_to(&storage, chaser, CHASE_PRIORITY, at,
+                                                       chaser->speed_class[SPRINT_SPEED_CLASS], at));
+    }
+  }
   update_officials();
   match.laws.check_ball_in_play();
 }

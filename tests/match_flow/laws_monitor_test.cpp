@@ -2,6 +2,7 @@
 
 #include "match_fixture.h"
 #include "match_flow/laws_monitor.h"
+#include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_model/ball.h"
 #include "match_model/kick_state.h"
@@ -264,6 +265,31 @@ TEST_F(Laws, AKnockOnGivesAScrumAtTheLastTouchUnlessItWasAChargeDown) {
     EXPECT_FALSE(match.decision.is_pending());
     end_match();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Laws, WithoutContestersTheLooseBallChaserIsTheNearerOfBothTeamsNearestPlayers) {
+  play(0, 0);
+  OPEN_PLAY_PHASE& phase = open_play_phase;
+  teams[0].by_ball_distance[0]->ball_distance_sq = 4.0f;
+  teams[1].by_ball_distance[0]->ball_distance_sq = 9.0f;
+  EXPECT_EQ(phase.choose_chaser(), teams[0].by_ball_distance[0]);
+  teams[1].by_ball_distance[0]->ball_distance_sq = 1.0f;
+  EXPECT_EQ(phase.choose_chaser(), teams[1].by_ball_distance[0]);
+  teams[0].by_ball_distance[0]->ball_distance_sq = 1.0f;
+  EXPECT_EQ(phase.choose_chaser(), teams[1].by_ball_distance[0]);
+  end_match();
+}
+
+TEST_F(Laws, EnteringOpenPlayForgetsAnAttemptedDropGoal) {
+  play(0, 0);
+  drop_goal_attempt = 1;
+  open_play_phase.enter();
+  EXPECT_EQ(drop_goal_attempt, 0);
+  end_match();
 }
 
 }  // namespace
