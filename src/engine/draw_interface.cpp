@@ -9,6 +9,7 @@
 #include "engine/gl_context.h"
 #include "engine/menu_seam.h"
 #include "engine/render_states.h"
+#include "engine/software_rasteriser.h"
 #include "engine/transform_layer.h"
 #include "platform/system.h"
 
@@ -26,31 +27,39 @@ struct DRAW_STATE {
 };
 DRAW_STATE state;
 RASTER_TARGET target;
-bool told_software_missing = false;
+// The back buffer held locked (with a reference) while the software routines write into it.
+SURFACE* held_back = nullptr;
 
 // Overlay x-scaling works on a copy, so an array drawn twice is scaled once each time.
 float scaled_positions[GL_MAX_VERTICES][3];
 
-// Stands for every fill mode until the software rasteriser is built.
-void software_triangles_missing(GL_CONTEXT*, int32_t, const uint32_t*) {
-  if (told_software_missing) return;
-  told_software_missing = true;
-  System::debug_output("software renderer: triangles are not drawn by this build\n");
+void release_held_back() {
+  if (held_back == nullptr) return;
+  surface_unlock(held_back);
+  surface_release(held_back);
+  held_back = nullptr;
 }
-
-GL_TRIANGLE_ROUTINE software_routine(int32_t /*mode*/) { return software_triangles_missing; }
 
 int32_t lowest_bit(uint32_t mask) { return mask != 0 ? std::countr_zero(mask) : 0; }
 
 void analyse_target() {
+  release_held_back();
   target.ready = 0;
   SURFACE* back = engine_back_surface();
   if (back == nullptr) return;
   LOCKED_SURFACE locked;
   if (surface_lock(back, &locked) != RESULT_OK) return;
-  surface_unlock(back);
+  // The span fillers and the snapshot write 16-bit pixels only.
+  if (locked.format.bits != 16) {
+    surface_unlock(back);
+    return;
+  }
+  surface_add_reference(back);
+  held_back = back;
   target.pixels = locked.bits;
   target.pitch = locked.pitch;
+  target.width = locked.width;
+  target.height = locked.height;
   const uint32_t masks[3] = {locked.format.red_mask, locked.format.green_mask, locked.format.blue_mask};
   int32_t* shifts[3] = {&target.red_shift, &target.green_shift, &target.blue_shift};
   int32_t* scales[3] = {&target.red_scale, &target.green_scale, &target.blue_scale};
@@ -118,7 +127,10 @@ void frame_begin() {
 
 void frame_end() {
   if (state.frame_depth <= 0) return;
-  if (--state.frame_depth == 0) gl_end_frame();
+  if (--state.frame_depth == 0) {
+    gl_end_frame();
+    release_held_back();
+  }
 }
 
 int32_t frame_depth() { return state.frame_depth; }
@@ -130,7 +142,7 @@ void renderer_select(int32_t software) {
     return;
   }
   state.software = 1;
-  gl_set_triangle_callback(software_routine(state.fill_mode));
+  gl_set_triangle_callback(raster_triangle_routine(state.fill_mode));
   render_set_colour_mode(0, 0);
   set_font_pixel_offset(0.0f);
   set_sprite_pixel_offset(0.0f);
@@ -140,11 +152,12 @@ int32_t is_software() { return state.software; }
 
 void raster_set_fill_mode(int32_t mode) {
   state.fill_mode = mode;
-  if (mode >= 0 && mode <= 7) gl_set_triangle_callback(software_routine(mode));
+  if (mode >= 0 && mode < RASTER_FILL_MODES) gl_set_triangle_callback(raster_triangle_routine(mode));
 }
 
 int32_t raster_fill_mode() { return state.fill_mode; }
 const RASTER_TARGET& raster_target() { return target; }
+void raster_target_set(const RASTER_TARGET& replacement) { target = replacement; }
 
 void display_choose_device() {
   if (state.software != 0) return;
@@ -154,7 +167,7 @@ void display_choose_device() {
 }
 
 void draw_interface_reset() {
+  release_held_back();
   state = DRAW_STATE{};
   target = RASTER_TARGET{};
-  told_software_missing = false;
 }

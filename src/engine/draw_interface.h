@@ -6,10 +6,12 @@
 
 struct VECTOR_3D;
 
-// What the software triangle routines draw into, analysed at every software frame begin.
+// What the software triangle routines draw into, analysed at every software frame begin. The back
+// buffer stays locked from then to the outermost frame end, so pixels stays valid for the frame.
 struct RASTER_TARGET {
   uint8_t* pixels = nullptr;
   int32_t pitch = 0;
+  int32_t width = 0, height = 0;  // nothing is written outside them
   int32_t red_shift = 0, green_shift = 0, blue_shift = 0;
   int32_t red_scale = 0, green_scale = 0, blue_scale = 0;
   uint32_t half_mask = 0;
@@ -37,6 +39,8 @@ int32_t is_software();
 void raster_set_fill_mode(int32_t mode);
 int32_t raster_fill_mode();
 const RASTER_TARGET& raster_target();
+// Replaces the analysed target until the next software frame begin (tests draw into guarded memory).
+void raster_target_set(const RASTER_TARGET& replacement);
 
 void display_choose_device();
 

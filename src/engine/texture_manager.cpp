@@ -5,9 +5,11 @@
 #include <strings.h>
 
 #include "core/fatal_error.h"
+#include "core/labelled_allocator.h"
 #include "engine/draw_interface.h"
 #include "engine/image_file.h"
 #include "engine/render_states.h"
+#include "engine/software_pages.h"
 #include "engine/transform_layer.h"
 
 namespace {
@@ -47,7 +49,7 @@ int32_t claim_row(const char* name) {
 
 void free_row(TEXTURE_ENTRY& e) {
   delete[] e.name;
-  delete[] e.texels;
+  if (e.texels != nullptr) mem_free(e.texels);
   e = TEXTURE_ENTRY{};
   --in_use;
 }
@@ -91,9 +93,19 @@ int32_t texture_acquire(const char* name) {
     return existing;
   }
   const int32_t row = claim_row(name);
-  if (is_software() != 0) return row;  // software pages belong to the software renderer
   int32_t width = 0, height = 0;
   uint32_t* pixels = image_load(name, &width, &height);
+  if (is_software() != 0) {
+    TEXTURE_ENTRY& e = rows[row];
+    if (current_alpha_mode() >= 1) {
+      texture_make_software_keyed(pixels, &e.texels, width, height);
+      e.keyed = 1;
+    } else {
+      texture_make_software(pixels, &e.texels, width, height);
+    }
+    delete[] pixels;
+    return row;
+  }
   add_hardware(row, texture_flags_for_format(current_alpha_mode(), false), describe(pixels, width, height));
   delete[] pixels;
   return row;
@@ -106,7 +118,13 @@ int32_t texture_create(const char* name, const IMAGE_DESC& image) {
     return existing;
   }
   const int32_t row = claim_row(name);
-  if (is_software() == 0) add_hardware(row, texture_flags_for_format(current_alpha_mode(), true), image);
+  if (is_software() == 0) {
+    add_hardware(row, texture_flags_for_format(current_alpha_mode(), true), image);
+  } else {
+    // Pages made from pixels are never keyed.
+    texture_make_software(static_cast<const uint32_t*>(image.pixels), &rows[row].texels, image.width, image.height,
+                          image.pitch);
+  }
   return row;
 }
 

@@ -27,17 +27,4 @@ TEST(CapabilityTests, ABackBufferThatWillNotLockStopsTheProgram) {
       ::testing::ExitedWithCode(1), "sw load texture");
 }
 
-TEST(CapabilityTests, TheSoftwareRendererSaysOnceThatItDrawsNothingYet) {
-  engine_test::start_engine();
-  renderer_select(1);
-  engine_test::POINT_3 p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-  const uint32_t indices[3] = {0, 1, 2};
-  ::testing::internal::CaptureStderr();
-  draw_set_vertices(3, 1, engine_test::as_vectors(p));
-  draw_triangles(3, indices);
-  draw_triangles(3, indices);
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "software renderer: triangles are not drawn by this build\n");
-}
-
 }  // namespace

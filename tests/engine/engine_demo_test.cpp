@@ -57,4 +57,24 @@ TEST_F(ENGINE_DEMO, ReportGivesTheModeTheDeviceAndTheTestResults) {
   EXPECT_NE(without.output.find("has_3d_device=0"), std::string::npos) << without.output;
 }
 
+// The software renderer's scenes against their own golden frames.
+TEST_F(ENGINE_DEMO, EverySoftwareSceneMatchesItsGoldenFrame) {
+  const struct {
+    const char* scene;
+    const char* golden;
+  } scenes[] = {{"main", "engine_scene_sw"}, {"fill2", "engine_fill_2"},    {"fill3", "engine_fill_3"},
+                {"fill4", "engine_fill_4"},  {"fill5", "engine_fill_5"},    {"quads", "engine_quads"},
+                {"quads_tinted", "engine_quads_tinted"}};
+  for (const auto& s : scenes) {
+    const std::string file = std::string(TRYZONE_SOURCE_DIR) + "/tests/golden/" + s.golden + ".png";
+    const RUN r = run("--data " + folder.string() + " --sw --scene " + s.scene + " --frames 3 --compare " + file);
+    EXPECT_EQ(r.exit_code, 0) << s.scene << ": " << r.output;
+  }
+}
+
+TEST_F(ENGINE_DEMO, TheSoftwareSceneDiffersFromTheHardwareOne) {
+  const RUN r = run("--data " + folder.string() + " --sw --frames 1 --compare " + golden);
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+}
+
 }  // namespace

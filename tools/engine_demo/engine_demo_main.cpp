@@ -8,6 +8,8 @@
 //   --report                print the mode, the 3D device flag and the capability test results
 //   --write-fixtures DIR    write the engine's pictures into DIR and exit
 //   --change-vertex-colour  draw one vertex of the Gouraud triangle in another colour
+//   --sw                    start the display with the software renderer, as the "sw" option does
+//   --scene NAME            main (default), fill2 .. fill5 (software fill modes), quads, quads_tinted
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
   const char* fixtures = nullptr;
   int32_t frames = 1;
   bool report = false;
+  int32_t software = 0;
   ENGINE_SCENE_OPTIONS options;
   for (int i = 1; i < argc; ++i) {
     const bool has_value = i + 1 < argc;
@@ -87,6 +90,13 @@ int main(int argc, char** argv) {
       fixtures = argv[++i];
     } else if (std::strcmp(argv[i], "--report") == 0) {
       report = true;
+    } else if (std::strcmp(argv[i], "--sw") == 0) {
+      software = 1;
+    } else if (std::strcmp(argv[i], "--scene") == 0 && has_value) {
+      if (!scene_kind_from_name(argv[++i], &options.scene)) {
+        std::fprintf(stderr, "engine_demo: unknown scene %s\n", argv[i]);
+        return 2;
+      }
     } else if (std::strcmp(argv[i], "--change-vertex-colour") == 0) {
       options.change_vertex_colour = true;
     } else {
@@ -96,7 +106,7 @@ int main(int argc, char** argv) {
   }
   if (fixtures != nullptr) return write_engine_fixtures(fixtures) ? 0 : 1;
   if (data == nullptr || frames < 1) {
-    std::fprintf(stderr, "usage: engine_demo --data DIR [--frames N] [--compare GOLDEN.png] [--save PATH] [--report]\n");
+    std::fprintf(stderr, "usage: engine_demo --data DIR [--frames N] [--compare GOLDEN.png] [--save PATH] [--report] [--sw] [--scene NAME]\n");
     return 2;
   }
   const std::string start_folder = std::filesystem::current_path().string();
@@ -111,7 +121,7 @@ int main(int argc, char** argv) {
 
   platform::select_backend_from_environment(platform::BACKEND_KIND::headless);
   platform::headless_clock::set_present_step(16);
-  engine_scene_start();
+  engine_scene_start(software);
   if (report) {
     const ENGINE_TEST_RESULTS& t = engine_test_results();
     std::printf("%dx%d has_3d_device=%d alpha=%d colourkey=%d lastpixel=%d\n", screen_width(), screen_height(),

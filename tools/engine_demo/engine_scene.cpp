@@ -1,10 +1,15 @@
 #include "engine_demo/engine_scene.h"
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "engine/draw_interface.h"
 #include "engine/engine_camera.h"
 #include "engine/engine_start.h"
 #include "engine/frame_present.h"
 #include "engine/render_states.h"
+#include "engine/software_rasteriser.h"
 #include "engine/texture_manager.h"
 #include "engine/transform_layer.h"
 #include "engine_demo/engine_fixtures.h"
@@ -33,12 +38,24 @@ struct MESH {
   int32_t index_count;
 };
 
+// The software renderer textures each triple from its own texture index and has no colour stage
+// for textures: textured meshes take fill mode 0, untextured ones the flat fill.
+std::vector<int32_t> mesh_texels;
+
 void draw_mesh(const MESH& m) {
+  int32_t fill_mode = -1;
+  if (is_software() != 0) {
+    mesh_texels.assign(static_cast<size_t>(m.index_count / 3), texture_bound());
+    raster_set_texels(mesh_texels.data());
+    fill_mode = raster_fill_mode();
+    if (fill_mode == 0 && texture_bound() < 0) raster_set_fill_mode(3);
+  }
   draw_set_vertices(m.vertex_count, 1, reinterpret_cast<VECTOR_3D*>(const_cast<POINT_3*>(m.positions)));
   if (m.uv != nullptr) draw_set_texcoords(m.vertex_count, 1, m.uv);
   if (m.colours != nullptr) draw_set_colours(m.vertex_count, 1, m.colours);
   draw_triangles(m.index_count, m.indices);
   triangles_drawn += m.index_count / 3;
+  if (fill_mode >= 0) raster_set_fill_mode(fill_mode);
 }
 
 const float QUAD_UV[8] = {0, 0, 1, 0, 1, 1, 0, 1};
@@ -118,9 +135,109 @@ void draw_overlay_quad() {
   overlay_end();
 }
 
+
+// A textured background over the whole view, then a fan of triangles in the mode under test,
+// alternating between the keyed picture and the checker with colours of their own.
+void draw_fill_scene(int32_t mode) {
+  static const POINT_3 back[4] = {{600, -450, 300}, {-600, -450, 300}, {-600, 450, 300}, {600, 450, 300}};
+  static const uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  texture_bind(textures.checker);
+  render_set_colour_mode(2, 0xFFFFFFFFu);
+  draw_mesh({back, QUAD_UV, white, 4, QUAD_INDICES, 6});
+  static const POINT_3 p[4] = {{420, -260, 0}, {-60, -300, 0}, {-380, 240, 0}, {300, 280, 0}};
+  static const float uv[8] = {0, 0, 1.5f, 0, 1.5f, 1.25f, 0, 1.25f};
+  static const uint8_t c[16] = {250, 40, 10, 255, 10, 200, 30, 255, 20, 60, 240, 255, 240, 220, 20, 255};
+  const int32_t previous = raster_fill_mode();
+  raster_set_fill_mode(mode);
+  texture_bind(textures.keyed);
+  draw_mesh({p, uv, c, 4, QUAD_INDICES, 6});
+  static const uint32_t second[3] = {1, 2, 3};
+  static const uint8_t c2[16] = {0, 0, 0, 255, 230, 120, 200, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+  texture_bind(textures.checker);
+  draw_mesh({p, uv, c2, 4, second, 3});
+  raster_set_fill_mode(previous);
+}
+
+RASTER_VERTEX corner(float x, float y, float u, float v, uint32_t colour = 0) {
+  RASTER_VERTEX r;
+  r.x = x;
+  r.y = y;
+  r.u = u;
+  r.v = v;
+  r.colour = colour;
+  return r;
+}
+
+// An upright quad, a rotated one hanging off the left and bottom edges, and a small one past the
+// right edge; the tinted form paints them in a text colour (red in the low byte).
+void draw_quad_scene(bool tinted) {
+  const uint32_t colour = 0xFF20C0F0u;
+  const float turn = 0.5f;
+  const float cx = 40.0f, cy = 440.0f, half = 120.0f;
+  RASTER_VERTEX q[12];
+  q[0] = corner(100, 60, 0, 0, colour);
+  q[1] = corner(356, 60, 1, 0);
+  q[2] = corner(356, 316, 1, 1);
+  q[3] = corner(100, 316, 0, 1);
+  for (int32_t i = 0; i < 4; ++i) {
+    const float a = turn + static_cast<float>(i) * 1.5707963f;
+    q[4 + i] = corner(cx + half * std::cos(a), cy + half * std::sin(a), i == 1 || i == 2 ? 2.0f : 0.0f,
+                      i >= 2 ? 2.0f : 0.0f, i == 0 ? colour : 0);
+  }
+  q[8] = corner(600, 300, 0, 0, colour);
+  q[9] = corner(700, 300, 1, 0);
+  q[10] = corner(700, 400, 1, 1);
+  q[11] = corner(600, 400, 0, 1);
+  uint16_t** pages = raster_quad_pages(3);
+  pages[0] = texture_texels(textures.keyed);
+  pages[1] = texture_texels(textures.checker);
+  pages[2] = texture_texels(textures.keyed);
+  if (tinted) {
+    raster_draw_quads_tinted(q, 12);
+  } else {
+    raster_draw_quads(q, 12);
+  }
+}
+
+void draw_scene_kind(const ENGINE_SCENE_OPTIONS& options) {
+  switch (options.scene) {
+    case SCENE_KIND::fill_2: draw_fill_scene(2); break;
+    case SCENE_KIND::fill_3: draw_fill_scene(3); break;
+    case SCENE_KIND::fill_4: draw_fill_scene(4); break;
+    case SCENE_KIND::fill_5: draw_fill_scene(5); break;
+    case SCENE_KIND::quads:
+    case SCENE_KIND::quads_tinted: {
+      static const POINT_3 back[4] = {{600, -450, 300}, {-600, -450, 300}, {-600, 450, 300}, {600, 450, 300}};
+      static const uint8_t grey[16] = {90, 90, 90, 255, 90, 90, 90, 255, 90, 90, 90, 255, 90, 90, 90, 255};
+      texture_bind(-1);
+      render_set_colour_mode(2, 0xFFFFFFFFu);
+      draw_mesh({back, QUAD_UV, grey, 4, QUAD_INDICES, 6});
+      draw_quad_scene(options.scene == SCENE_KIND::quads_tinted);
+      break;
+    }
+    case SCENE_KIND::main: break;
+  }
+}
+
 }  // namespace
 
-void engine_scene_start() { start_display(0); }
+bool scene_kind_from_name(const char* name, SCENE_KIND* out) {
+  static const struct {
+    const char* name;
+    SCENE_KIND kind;
+  } names[] = {{"main", SCENE_KIND::main},   {"fill2", SCENE_KIND::fill_2}, {"fill3", SCENE_KIND::fill_3},
+               {"fill4", SCENE_KIND::fill_4}, {"fill5", SCENE_KIND::fill_5}, {"quads", SCENE_KIND::quads},
+               {"quads_tinted", SCENE_KIND::quads_tinted}};
+  for (const auto& n : names) {
+    if (std::strcmp(n.name, name) == 0) {
+      *out = n.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+void engine_scene_start(int32_t software) { start_display(software); }
 
 void engine_scene_load() {
   texture_set_format(16, 0);
@@ -139,6 +256,12 @@ void engine_scene_draw(const ENGINE_SCENE_OPTIONS& options) {
   camera_set(reinterpret_cast<const VECTOR_3D*>(&eye), reinterpret_cast<const VECTOR_3D*>(&target), 0.0f);
   render_set_zbuffer(1);
   render_set_alpha_blend(0);
+  if (options.scene != SCENE_KIND::main) {
+    draw_scene_kind(options);
+    frame_end();
+    frame_present();
+    return;
+  }
   draw_gouraud_triangle(options.change_vertex_colour);
   draw_quad_behind_another();
   draw_near_crossing_triangle();

@@ -5,13 +5,20 @@
 #pragma once
 #include <cstdint>
 
+// The scenes the demo can draw: the test scene, the software fill modes 2 to 5 over a textured
+// background, and the software quad routines (plain and tinted).
+enum class SCENE_KIND { main, fill_2, fill_3, fill_4, fill_5, quads, quads_tinted };
+
 struct ENGINE_SCENE_OPTIONS {
   bool change_vertex_colour = false;  // one vertex of the Gouraud triangle in another colour
+  SCENE_KIND scene = SCENE_KIND::main;
 };
+// False for a name that is none of main, fill2 .. fill5, quads, quads_tinted.
+bool scene_kind_from_name(const char* name, SCENE_KIND* out);
 
 // The program's display start: engine_start(0, 0, 0, 0), the start-up render states, the lens and
-// the renderer choice.
-void engine_scene_start();
+// the renderer choice (software: as the "sw" option asks).
+void engine_scene_start(int32_t software = 0);
 // Acquires the scene's textures from the working folder.
 void engine_scene_load();
 void engine_scene_draw(const ENGINE_SCENE_OPTIONS& options);
