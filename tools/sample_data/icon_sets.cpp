@@ -1,0 +1,134 @@
+// The icon sets of the front end and the in-game menus, from the icon-set manifest: every frame a
+// box of its size in the set's colour with its label written on it and clipped corners (alpha 0
+// or 255).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/tga_file.h"
+#include "menu/icon_set_file.h"
+#include "sample_data/family_registry.h"
+#include "sample_data/icon_set_manifest.h"
+#include "sample_data/icon_set_writer.h"
+#include "sample_data/picture_painter.h"
+#include "sample_data/sample_random.h"
+#include "sample_data/tree_manifest.h"
+#include "sample_data/tree_writer.h"
+
+namespace {
+
+// One set is spelled with "francais" where the tree's folder is "Francais"; the program finds
+// names without regard to case, so the file goes into the one folder.
+std::string tree_spelling(std::string path) {
+  const std::string lower = "\\gfx\\francais\\";
+  const size_t at = path.find(lower);
+  if (at != std::string::npos) path.replace(at, lower.size(), "\\gfx\\Francais\\");
+  return path;
+}
+
+PAINT_COLOUR set_colour(const std::string& path, SAMPLE_RANDOM& random) {
+  if (path.find("_red") != std::string::npos) return PAINT_COLOUR{170, 30, 30, 255};
+  if (path.find("_blue") != std::string::npos) return PAINT_COLOUR{30, 60, 170, 255};
+  const auto channel = [&] { return static_cast<uint8_t>(40 + random.below(120)); };
+  const uint8_t r = channel(), g = channel(), b = channel();
+  return PAINT_COLOUR{r, g, b, 255};
+}
+
+std::vector<ICON_FRAME_PICTURE> set_pictures(const ICON_SET_SPEC& set, SAMPLE_RANDOM& random) {
+  const PAINT_COLOUR colour = set_colour(set.path, random);
+  std::vector<ICON_FRAME_PICTURE> frames;
+  for (const ICON_FRAME_SPEC& f : set.frames) {
+    ICON_FRAME_PICTURE frame;
+    frame.picture = paint_new_picture(f.width, f.height, colour);
+    paint_frame(frame.picture, 0, 0, f.width, f.height, 1, PAINT_COLOUR{230, 230, 230, 255});
+    paint_label(frame.picture, f.label, PAINT_COLOUR{255, 255, 255, 255}, f.height - 4, 2);
+    // Clipped corners show the transparent edges.
+    for (int32_t x : {0, f.width - 1}) {
+      for (int32_t y : {0, f.height - 1}) frame.picture.pixels[(static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)) * 4 + 3] = 0;
+    }
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
+std::vector<ICON_SET_FILE_BYTES> set_files(const ICON_SET_SPEC& set, SAMPLE_RANDOM& random) {
+  std::vector<ICON_SET_FILE_BYTES> files;
+  std::string problem;
+  if (!encode_icon_set(set.path, set_pictures(set, random), files, problem)) {
+    std::fprintf(stderr, "sample_data: %s: %s\n", set.path.c_str(), problem.c_str());
+    std::exit(1);
+  }
+  return files;
+}
+
+void write_icon_sets(const std::filesystem::path& root) {
+  SAMPLE_RANDOM random("icon_sets");
+  for (const ICON_SET_SPEC& set : icon_set_manifest()) {
+    for (const ICON_SET_FILE_BYTES& f : set_files(set, random)) write_tree_file_or_stop(root, tree_spelling(f.path), f.bytes);
+  }
+}
+
+std::vector<uint8_t> read_all(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every set reads back through the game's readers: its frames, an offset table naming each frame,
+// and its pages as pictures.
+std::vector<std::string> check_icon_sets(const std::filesystem::path& root) {
+  std::vector<std::string> problems;
+  for (const ICON_SET_SPEC& set : icon_set_manifest()) {
+    const std::filesystem::path sph = find_tree_file(root, set.path);
+    const std::string table_name = icon_set_offset_table_name(set.path);
+    const std::filesystem::path table = find_tree_file(root, table_name);
+    if (sph.empty() || table.empty()) continue;  // reported as missing from the manifest
+    std::vector<SPRITE_FRAME> frames;
+    std::vector<uint32_t> offsets;
+    std::string problem;
+    const std::vector<uint8_t> sph_bytes = read_all(sph), table_bytes = read_all(table);
+    if (!parse_sprite_frames(sph_bytes.data(), sph_bytes.size(), frames, problem)) {
+      problems.push_back(set.path + ": " + problem);
+      continue;
+    }
+    if (frames.size() != set.frames.size()) problems.push_back(set.path + ": not the manifest's frame count");
+    if (!parse_sprite_offsets(table_bytes.data(), table_bytes.size(), offsets, problem)) {
+      problems.push_back(table_name + ": " + problem);
+      continue;
+    }
+    size_t frame = 0;
+    if (offsets.size() != frames.size()) problems.push_back(table_name + ": not one offset per frame");
+    for (uint32_t o : offsets) {
+      if (!sprite_offset_frame(o, frames.size(), &frame)) {
+        problems.push_back(table_name + ": an offset outside the frames");
+        break;
+      }
+    }
+    for (int32_t p = 0; p < sprite_page_count(frames); ++p) {
+      const std::string page = icon_set_page_name(set.path, p);
+      const std::filesystem::path page_file = find_tree_file(root, page);
+      TGA_PICTURE picture;
+      if (page_file.empty()) {
+        problems.push_back("missing " + page);
+      } else if (!tga_read_file(page_file.c_str(), picture)) {
+        problems.push_back(page + ": not a picture the game reads");
+      }
+    }
+  }
+  return problems;
+}
+
+std::vector<MANIFEST_ENTRY> icon_set_paths() {
+  SAMPLE_RANDOM random("icon_sets");
+  std::vector<MANIFEST_ENTRY> entries;
+  for (const ICON_SET_SPEC& set : icon_set_manifest()) {
+    for (const ICON_SET_FILE_BYTES& f : set_files(set, random)) entries.push_back({f.path, MANIFEST_KIND::required});
+  }
+  return entries;
+}
+
+const SAMPLE_FAMILY icon_set_family("icon_sets", write_icon_sets, check_icon_sets, icon_set_paths);
+
+}  // namespace
