@@ -71,7 +71,7 @@ MENU_ICON* after_page(SCREEN_HANDLER callback, MENU_SCREEN* screen, bool last) {
 MENU_ICON* focus_step(MENU_SCREEN* screen, int32_t step, SCREEN_HANDLER page_callback) {
   const int32_t start = step < 0 ? ACTIVE_ICON_SLOTS - 1 : 0;
   bool seen_current = false;
-  for (int32_t i = start; i >= 0 && i < ACTIVE_ICON_SLOTS; i -= step) {
+  for (int32_t i = start; i >= 0 && i < ACTIVE_ICON_SLOTS; i += step) {
     const ACTIVE_ICON& slot = active_icons[i];
     if (slot.icon == current_icon && slot.icon != nullptr) {
       seen_current = true;
