@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/fatal_error.h"
 #include "core/labelled_allocator.h"
@@ -49,6 +50,8 @@ TRANSITION_ROW transition;
 platform::SURFACE* grabbed = nullptr;
 char subscreen_texture_name[128] = {};
 int32_t subscreen_texture_row = -1;
+// The texture each open sub-screen found, given back when it closes, so an outer one keeps its tint.
+std::vector<int32_t> outer_texture_rows;
 struct TINT_BOX {
   int32_t top = 0, left = 0, width = 0, height = 0, level = 0;
 } tint_box;
@@ -279,6 +282,7 @@ void open_screen(MENU_SCREEN* screen) {
     int32_t bits = 0, alpha_mode = 0;
     texture_get_format(&bits, &alpha_mode);
     texture_set_format(16, 1);
+    outer_texture_rows.push_back(subscreen_texture_row);
     subscreen_texture_row = subscreen_texture_name[0] != '\0' ? texture_acquire(subscreen_texture_name) : -1;
     texture_set_format(bits, alpha_mode);
   } else {
@@ -321,6 +325,10 @@ void close_screen(MENU_SCREEN* screen) {
   if ((screen->flags & SCREEN_BACKDROP) != 0 && (screen->flags & SCREEN_SUBSCREEN) != 0) {
     if (subscreen_texture_row >= 0) texture_release(subscreen_texture_row, 1);
     subscreen_texture_row = -1;
+    if (!outer_texture_rows.empty()) {
+      subscreen_texture_row = outer_texture_rows.back();
+      outer_texture_rows.pop_back();
+    }
     restore_parent_icons();
   }
 }
@@ -388,5 +396,6 @@ void screen_runner_reset() {
   grabbed = nullptr;
   subscreen_texture_name[0] = '\0';
   subscreen_texture_row = -1;
+  outer_texture_rows.clear();
   tint_box = {};
 }
