@@ -169,6 +169,11 @@ TEST_F(InfoText, TheScoreLineBuildsItsPanelOnceAfterEachClear) {
   draw_score_line();
   EXPECT_EQ(panels_added, 2);
   EXPECT_FALSE(drawn.empty());
+  // With the referee off the line is empty but still drawn.
+  install_score_line_source([](SCORE_LINE_STATE& out) { out = SCORE_LINE_STATE(); });
+  drawn = "not drawn";
+  draw_score_line();
+  EXPECT_EQ(drawn, "");
   install_score_line_source(nullptr);
   install_info_text_seam(nullptr);
 }
