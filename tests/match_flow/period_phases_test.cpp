@@ -8,6 +8,7 @@
 #include "match_model/ball.h"
 #include "match_model/kick_state.h"
 #include "match_model/squad.h"
+#include "platform/backend.h"
 
 namespace {
 
@@ -200,6 +201,17 @@ TEST_F(PeriodPhases, MayEndByButtonSettlingOrDeadline) {
     match_calls.pressed = c.pressed;
     EXPECT_EQ(phase->may_end(0, c.option), c.expected) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UnbuiltPhases, EnteringOneInTheGameIsAFatalErrorNamingIt) {
+  platform::select_backend(platform::BACKEND_KIND::headless);
+  install_unbuilt_phase_handler(nullptr);
+  EXPECT_EXIT(phase_by_id(PHASE_SCRUM_SETUP)->enter(), ::testing::ExitedWithCode(1),
+              "Match phase 37 scrum_setup_phase is not built");
 }
 
 }  // namespace
