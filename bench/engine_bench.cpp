@@ -2,17 +2,10 @@
 // device, beside an empty frame (clear and present only) measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
 #include "engine/draw_interface.h"
 #include "engine/frame_present.h"
 #include "engine_demo/engine_fixtures.h"
 #include "engine_demo/engine_scene.h"
-#include "platform/backend.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -20,17 +13,7 @@ void start_scene_once() {
   static bool started = false;
   if (started) return;
   started = true;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("engine_bench_" + std::to_string(getpid()));
-  write_engine_fixtures(folder.string());
-  // The pictures are read at load; the folder goes when the run ends.
-  static const std::filesystem::path kept = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(kept, ignored);
-  });
-  std::filesystem::current_path(folder);
-  platform::select_backend(platform::BACKEND_KIND::headless);
-  platform::headless_clock::set_present_step(16);
+  enter_engine_fixture_folder("engine_bench");
   engine_scene_start();
   engine_scene_load();
 }

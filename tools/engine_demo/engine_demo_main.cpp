@@ -9,6 +9,7 @@
 //   --write-fixtures DIR    write the engine's pictures into DIR and exit
 //   --change-vertex-colour  draw one vertex of the Gouraud triangle in another colour
 //   --sw                    start the display with the software renderer, as the "sw" option does
+//   --record PATH           write the draw calls of the last frame of the test scene to PATH
 //   --scene NAME            main (default), fill2 .. fill5 (software fill modes), quads, quads_tinted
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   const char* compare = nullptr;
   const char* save = nullptr;
   const char* fixtures = nullptr;
+  const char* record = nullptr;
   int32_t frames = 1;
   bool report = false;
   int32_t software = 0;
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
       fixtures = argv[++i];
     } else if (std::strcmp(argv[i], "--report") == 0) {
       report = true;
+    } else if (std::strcmp(argv[i], "--record") == 0 && has_value) {
+      record = argv[++i];
     } else if (std::strcmp(argv[i], "--sw") == 0) {
       software = 1;
     } else if (std::strcmp(argv[i], "--scene") == 0 && has_value) {
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
   const std::string start_folder = std::filesystem::current_path().string();
   const std::string golden = compare != nullptr ? absolute(compare) : std::string();
   const std::string save_path = save != nullptr ? absolute(save) : std::string();
+  const std::string record_path = record != nullptr ? absolute(record) : std::string();
   std::error_code error;
   std::filesystem::current_path(data, error);
   if (error) {
@@ -128,7 +133,16 @@ int main(int argc, char** argv) {
                 engine_has_3d_device(), t.alpha, t.colour_key, t.last_pixel);
   }
   engine_scene_load();
-  for (int32_t f = 0; f < frames; ++f) engine_scene_draw(options);
+  RECORDED_SCENE recorded;
+  for (int32_t f = 0; f < frames; ++f) {
+    if (record != nullptr && f == frames - 1) engine_scene_record(&recorded);
+    engine_scene_draw(options);
+  }
+  engine_scene_record(nullptr);
+  if (record != nullptr && !scene_recording_write(record_path, recorded)) {
+    std::fprintf(stderr, "engine_demo: cannot write %s\n", record_path.c_str());
+    return 2;
+  }
 
   if (save == nullptr && compare == nullptr) return 0;
   const platform::SURFACE* shown = platform::headless_window::last_presented();

@@ -1,6 +1,11 @@
 #include "engine_demo/engine_fixtures.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -74,4 +79,19 @@ bool write_engine_fixtures(const std::string& folder) {
   return tga_write_file((root / FIXTURE_CHECKER).string().c_str(), fixture_checker_picture(), 24, false) &&
          tga_write_file((root / FIXTURE_KEYED).string().c_str(), fixture_keyed_picture(), 32, true) &&
          tga_write_file((root / FIXTURE_STRIP).string().c_str(), fixture_strip_picture(), 24, false);
+}
+
+void enter_engine_fixture_folder(const std::string& prefix) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(getpid()));
+  write_engine_fixtures(folder.string());
+  // The pictures are read at load; the folder goes when the run ends.
+  static std::filesystem::path kept;
+  kept = folder;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(kept, ignored);
+  });
+  std::filesystem::current_path(folder);
+  platform::select_backend(platform::BACKEND_KIND::headless);
+  platform::headless_clock::set_present_step(16);
 }

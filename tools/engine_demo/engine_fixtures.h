@@ -15,3 +15,7 @@ TGA_PICTURE fixture_keyed_picture();
 TGA_PICTURE fixture_strip_picture();
 // False when a file cannot be written.
 bool write_engine_fixtures(const std::string& folder);
+// The benchmarks' start: the pictures in a fresh temporary folder named after the prefix and the
+// process, removed when the process ends; the folder becomes the working folder and the backend
+// headless, presenting 16 ms apart.
+void enter_engine_fixture_folder(const std::string& prefix);

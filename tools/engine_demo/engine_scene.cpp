@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/draw_interface.h"
@@ -28,6 +29,14 @@ struct SCENE_TEXTURES {
 };
 SCENE_TEXTURES textures;
 int32_t triangles_drawn = 0;
+RECORDED_SCENE* recording = nullptr;
+
+// The rows the scene loaded, with the load format each was acquired under.
+struct LOADED_TEXTURE {
+  int32_t row;
+  int32_t alpha_mode;
+};
+std::vector<LOADED_TEXTURE> loaded;
 
 struct MESH {
   const POINT_3* positions;
@@ -42,7 +51,38 @@ struct MESH {
 // for textures: textured meshes take fill mode 0, untextured ones the flat fill.
 std::vector<int32_t> mesh_texels;
 
+int32_t recorded_texture(int32_t row) {
+  if (row < 0 || texture_name(row) == nullptr) return -1;
+  const std::string name = texture_name(row);
+  for (size_t i = 0; i < recording->textures.size(); ++i) {
+    if (recording->textures[i].name == name) return static_cast<int32_t>(i);
+  }
+  int32_t alpha_mode = 0;
+  for (const LOADED_TEXTURE& t : loaded) {
+    if (t.row == row) alpha_mode = t.alpha_mode;
+  }
+  recording->textures.push_back({name, alpha_mode});
+  return static_cast<int32_t>(recording->textures.size()) - 1;
+}
+
+void record_mesh(const MESH& m) {
+  RECORDED_DRAW d;
+  d.overlay = overlay_active();
+  d.texture = recorded_texture(texture_bound());
+  d.colour_mode = render_colour_mode(&d.constant_colour);
+  d.alpha_blend = render_alpha_blend();
+  d.zbuffer = render_zbuffer();
+  render_get_blend(&d.blend_source, &d.blend_destination);
+  const size_t n = static_cast<size_t>(m.vertex_count);
+  for (size_t i = 0; i < n; ++i) d.positions.insert(d.positions.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z});
+  if (m.uv != nullptr) d.uv.assign(m.uv, m.uv + 2 * n);
+  if (m.colours != nullptr) d.colours.assign(m.colours, m.colours + 4 * n);
+  d.indices.assign(m.indices, m.indices + m.index_count);
+  recording->draws.push_back(std::move(d));
+}
+
 void draw_mesh(const MESH& m) {
+  if (recording != nullptr) record_mesh(m);
   int32_t fill_mode = -1;
   if (is_software() != 0) {
     mesh_texels.assign(static_cast<size_t>(m.index_count / 3), texture_bound());
@@ -246,12 +286,18 @@ void engine_scene_load() {
   texture_set_format(16, 1);
   textures.keyed = texture_acquire(FIXTURE_KEYED);
   texture_set_format(16, 0);
+  loaded = {{textures.checker, 0}, {textures.strip, 0}, {textures.keyed, 1}};
 }
 
 void engine_scene_draw(const ENGINE_SCENE_OPTIONS& options) {
   static const POINT_3 eye{0, 0, -1000};
   static const POINT_3 target{0, 0, 0};
   triangles_drawn = 0;
+  if (recording != nullptr) {
+    *recording = RECORDED_SCENE{};
+    std::memcpy(recording->eye, &eye, sizeof recording->eye);
+    std::memcpy(recording->target, &target, sizeof recording->target);
+  }
   frame_begin();
   camera_set(reinterpret_cast<const VECTOR_3D*>(&eye), reinterpret_cast<const VECTOR_3D*>(&target), 0.0f);
   render_set_zbuffer(1);
@@ -270,6 +316,40 @@ void engine_scene_draw(const ENGINE_SCENE_OPTIONS& options) {
   draw_keyed_quad();
   render_set_alpha_blend(0);
   draw_overlay_quad();
+  frame_end();
+  frame_present();
+}
+
+void engine_scene_record(RECORDED_SCENE* out) { recording = out; }
+
+std::vector<int32_t> engine_scene_load_recorded(const RECORDED_SCENE& scene) {
+  std::vector<int32_t> rows;
+  for (const RECORDED_TEXTURE& t : scene.textures) {
+    texture_set_format(16, t.alpha_mode);
+    rows.push_back(texture_acquire(t.name.c_str()));
+  }
+  texture_set_format(16, 0);
+  return rows;
+}
+
+void engine_scene_replay(const RECORDED_SCENE& scene, const std::vector<int32_t>& rows, void (*after_draw)()) {
+  triangles_drawn = 0;
+  frame_begin();
+  camera_set(reinterpret_cast<const VECTOR_3D*>(scene.eye), reinterpret_cast<const VECTOR_3D*>(scene.target), 0.0f);
+  for (const RECORDED_DRAW& d : scene.draws) {
+    if (d.overlay != 0 && overlay_active() == 0) overlay_begin();
+    if (d.overlay == 0 && overlay_active() != 0) overlay_end();
+    render_set_zbuffer(d.zbuffer);
+    render_set_alpha_blend(d.alpha_blend);
+    render_set_blend(d.blend_source, d.blend_destination);
+    render_set_colour_mode(d.colour_mode, d.constant_colour);
+    texture_bind(d.texture >= 0 && static_cast<size_t>(d.texture) < rows.size() ? rows[static_cast<size_t>(d.texture)] : -1);
+    draw_mesh({reinterpret_cast<const POINT_3*>(d.positions.data()), d.uv.empty() ? nullptr : d.uv.data(),
+               d.colours.empty() ? nullptr : d.colours.data(), static_cast<int32_t>(d.positions.size() / 3),
+               d.indices.data(), static_cast<int32_t>(d.indices.size())});
+    if (after_draw != nullptr) after_draw();
+  }
+  if (overlay_active() != 0) overlay_end();
   frame_end();
   frame_present();
 }
