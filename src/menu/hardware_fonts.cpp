@@ -11,6 +11,7 @@
 #include "engine/engine_camera.h"
 #include "engine/engine_start.h"
 #include "engine/render_states.h"
+#include "engine/software_rasteriser.h"
 #include "engine/texture_manager.h"
 #include "platform/display_device.h"
 
@@ -136,6 +137,11 @@ void walk_text(FK_FONT_HW& font, const char* text, TEXT_POSITION& position, int3
   position.y = y + half_h;
 }
 
+std::vector<RASTER_VERTEX>& software_quads() {
+  static std::vector<RASTER_VERTEX> quads;  // grows to the largest page once
+  return quads;
+}
+
 // Two triangles in the order of a strip bottom-left, top-left, bottom-right, top-right.
 void draw_page_quads(FONT_PAGE& page) {
   platform::DEVICE_3D* device = engine_device();
@@ -164,6 +170,31 @@ void draw_page_quads(FONT_PAGE& page) {
   }
 }
 
+// The software renderer fills each glyph's texels with the font's colour, red in the low byte.
+void draw_page_quads_software(FONT_PAGE& page) {
+  int32_t vx = 0, vy = 0, vw = 0, vh = 0;
+  viewport_get(&vx, &vy, &vw, &vh);
+  const float half_w = static_cast<float>(vw) * 0.5f, half_h = static_cast<float>(vh) * 0.5f;
+  std::vector<RASTER_VERTEX>& quads = software_quads();
+  quads.resize(static_cast<size_t>(page.quads) * 4);
+  uint16_t** pages = raster_quad_pages(page.quads);
+  for (int32_t q = 0; q < page.quads; ++q) {
+    pages[q] = texture_texels(page.texture);
+    for (int32_t i = 0; i < 4; ++i) {
+      const size_t v = static_cast<size_t>(q * 4 + i);
+      RASTER_VERTEX& r = quads[v];
+      r.x = page.vertices[v].x + half_w;
+      r.y = page.vertices[v].y + half_h;
+      r.z = 0.9f;
+      const uint32_t c = page.colours[v];
+      r.colour = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+      r.u = page.texcoords[2 * v];
+      r.v = page.texcoords[2 * v + 1];
+    }
+  }
+  raster_draw_quads_tinted(quads.data(), page.quads * 4);
+}
+
 }  // namespace
 
 void FK_FONT_HW::draw(const char* text, TEXT_POSITION& position, int32_t clip, int32_t handle) {
@@ -181,11 +212,11 @@ void FK_FONT_HW::draw(const char* text, TEXT_POSITION& position, int32_t clip, i
 }
 
 void FK_FONT_HW::draw_pages() {
-  // The software renderer's quads belong to its rasteriser, which is not part of this build yet.
-  const bool drawable = is_software() == 0 && engine_device() != nullptr;
   for (FONT_PAGE& page : pages) {
     if (page.quads == 0) continue;
-    if (drawable) {
+    if (is_software() != 0) {
+      draw_page_quads_software(page);
+    } else if (engine_device() != nullptr) {
       texture_bind(page.texture);
       draw_page_quads(page);
     }

@@ -11,6 +11,8 @@
 #include "core/file_io.h"
 #include "core/labelled_allocator.h"
 #include "engine/draw_interface.h"
+#include "engine/engine_camera.h"
+#include "engine/software_rasteriser.h"
 #include "engine/engine_start.h"
 #include "engine/render_states.h"
 #include "engine/texture_manager.h"
@@ -96,6 +98,21 @@ void clip_rect_overlay(int32_t clip, float* left, float* right, float* top, floa
   *bottom = r[3] - half_h;
 }
 
+// The software renderer draws the quad straight into the back buffer in client pixels.
+void draw_software_quad(const SPRITE_PAGE& page) {
+  const float cw = static_cast<float>(viewport_client_width()), ch = static_cast<float>(viewport_client_height());
+  const float sx = cw / static_cast<float>(screen_width()), sy = ch / static_cast<float>(screen_height());
+  RASTER_VERTEX quad[4];
+  for (int32_t i = 0; i < 4; ++i) {
+    quad[i].x = page.vertices[i].x * sx + cw / 2;
+    quad[i].y = page.vertices[i].y * sy + ch / 2;
+    quad[i].u = page.texcoords[2 * i];
+    quad[i].v = page.texcoords[2 * i + 1];
+  }
+  raster_quad_pages(1)[0] = texture_texels(page.texture);
+  raster_draw_quads(quad, 4);
+}
+
 }  // namespace
 
 bool clip_textured_rect(TEXTURED_RECT& r, int32_t clip) {
@@ -170,9 +187,9 @@ void SPRITE_ENTRY::draw_quad(const SPRITE_FRAME& f, float px, float py, float k,
   page.vertex_count += 4;
   page.texcoord_count += 4;
   page.index_count += 6;
-  // The software renderer's quad routine belongs to its rasteriser; until that exists, sprites are
-  // drawn on the hardware renderer only.
-  if (is_software() == 0) {
+  if (is_software() != 0) {
+    draw_software_quad(page);
+  } else {
     const int32_t filtering = render_filtering(), zbuffer = render_zbuffer(), blend = render_alpha_blend();
     const int32_t spare = render_spare_flag(), last_pixel = render_last_pixel();
     render_set_filtering(settings.filtering);

@@ -1,5 +1,5 @@
-// Frames drawn headless on the engine's hardware device with the fixture font and icon set,
-// compared pixel for pixel with the pictures in tests/golden. With TRYZONE_WRITE_GOLDENS=1 a
+// Frames drawn headless with the fixture font and icon set, on the engine's hardware device and on
+// the software renderer, compared pixel for pixel with the pictures in tests/golden. With TRYZONE_WRITE_GOLDENS=1 a
 // missing or differing picture is written instead.
 #include <cstdlib>
 
@@ -28,15 +28,18 @@ RGB_PICTURE picture_of(const platform::SURFACE* s) {
   return p;
 }
 
-class Golden : public MENU_FIXTURE {
+class Golden : public MENU_FIXTURE, public ::testing::WithParamInterface<int32_t> {
  protected:
   void SetUp() override {
     MENU_FIXTURE::SetUp();
+    renderer_select(GetParam());
     menu_test::write_fixture_font("font\\fixture.FKF");
     menu_test::write_fixture_icon_set("icons\\fixture.sph");
     frame_present();  // a cleared back buffer to draw on
   }
-  void compare(const char* name) {
+  void compare(const char* scene) {
+    const std::string file = std::string("menu_") + scene + (GetParam() != 0 ? "_sw.png" : "_hw.png");
+    const char* name = file.c_str();
     const platform::SURFACE* shown = platform::headless_window::last_presented();
     ASSERT_NE(shown, nullptr);
     const std::string golden = std::string(TRYZONE_SOURCE_DIR) + "/tests/golden/" + name;
@@ -54,7 +57,7 @@ class Golden : public MENU_FIXTURE {
   }
 };
 
-TEST_F(Golden, TextLinesClippingCodeTwoAndColour) {
+TEST_P(Golden, TextLinesClippingCodeTwoAndColour) {
   const int32_t white = load_font("font\\fixture.FKF");
   const int32_t red = load_font("font\\fixture.FKF");
   set_font_colour(red, 0xFFFF4020u);
@@ -70,10 +73,10 @@ TEST_F(Golden, TextLinesClippingCodeTwoAndColour) {
   draw_sprite_lists();
   frame_end();
   frame_present();
-  compare("menu_text_hw.png");
+  compare("text");
 }
 
-TEST_F(Golden, SpritesClippedFlippedMirroredTurnedScaledAndLayered) {
+TEST_P(Golden, SpritesClippedFlippedMirroredTurnedScaledAndLayered) {
   SPRITE_TABLE_WORD table[4] = {0, 25, 50, 75};
   ASSERT_EQ(load_sprite_bank("icons\\fixture.sph", table, 4), 0);
   const auto sprite = [&](int32_t i) { return reinterpret_cast<const void*>(table[i]); };
@@ -100,10 +103,10 @@ TEST_F(Golden, SpritesClippedFlippedMirroredTurnedScaledAndLayered) {
   draw_sprite_lists();
   frame_end();
   frame_present();
-  compare("menu_sprites_hw.png");
+  compare("sprites");
 }
 
-TEST_F(Golden, BackdropFadingInAt375Milliseconds) {
+TEST_P(Golden, BackdropFadingInAt375Milliseconds) {
   load_backdrop_tiles();
   const std::vector<uint32_t> picture = menu_test::fixture_backdrop_picture();
   const int32_t slot = create_backdrop(picture.data(), 0, 1, 1);
@@ -114,7 +117,10 @@ TEST_F(Golden, BackdropFadingInAt375Milliseconds) {
   draw_backdrops();
   frame_end();
   frame_present();
-  compare("menu_backdrop_hw.png");
+  compare("backdrop");
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, Golden, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& info) { return info.param != 0 ? "Software" : "Hardware"; });
 
 }  // namespace
