@@ -1,8 +1,8 @@
 #pragma once
 #include "match_model/player.h"
 
-// Runs toward the target at the speed, facing the facing point on arrival. Done at once: the
-// order is offered again every tick by whoever gives it.
+// Runs to the target at the speed, stops on it and turns to face the facing point. Done at once:
+// the order is offered again every tick by whoever gives it.
 struct RUN_TO_ACTION final : PLAYER_ACTION {
   VECTOR_3D target;
   float speed = 0.0f;
@@ -15,7 +15,6 @@ struct RUN_TO_ACTION final : PLAYER_ACTION {
         speed(speed_value),
         facing(facing_point) {}
   PLAYER_ACTION* clone(PERSON& owner) const override { return clone_action(*this, owner); }
-  // Stand-in update: a straight steered run, no arrival curve.
   void update() override;
   void anim_ended(float fraction) override;
 };

@@ -1,7 +1,7 @@
 // mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]
 //
 // Steps the two match teams headless: england (home) and australia (away) from DIR's user team
-// files, over the small test clip table, with the ball resting on the centre spot. Every 2 s of
+// files, over the data tree's clip table, with the ball resting on the centre spot. Every 2 s of
 // match time each team draws a formation table, a base point and a speed class and is sent there;
 // each tick runs in the match tick's order. --hash prints a 64-bit hash of every player's motion
 // and clip state, --dump a table of them. --heap starts all 30 players within 6 m of the centre
@@ -17,6 +17,9 @@
 #include <system_error>
 
 #include "actions/player_actions.h"
+#include "animation/anim_table.h"
+#include "animation/animation_services.h"
+#include "animation/skeleton_model_seam.h"
 #include "core/random.h"
 #include "match_model/ball_seam.h"
 #include "match_model/formations.h"
@@ -26,7 +29,7 @@
 #include "match_model/squad.h"
 #include "match_model/team.h"
 #include "match_model/team_file.h"
-#include "match_model/fake_clip_table.h"
+#include "presentation/model_loader.h"
 
 namespace {
 
@@ -226,7 +229,9 @@ int main(int argc, char** argv) {
   }
 
   random_seed(static_cast<uint32_t>(o.seed));
-  install_fake_clip_table();
+  install_bone_offset_reader(read_model_bone_offsets);
+  anim_table_load();
+  install_animation_services();
   install_player_actions();
   install_match_seam(&sandbox_match);
   frame_time_value = static_cast<float>(o.fixed_dt);

@@ -1,0 +1,82 @@
+// action_lab --scenario NAME [--seconds S] [--dt STEP] [--seed N] [--data DIR] [--quiet]
+// Runs people with actions and clips headless and prints what happens: clip starts and ends,
+// motion flag changes and a line per expectation. Exits 1 when a value is not a number, the
+// watchdog fires or an expectation fails; 2 on a bad argument.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "action_lab/lab_world.h"
+#include "action_lab/scenarios.h"
+#include "actions/player_actions.h"
+#include "animation/anim_table.h"
+#include "animation/animation_services.h"
+#include "animation/skeleton_model_seam.h"
+#include "core/random.h"
+#include "presentation/model_loader.h"
+
+namespace {
+
+bool parse_float(const char* text, float& out) {
+  char* end = nullptr;
+  out = std::strtof(text, &end);
+  return end != text && *end == '\0';
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: action_lab --scenario NAME [--seconds S] [--dt STEP] [--seed N] [--data DIR] [--quiet]\n"
+                       "scenarios:");
+  list_scenarios();
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string name;
+  std::string data = ACTION_LAB_DATA_DIR;
+  float seconds = 0.0f;
+  float dt = 1.0f / 60.0f;
+  long seed = 1;
+  for (int i = 1; i < argc; ++i) {
+    const bool has_value = i + 1 < argc;
+    if (std::strcmp(argv[i], "--scenario") == 0 && has_value) {
+      name = argv[++i];
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && has_value) {
+      if (!parse_float(argv[++i], seconds) || !(seconds > 0.0f)) return usage();
+    } else if (std::strcmp(argv[i], "--dt") == 0 && has_value) {
+      if (!parse_float(argv[++i], dt) || !(dt > 0.0f) || dt > 0.25f) return usage();
+    } else if (std::strcmp(argv[i], "--seed") == 0 && has_value) {
+      char* end = nullptr;
+      seed = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || seed < 0) return usage();
+    } else if (std::strcmp(argv[i], "--data") == 0 && has_value) {
+      data = argv[++i];
+    } else if (std::strcmp(argv[i], "--quiet") == 0) {
+      lab.verbose = false;
+    } else {
+      return usage();
+    }
+  }
+  const SCENARIO* scenario = find_scenario(name);
+  if (scenario == nullptr) return usage();
+  std::error_code error;
+  std::filesystem::current_path(data, error);
+  if (error) {
+    std::fprintf(stderr, "action_lab: cannot enter %s\n", data.c_str());
+    return 2;
+  }
+  random_seed(static_cast<uint32_t>(seed));
+  install_bone_offset_reader(read_model_bone_offsets);
+  anim_table_load();
+  install_animation_services();
+  install_player_actions();
+  install_lab_stand_ins();
+  lab.dt = dt;
+  std::printf("scenario %s, dt %.5f s, seed %ld\n", scenario->name, dt, seed);
+  scenario->run(seconds);
+  std::printf("%s\n", lab.failed ? "FAILED" : "passed");
+  return lab.failed ? 1 : 0;
+}

@@ -1,0 +1,57 @@
+// The action lab's world: people with actions and clips stepped in the match's tick order, with
+// stand-ins for what the match flow would answer (frame time, clock, lines, lead-ready), a report
+// of clip starts and ends and motion flag changes, and the checks that fail a run.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match_model/player.h"
+
+struct LAB_LINE {
+  PERSON* pivot = nullptr;
+  std::vector<PERSON*> members;   // nearest the pivot first
+  std::vector<VECTOR_3D> offsets;  // of each member from the one before (the pivot for the first)
+  std::vector<float> gaps;
+  int32_t has_target = 0;
+  VECTOR_3D target;
+};
+
+struct LAB_WORLD {
+  float dt = 1.0f / 60.0f;
+  float time = 0.0f;
+  float half_length = 2400.0f;
+  int32_t first_half = 1;
+  bool verbose = true;
+  bool failed = false;
+  int watchdog_ticks = 30;
+  std::vector<std::unique_ptr<PERSON>> people;
+  LAB_LINE line;
+  uint8_t lead_ready[2] = {};
+
+  // A person standing at the point facing the heading: ratings of a middling player, speeds from
+  // the gait table, his own pose.
+  PERSON& add_person(const VECTOR_3D& at, float heading, int32_t team = 0);
+  void clear();
+  // Step 1 is the scenario's: offers before the tick. Then windows close, actions run, people animate,
+  // finished actions give way to the stand.
+  void tick();
+  void expect(bool ok, const char* what, ...);
+  void note(const char* format, ...);
+
+ private:
+  struct WATCH {
+    int32_t anim = -1;
+    float time = 0.0f;
+    uint32_t motion = 0;
+    int stuck = 0;
+  };
+  std::vector<WATCH> watches;
+  void report(size_t i);
+};
+
+extern LAB_WORLD lab;
+
+// The match flow's answers while the lab runs.
+void install_lab_stand_ins();

@@ -1,0 +1,389 @@
+#include "action_lab/scenarios.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "action_lab/lab_world.h"
+#include "actions/defensive_line_action.h"
+#include "actions/idle_fidget_action.h"
+#include "actions/locomotion.h"
+#include "actions/movement_actions.h"
+#include "actions/reaction_actions.h"
+#include "actions/run_to_action.h"
+#include "actions/timed_approach_action.h"
+#include "animation/anim_table.h"
+#include "animation/contact_pairs.h"
+#include "animation/gait_table.h"
+#include "animation/turn_table.h"
+#include "match_model/animation_seam.h"
+#include "match_model/ball.h"
+
+namespace {
+
+constexpr float DEG = 0.017453292f;
+
+int ticks_for(float seconds) { return static_cast<int>(std::ceil(seconds / lab.dt)); }
+
+float heading_error_to(const PERSON& p, const VECTOR_3D& point) {
+  return std::fabs(angle_difference(heading_between(p.kinematics.position, point), p.kinematics.heading));
+}
+
+float distance_to(const PERSON& p, const VECTOR_3D& point) {
+  const float dx = point.x - p.kinematics.position.x;
+  const float dz = point.z - p.kinematics.position.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+// Running along his heading at the speed on the run cycle for it.
+void start_running(PERSON& p, float speed) {
+  float rate = 1.0f, phase = 0.0f;
+  p.set_animation(gait_table.pick_run_cycle(speed, 1.0f, is_carrying(p) ? 1 : 0, rate, phase), 0.0f, 0, 1);
+  p.anim_state.set_rate(rate);
+  p.kinematics.set_velocity(heading_direction(p.kinematics.heading) * speed);
+}
+
+// The clip a standing start or a turn on the spot begins with for a target at bearing a and d m.
+int32_t expected_first_clip(float distance, float bearing, bool ball) {
+  if (distance * distance < 0.25f) {
+    int32_t turn = -1;
+    return pick_turn_anim(bearing, turn, ball ? 1 : 0) ? turn : (ball ? 1 : 0);
+  }
+  // Turning over 30 degrees within 8 m he only jogs: a walk start, or with the ball no start clip
+  // at all (the slowest carrying run cycle).
+  if (distance * distance < 64.0f && std::fabs(bearing) > 0.5235988f) return ball ? 3 : 42;
+  int32_t a = 32;
+  if (std::fabs(bearing) < 0.7853982f) {
+    a = 32;
+  } else if (bearing > 0.0f && bearing < 2.3561945f) {
+    a = 34;
+  } else if (bearing < 0.0f && bearing > -2.3561945f) {
+    a = 36;
+  } else {
+    a = bearing > 0.0f ? 38 : 40;
+  }
+  return ball ? a + 1 : a;
+}
+
+void run_grid(float seconds) {
+  const float distances[] = {0.3f, 5.0f, 9.0f, 12.0f, 25.0f};
+  const float facings[] = {0.0f, 60.0f, 170.0f};
+  const float half_smallest_turn = 0.5f * turn_table.entries[0][0].yaw;
+  const bool verbose = lab.verbose;
+  lab.verbose = false;
+  for (int ball_flag = 0; ball_flag < 2; ++ball_flag) {
+    for (float d : distances) {
+      for (float f : facings) {
+        lab.clear();
+        PERSON& p = lab.add_person(ZERO_VECTOR, 0.0f);
+        if (ball_flag) p.flags |= PERSON_CARRIES_BALL;
+        p.set_animation(stance_for(p), 0.0f, 0, 1);
+        const float bearing = f * DEG;
+        const VECTOR_3D target = heading_direction(bearing) * d;
+        const VECTOR_3D facing = heading_direction(bearing) * (d + 10.0f);
+        int32_t first = -1;
+        const int limit = ticks_for(seconds > 0.0f ? seconds : 20.0f);
+        int tick = 0;
+        for (; tick < limit; ++tick) {
+          const RUN_TO_ACTION order(&p, 100, target, p.speed_class[2], facing);
+          p.push_action(order);
+          lab.tick();
+          if (first < 0 && p.anim_state.anim != stance_for(p)) first = p.anim_state.anim;
+          if ((p.motion_flags & (MOTION_ARRIVED | MOTION_FACING_DONE)) == (MOTION_ARRIVED | MOTION_FACING_DONE) &&
+              (p.motion_flags & MOTION_ANIMATED_MASK) == 0)
+            break;
+        }
+        if (first < 0) first = stance_for(p);
+        const int32_t want = expected_first_clip(d, bearing, ball_flag != 0);
+        const float miss = distance_to(p, target);
+        const float err = heading_error_to(p, facing + heading_direction(bearing) * 100.0f);
+        lab.expect(first == want && tick < limit && miss < 0.5f && err < half_smallest_turn,
+                   "run_grid %5.1f m %5.1f deg ball %d: first clip %d (wants %d), flags 0x%03x after %.2f s, %.3f m "
+                   "off, heading %.1f deg off",
+                   d, f, ball_flag, first, want, p.motion_flags, tick * lab.dt, miss, err / DEG);
+      }
+    }
+  }
+  lab.verbose = verbose;
+}
+
+// A runner at run speed along +z told to reach a point behind him.
+bool turns_about(float behind) {
+  lab.clear();
+  PERSON& p = lab.add_person(ZERO_VECTOR, 0.0f);
+  const float speed = p.speed_class[2];
+  start_running(p, speed);
+  const VECTOR_3D target(0.0f, 0.0f, -behind);
+  bool turned = false;
+  for (int i = 0; i < ticks_for(1.0f); ++i) {
+    const RUN_TO_ACTION order(&p, 100, target + VECTOR_3D(0.0f, 0.0f, p.kinematics.position.z), speed, target);
+    if (i == 0) p.push_action(order);
+    lab.tick();
+    if ((p.motion_flags & MOTION_TURNING_ABOUT) != 0) turned = true;
+  }
+  return turned;
+}
+
+void turn_about(float) {
+  lab.expect(turns_about(12.0f), "turn_about: a runner reversing to a point 12 m behind turns about");
+  lab.expect(!turns_about(9.0f), "turn_about: at 9 m he does not");
+}
+
+void line(float seconds) {
+  lab.clear();
+  PERSON& pivot = lab.add_person(ZERO_VECTOR, 1.5707964f);
+  for (int i = 0; i < 3; ++i) {
+    PERSON& m = lab.add_person(VECTOR_3D(-3.0f * (i + 1), 0.0f, -5.0f * (i + 1)), 1.5707964f);
+    lab.line.members.push_back(&m);
+    lab.line.offsets.push_back(VECTOR_3D(-2.0f, 0.0f, -5.0f));
+    lab.line.gaps.push_back(m.speed_class[0]);
+  }
+  lab.line.pivot = &pivot;
+  const VECTOR_3D goal(40.0f, 0.0f, 0.0f);
+  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 8.0f); ++i) {
+    const RUN_TO_ACTION run(&pivot, 100, goal, pivot.speed_class[1], goal + VECTOR_3D(10.0f, 0.0f, 0.0f));
+    pivot.push_action(run);
+    for (PERSON* m : lab.line.members) m->push_action(LINE_ACTION(m, 150));
+    lab.tick();
+  }
+  VECTOR_3D place = pivot.kinematics.position;
+  for (size_t i = 0; i < lab.line.members.size(); ++i) {
+    place += lab.line.offsets[i];
+    const float off = distance_to(*lab.line.members[i], place);
+    lab.expect(off < 3.0f, "line: member %zu is %.2f m from his place", i, off);
+  }
+}
+
+void defensive_line(float seconds) {
+  lab.clear();
+  const int count = 5;
+  for (int i = 0; i < count; ++i) lab.add_person(VECTOR_3D(-8.0f - i, 0.0f, -12.0f + 6.0f * i), 0.0f);
+  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 10.0f); ++i) {
+    for (int k = 0; k < count; ++k) {
+      PERSON& p = *lab.people[k];
+      p.push_action(DEFENSIVE_LINE_ACTION(&p, 100, VECTOR_3D(0.0f, 0.0f, -12.0f + 6.0f * k), p.speed_class[1]));
+    }
+    lab.tick();
+  }
+  for (int k = 0; k < count; ++k) {
+    const PERSON& p = *lab.people[k];
+    const int32_t a = p.anim_state.anim;
+    lab.expect((a == 30 || a == 31) && distance_to(p, VECTOR_3D(0.0f, 0.0f, -12.0f + 6.0f * k)) < 0.5f,
+               "defensive_line: p%d ready in clip %d, %.2f m from the mark", k, a,
+               distance_to(p, VECTOR_3D(0.0f, 0.0f, -12.0f + 6.0f * k)));
+  }
+}
+
+void set_piece_stance(float seconds) {
+  lab.clear();
+  const VECTOR_3D points[3] = {{5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 1.5f}, {4.5f, 0.0f, -1.5f}};
+  lab.add_person(VECTOR_3D(-6.0f, 0.0f, 3.0f), 0.0f);
+  lab.add_person(VECTOR_3D(4.0f, 0.0f, 2.5f), 3.0f);
+  lab.add_person(VECTOR_3D(12.0f, 0.0f, -8.0f), -1.0f);
+  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 10.0f); ++i) {
+    for (int k = 0; k < 3; ++k) lab.people[k]->push_action(SET_PIECE_STANCE_ACTION(lab.people[k].get(), 675, points[k]));
+    lab.tick();
+  }
+  for (int k = 0; k < 3; ++k) {
+    const PERSON& p = *lab.people[k];
+    lab.expect(p.anim_state.anim == SET_PIECE_STANCE_CLIP && distance_to(p, points[k]) < 2.0f,
+               "set_piece_stance: p%d in clip %d, %.2f m from his place, heading %.2f", k, p.anim_state.anim,
+               distance_to(p, points[k]), p.kinematics.heading);
+  }
+  lab.expect(lab.lead_ready[0] == 1, "set_piece_stance: the team's lead is ready");
+}
+
+void intercept(float seconds) {
+  lab.clear();
+  PERSON& p = lab.add_person(VECTOR_3D(-10.0f, 0.0f, -10.0f), 0.0f);
+  ball.get_position()[0] = VECTOR_3D(20.0f, 1.0f, 0.0f);
+  const VECTOR_3D point(6.0f, 0.0f, 4.0f);
+  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 10.0f); ++i) {
+    p.push_action(INTERCEPT_RUN_ACTION(&p, 200, point, p.speed_class[3], 1));
+    lab.tick();
+  }
+  lab.expect(distance_to(p, point) < 0.5f, "intercept: %.2f m from the point", distance_to(p, point));
+}
+
+void official_position(float seconds) {
+  lab.clear();
+  PERSON& ref = lab.add_person(ZERO_VECTOR, 0.0f, -1);
+  ref.force_action(OFFICIAL_POSITION_ACTION(&ref, 666));
+  bool done_at_end = false;
+  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 3.0f) && !done_at_end; ++i) {
+    lab.tick();
+    if (ref.current_action->kind == STAND_ACTION_KIND) done_at_end = true;
+  }
+  lab.expect(done_at_end, "official_position: the stance ends with its clip");
+}
+
+struct LAB_APPROACH final : TIMED_APPROACH_ACTION {
+  VECTOR_3D contact;
+  VECTOR_3D offset;
+  float time = 0.0f;
+  LAB_APPROACH(PERSON* p, const VECTOR_3D& c, const VECTOR_3D& o, float t)
+      : TIMED_APPROACH_ACTION(p, 1000, 99), contact(c), offset(o), time(t) {}
+  PLAYER_ACTION* clone(PERSON& owner) const override { return clone_action(*this, owner); }
+  void update() override {
+    if ((flags & ACTION_STARTED) == 0) {
+      flags |= ACTION_STARTED;
+      set_target(contact, offset, time);
+    }
+    float left = 0.0f;
+    if (!steer(0, left, 2, 0)) set_done();
+  }
+  void anim_ended(float) override { continue_after_anim(*player); }
+};
+
+void timed_approach(float) {
+  lab.clear();
+  PERSON& p = lab.add_person(ZERO_VECTOR, 0.0f);
+  const VECTOR_3D contact(3.0f, 0.0f, 6.0f);
+  const VECTOR_3D hands(0.0f, 0.0f, 0.6f);
+  p.force_action(LAB_APPROACH(&p, contact, hands, 1.5f));
+  for (int i = 0; i < ticks_for(1.5f); ++i) lab.tick();
+  VECTOR_3D reach = hands;
+  reach.rotate_y(std::atan2(p.kinematics.velocity.x, p.kinematics.velocity.z));
+  const float miss = distance_to(p, contact - reach);
+  lab.expect(miss < 0.3f, "timed_approach: hands %.2f m from the contact point", miss);
+}
+
+void idle(float seconds) {
+  lab.clear();
+  for (int k = 0; k < 4; ++k) {
+    PERSON& p = lab.add_person(VECTOR_3D(3.0f * k, 0.0f, 0.0f), 0.0f);
+    p.idle_timer = FIDGET_NOW;
+  }
+  int fidgets[4] = {};
+  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 30.0f); ++i) {
+    for (int k = 0; k < 4; ++k) {
+      PERSON& p = *lab.people[k];
+      p.push_action(IDLE_FIDGET_ACTION(&p, 1, 6.5f));
+    }
+    lab.tick();
+    for (int k = 0; k < 4; ++k) {
+      const int32_t a = lab.people[k]->anim_state.anim;
+      if (a >= FIRST_FIDGET_CLIP && a < FIRST_FIDGET_CLIP + FIDGET_CLIP_COUNT && lab.people[k]->anim_state.time < lab.dt * 1.5f)
+        ++fidgets[k];
+    }
+  }
+  for (int k = 0; k < 4; ++k) lab.expect(fidgets[k] >= 1, "idle: p%d fidgeted %d times", k, fidgets[k]);
+  std::printf("fidget weights:");
+  for (int32_t w : fidget_weights) std::printf(" %d", w);
+  std::printf("\n");
+}
+
+void idle_running(float seconds) {
+  lab.clear();
+  PERSON& p = lab.add_person(ZERO_VECTOR, 0.0f);
+  start_running(p, p.speed_class[0]);
+  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 10.0f); ++i) {
+    p.push_action(IDLE_FIDGET_ACTION(&p, 1, 6.5f));
+    lab.tick();
+  }
+  lab.expect(p.get_speed() > 0.0f && p.anim_state.anim >= 2 && p.anim_state.anim <= 9,
+             "idle_running: the jogger still runs (clip %d, %.2f m/s, %.1f m travelled)", p.anim_state.anim,
+             p.get_speed(), p.kinematics.position.z);
+}
+
+void celebrate_near_touch(float seconds) {
+  lab.clear();
+  // A scorer jogging toward touch: his celebration would carry him over the line.
+  PERSON& p = lab.add_person(VECTOR_3D(10.0f, 0.0f, 34.45f), 0.0f);
+  start_running(p, p.speed_class[0]);
+  p.force_action(CELEBRATION_ACTION(&p, 2, 3));
+  bool sought = false;
+  int32_t clip = -1;
+  VECTOR_3D clip_end;
+  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 12.0f); ++i) {
+    lab.tick();
+    if (p.current_action->kind == CELEBRATION_ACTION_KIND &&
+        static_cast<const CELEBRATION_ACTION*>(p.current_action)->seeking_room)
+      sought = true;
+    if (clip < 0 && p.anim_state.anim >= 315 && p.anim_state.anim <= 324) {
+      clip = p.anim_state.anim;
+      clip_end = clip_end_point(p, clip);
+    }
+  }
+  lab.expect(sought, "celebrate_near_touch: first jogs toward the centre spot for room");
+  lab.expect(clip >= 0 && point_inside_playing_area(clip_end),
+             "celebrate_near_touch: celebrates with clip %d ending inside the playing area (%.1f, %.1f)", clip,
+             clip_end.x, clip_end.z);
+}
+
+// A person held to his clip: no action moves him.
+struct LAB_HOLD final : PLAYER_ACTION {
+  explicit LAB_HOLD(PERSON* p) : PLAYER_ACTION(p, 100000, 98) {}
+  PLAYER_ACTION* clone(PERSON& owner) const override { return clone_action(*this, owner); }
+  void update() override {}
+  void anim_ended(float) override {}
+};
+
+void contact_pairs_scenario(float) {
+  const bool verbose = lab.verbose;
+  lab.verbose = false;
+  for (int row = 0; row < CONTACT_PAIR_COUNT; ++row) {
+    lab.clear();
+    VECTOR_3D start;
+    float v = 0.0f, upper = 0.0f, lower = 0.0f, facing = 0.0f;
+    int32_t primary = 0, partner = 0, kind = 0;
+    CONTACT_PAIR::get(row, start, v, primary, partner, upper, lower, facing, kind, 1.0f);
+    static constexpr int32_t kicks[4] = {355, 359, 364, 368};
+    const int32_t anchor_clip = row < 4 ? kicks[row] : (kind == 1 || kind == 0) ? -1 : partner;
+    const float anchor_heading = 0.4f;
+    const float mover_heading = anchor_heading + v;
+    PERSON& anchor = lab.add_person(VECTOR_3D(2.0f, 0.0f, -3.0f), anchor_heading);
+    VECTOR_3D placed = start;
+    placed.rotate_y(mover_heading);
+    PERSON& mover = lab.add_person(anchor.kinematics.position + placed, mover_heading);
+    anchor.force_action(LAB_HOLD(&anchor));
+    mover.force_action(LAB_HOLD(&mover));
+    mover.set_animation(primary, 0.0f, 0, 1);
+    anchor.set_animation(anchor_clip >= 0 ? anchor_clip : STANCE_EMPTY_HANDED, 0.0f, 0, 1);
+    const float run = kind == 1 ? gait_table.rows[1][2].run_speed : 0.0f;
+    const float length = anim_get_end_time(primary);
+    float worst = 0.0f;
+    int32_t cursor = 0;
+    for (int i = 0; (i + 1) * lab.dt < length; ++i) {
+      lab.tick();
+      if (anchor_clip < 0) anchor.kinematics.position += heading_direction(anchor_heading) * (run * lab.dt);
+      VECTOR_3D seen = mover.kinematics.position - anchor.kinematics.position;
+      seen.rotate_y(-mover_heading);
+      VECTOR_3D want;
+      CONTACT_PAIR::partner_offset_at(row, mover.anim_state.time, cursor, want, 1.0f);
+      worst = std::fmax(worst, std::hypot(seen.x - want.x, seen.z - want.z));
+    }
+    lab.expect(worst < 0.02f, "contact_pairs row %2d (%d with %d): mover within %.4f m of the track", row, primary,
+               anchor_clip, worst);
+  }
+  lab.verbose = verbose;
+}
+
+const SCENARIO scenarios[] = {
+    {"run_grid", run_grid},
+    {"turn_about", turn_about},
+    {"line", line},
+    {"defensive_line", defensive_line},
+    {"set_piece_stance", set_piece_stance},
+    {"intercept", intercept},
+    {"official_position", official_position},
+    {"timed_approach", timed_approach},
+    {"idle", idle},
+    {"idle_running", idle_running},
+    {"celebrate_near_touch", celebrate_near_touch},
+    {"contact_pairs", contact_pairs_scenario},
+};
+
+}  // namespace
+
+const SCENARIO* find_scenario(const std::string& name) {
+  for (const SCENARIO& s : scenarios) {
+    if (name == s.name) return &s;
+  }
+  return nullptr;
+}
+
+void list_scenarios() {
+  for (const SCENARIO& s : scenarios) std::printf(" %s", s.name);
+  std::printf("\n");
+}
