@@ -521,6 +521,24 @@ int32_t device_recreate(WINDOW* window) {
   return 0;
 }
 
+int32_t framework_use_16_bit_mode() {
+  FRAMEWORK& f = fw();
+  DEVICE_RECORD* device = current_device_record();
+  if (f.windowed != 0 || device == nullptr || device->current_mode < 0 ||
+      device->current_mode >= static_cast<int32_t>(device->modes.size())) {
+    return 0;
+  }
+  const DISPLAY_MODE now = device->modes[static_cast<size_t>(device->current_mode)].mode;
+  if (now.bits == 16) return 0;
+  for (size_t i = 0; i < device->modes.size(); ++i) {
+    const DISPLAY_MODE& m = device->modes[i].mode;
+    if (m.width != now.width || m.height != now.height || m.bits != 16) continue;
+    device->current_mode = static_cast<int32_t>(i);
+    return device_recreate(window_shell().window) == 0 ? 1 : 0;
+  }
+  return 0;
+}
+
 int32_t driver_dialog(WINDOW* window, int32_t windowed) {
   FRAMEWORK& f = fw();
   if (f.drivers.empty()) return -1;

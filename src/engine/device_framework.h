@@ -107,6 +107,9 @@ const char* framework_error_text(uint32_t code);
 int32_t driver_dialog(platform::WINDOW* window, int32_t windowed);
 // Releases the device and every surface; 0 or FW_NON_ZERO_REFERENCES.
 uint32_t framework_release();
+// The software renderer draws 16-bit pixels only: a full-screen mode of another depth gives way to
+// the 16-bit mode of the same size and the surfaces and the device are rebuilt. 1 when rebuilt.
+int32_t framework_use_16_bit_mode();
 // The window follows a new client size while the framework is windowed.
 void framework_follow_resize();
 void framework_set_device_release_hook(DEVICE_RELEASE_HOOK hook);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/d3d_context.h"
+#include "engine/device_framework.h"
 #include "engine/engine_camera.h"
 #include "engine/engine_start.h"
 #include "engine/gl_context.h"
@@ -142,6 +143,11 @@ void renderer_select(int32_t software) {
     return;
   }
   state.software = 1;
+  const SURFACE* back = engine_back_surface();
+  if (back != nullptr && back->desc.format.bits != 16 && framework_use_16_bit_mode() != 0) {
+    gl_make_current(gl_current_context());  // the rebuilt device's routines and viewport
+    engine_refresh_surfaces();
+  }
   gl_set_triangle_callback(raster_triangle_routine(state.fill_mode));
   render_set_colour_mode(0, 0);
   set_font_pixel_offset(0.0f);

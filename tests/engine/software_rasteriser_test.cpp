@@ -11,6 +11,7 @@
 #include "engine/clip_polygon.h"
 #include "engine/frame_present.h"
 #include "engine/software_pages.h"
+#include "display_test_support.h"
 #include "engine_test_support.h"
 #include "platform/surface.h"
 
@@ -459,6 +460,26 @@ TEST_F(ENGINE_DRAW, TheSnapshotPictureReturnsEachFrameAndComesBackAfterARebuild)
   frame_present();
   EXPECT_EQ(at(), 0x1234u);
   backbuffer_snapshot_free();
+}
+
+TEST(SoftwareRenderer, AThirtyTwoBitModeFromTheDeviceFileBecomesTheSameSizeAtSixteenBits) {
+  engine_test::forget_engine();
+  const std::vector<uint8_t> config = config_bytes("Primary Display Driver", "800 x 600 x 32", 0, 1);
+  std::FILE* file = std::fopen(DEVICE_CONFIG_FILE, "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(config.data(), 1, config.size(), file);
+  std::fclose(file);
+  engine_start(0, 0, 0, 0);
+  std::remove(DEVICE_CONFIG_FILE);
+  ASSERT_EQ(engine_back_surface()->desc.format.bits, 32u);
+  renderer_select(1);
+  EXPECT_EQ(engine_back_surface()->desc.format.bits, 16u);
+  EXPECT_EQ(engine_back_surface()->desc.width, 800);
+  frame_begin();
+  EXPECT_EQ(raster_target().ready, 1);
+  EXPECT_EQ(raster_target().width, 800);
+  frame_end();
+  frame_present();
 }
 
 }  // namespace
