@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "animation/anim_table.h"
@@ -256,4 +257,12 @@ TEST_F(DerivedTables, PredictorsReadTheirClipsEnds) {
   VECTOR_3D scaled;
   t.catches.predictors[0].get_scaled_end_offset(scaled, 2.0f);
   EXPECT_FLOAT_EQ(scaled.y, 2.0f * t.catches.predictors[0].end_offset.y);
+}
+
+TEST(DltTrackDeath, MissingOrBrokenTrackFilesAreFatal) {
+  EXPECT_EXIT(dlt_load("game/data/pafs/tackle/none.dlt", 0), testing::ExitedWithCode(1),
+              "File not found: game/data/pafs/tackle/none.dlt");
+  const std::vector<uint8_t> bytes = dlt_file_bytes(0.0f, keys_cm({{0.0f, 0, 0, 0}, {0.0f, 1, 0, 0}}));
+  std::ofstream("still.dlt", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  EXPECT_EXIT(dlt_load("still.dlt", 0), testing::ExitedWithCode(1), "Couldn't load file: still.dlt \\(key times");
 }
