@@ -257,6 +257,26 @@ TEST_F(CONTEXT_FIXTURE, WithTheTargetNotReadyNoRoutineWritesAPixel) {
     for (int32_t x = 0; x < 32; ++x) ASSERT_EQ(target.pixel(x, y), 0x1111);
 }
 
+TEST_F(CONTEXT_FIXTURE, ThePerspectiveModeScalesTexelsBy255AndTheQuadModesDrawNoTriangles) {
+  renderer_select(1);
+  const int32_t row = column_page(false);
+  texels.assign(1, row);
+  raster_set_texels(texels.data());
+  put(0, 0, 0, 10, 0.5f, 0.5f);
+  put(1, 32, 0, 10, 0.5f, 0.5f);
+  put(2, 0, 32, 10, 0.5f, 0.5f);
+  const struct {
+    int32_t mode;
+    uint16_t expected;
+  } cases[] = {{0, 128 >> 3}, {1, 127 >> 3}, {2, 128 >> 3}, {6, 0x1111}, {7, 0x1111}};
+  for (const auto& c : cases) {
+    GUARDED_TARGET target(32, 32, 0x1111);
+    target.install();
+    draw(c.mode, {0, 1, 2});
+    EXPECT_EQ(target.pixel(4, 4), c.expected) << "mode " << c.mode;
+  }
+}
+
 TEST_F(CONTEXT_FIXTURE, ATriangleClippedIntoAFanStoresOneKeyPerFanTriangleAndTheTriplesPage) {
   renderer_select(1);
   const int32_t first = column_page(false), second = column_page(true);
@@ -361,6 +381,18 @@ TEST(SoftwarePages, KeyedPagesMarkTranslucentTexelsAndMoveOpaqueKeyColoursAside)
   }
   mem_free(keyed);
   mem_free(plain);
+}
+
+TEST(SoftwarePages, ASurfaceThatWillNotLockStopsTheProgram) {
+  engine_test::forget_engine();
+  std::vector<uint32_t> pixels(4, 0xFFFFFFFFu);
+  EXPECT_EXIT(
+      {
+        platform::surface_fail_next_locks(1);
+        uint16_t* page = nullptr;
+        texture_make_software(pixels.data(), &page, 2, 2);
+      },
+      ::testing::ExitedWithCode(1), "sw load texture");
 }
 
 TEST(SoftwarePages, TexturesLoadedUnderTheSoftwareRendererGetPagesKeyedByTheLoadFormat) {
