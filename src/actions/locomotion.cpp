@@ -9,6 +9,7 @@
 #include "animation/turn_table.h"
 #include "match_model/animation_seam.h"
 #include "match_model/match_seam.h"
+#include "match_model/player_collisions.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ float anim_time_left(const PERSON& p) {
   return p.anim_state.rate > 0.0f ? left / p.anim_state.rate : left;
 }
 
-bool turn_heading_toward_motion(PERSON&) { return false; }
+bool turn_heading_toward_motion(PERSON& p) { return turn_heading_toward_push(p.collision_state); }
 
 void set_motion_target(PERSON& p, const VECTOR_3D& point) {
   if (point.x == p.move_target.x && point.z == p.move_target.z) return;
@@ -259,6 +260,7 @@ void apply_run_force(PERSON& p, float v, float hw) {
   VECTOR_3D vel = p.kinematics.velocity;
   vel.x += (thrust.x + drag.x) * dt;
   vel.z += (thrust.z + drag.z) * dt;
+  apply_contact_push(p.collision_state, vel);
   p.kinematics.set_velocity(vel);
   // At a standstill there is no direction of travel: the heading stays.
   if (vel.x != 0.0f || vel.z != 0.0f) p.kinematics.heading = wrap_angle(std::atan2(vel.x, vel.z));

@@ -60,5 +60,5 @@ float playing_turn_offset(int32_t anim);
 // Ends a standing start, then a turn-about, when one plays: blend, fold, velocity along the heading.
 void end_start_or_turn_about(PERSON& p);
 
-// The contact turn of the collision model; no push reaches the actions yet, so it never turns.
+// The contact turn of the collision model: true when the push turned him.
 bool turn_heading_toward_motion(PERSON& p);
