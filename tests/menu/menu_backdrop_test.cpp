@@ -173,6 +173,25 @@ TEST_F(Backdrop, LargerScreensGetTheirOwnTileTextures) {
   }
 }
 
+TEST_F(Backdrop, TheOlderOfTwoBackdropsLiesOnTop) {
+  std::vector<uint32_t> red(640 * 480, 0xFFFF0000u), blue(640 * 480, 0xFF0000FFu);
+  const int32_t older = create_backdrop(red.data(), 0, 23, 1);
+  const int32_t newer = create_backdrop(blue.data(), 0, 23, 1);
+  show_backdrop(older, 0);
+  show_backdrop(newer, 0);
+  frame_begin();
+  draw_backdrops();
+  frame_end();
+  const platform::SURFACE* back = engine_back_surface();
+  // The older one still at rest shows red over the newer one.
+  EXPECT_EQ(platform::pixel_to_argb(back->desc.format, platform::surface_read_pixel(back, 320, 240)) & 0xFFFFFFu, 0xFF0000u);
+  destroy_backdrop(older, 0);
+  frame_begin();
+  draw_backdrops();
+  frame_end();
+  EXPECT_EQ(platform::pixel_to_argb(back->desc.format, platform::surface_read_pixel(back, 320, 240)) & 0xFFFFFFu, 0x0000FFu);
+}
+
 TEST_F(Backdrop, OnTheSoftwareRendererThePictureBecomesTheFrameBackground) {
   renderer_select(1);
   EXPECT_EQ(create_backdrop(picture.data(), 0, 1, 1), 0);
