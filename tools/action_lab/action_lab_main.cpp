@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   lab.dt = dt;
   std::printf("scenario %s, dt %.5f s, seed %ld\n", scenario->name, dt, seed);
   scenario->run(seconds);
+  lab.summary();
   std::printf("%s\n", lab.failed ? "FAILED" : "passed");
   return lab.failed ? 1 : 0;
 }

@@ -104,6 +104,17 @@ void LAB_WORLD::expect(bool ok, const char* format, ...) {
   if (!ok) failed = true;
 }
 
+void LAB_WORLD::summary() const {
+  std::printf("summary after %.3f s:\n", time);
+  for (size_t i = 0; i < people.size(); ++i) {
+    const PERSON& p = *people[i];
+    std::printf("  p%zu at (%.3f, %.3f) heading %.4f speed %.3f clip %d at %.3f flags 0x%03x action kind %d\n", i,
+                p.kinematics.position.x, p.kinematics.position.z, p.kinematics.heading, p.get_speed(),
+                p.anim_state.anim, p.anim_state.time, p.motion_flags,
+                p.current_action != nullptr ? p.current_action->kind : -1);
+  }
+}
+
 void LAB_WORLD::report(size_t i) {
   PERSON& p = *people[i];
   WATCH& w = watches[i];

@@ -39,6 +39,8 @@ struct LAB_WORLD {
   void tick();
   void expect(bool ok, const char* what, ...);
   void note(const char* format, ...);
+  // Where everybody ended: position, heading, speed, clip and motion flags.
+  void summary() const;
 
  private:
   struct WATCH {
