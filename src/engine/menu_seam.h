@@ -17,6 +17,11 @@ struct MENU_SEAM {
   void (*queue_sprite_rotated)(const void* sprite, int32_t x, int32_t y, int32_t mode, int32_t depth, int32_t scale,
                                int32_t clip, float angle) = nullptr;
   void (*queue_text_sprite)(const void* sprite, int32_t x, int32_t y, int32_t scale, int32_t clip) = nullptr;
+  // Size and hot spot of a sprite handle, read from the sprite bank's own frame records.
+  int32_t (*sprite_width)(const void* frame) = nullptr;
+  int32_t (*sprite_height)(const void* frame) = nullptr;
+  int32_t (*sprite_x_offset)(const void* frame) = nullptr;
+  int32_t (*sprite_y_offset)(const void* frame) = nullptr;
 };
 
 MENU_SEAM& menu_seam();

@@ -16,6 +16,10 @@ void install_menu_engine_routines() {
   seam.queue_sprite = queue_sprite;
   seam.queue_sprite_rotated = queue_sprite_rotated;
   seam.queue_text_sprite = queue_text_sprite;
+  seam.sprite_width = sprite_frame_width;
+  seam.sprite_height = sprite_frame_height;
+  seam.sprite_x_offset = sprite_frame_x_origin;
+  seam.sprite_y_offset = sprite_frame_y_origin;
 }
 
 namespace {

@@ -1,6 +1,10 @@
 #include "menu/sprite_banks.h"
 
+#include "engine/menu_seam.h"
+#include "engine/sprite_wrappers.h"
 #include "engine/tga_file.h"
+#include "menu/engine_routines.h"
+#include "menu/hardware_fonts.h"
 #include "menu_fixtures.h"
 #include "menu_test_support.h"
 #include "sample_data/byte_writer.h"
@@ -160,6 +164,29 @@ TEST_F(SpriteBanks, MissingFilesAreFatalFileNotFound) {
 TEST(IconSetNames, TableAndPagesAreDerivedFromTheSetName) {
   EXPECT_EQ(icon_set_offset_table_name("front_end\\gfx\\icons\\common\\common.sph"), "front_end\\gfx\\icons\\common\\common.DWH");
   EXPECT_EQ(icon_set_page_name("front_end\\gfx\\icons\\common\\common.sph", 1), "front_end\\gfx\\icons\\common\\common_001.tga");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteBanks, TheEnginesSpriteCallsReadTheBanksFramesAndQueueHere) {
+  install_menu_engine_routines();
+  ASSERT_EQ(load_sprite_bank(SET, table, 8), 0);
+  const void* arrow = reinterpret_cast<const void*>(table[1]);
+  EXPECT_EQ(sprite_width(arrow), 48);
+  EXPECT_EQ(sprite_height(arrow), 16);
+  EXPECT_EQ(sprite_x_offset(reinterpret_cast<const void*>(table[0])), 16);
+  EXPECT_EQ(sprite_y_offset(arrow), 8);
+  sprite_queue(arrow, 10, 20, 0, 3, 256, 0);
+  text_sprite_queue(arrow, 1, 2, 256, 0);
+  EXPECT_EQ(current_main_list().count, 1);
+  EXPECT_EQ(current_main_list().start[0].sprite, arrow);
+  EXPECT_EQ(current_text_sprite_count(), 1);
+  set_sprite_pixel_offset(0.5f);
+  set_font_last_pixel(1);
+  EXPECT_FLOAT_EQ(sprite_pixel_offset(), 0.5f);
+  EXPECT_EQ(font_last_pixel(), 1);
 }
 
 }  // namespace
