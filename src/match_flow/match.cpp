@@ -1,11 +1,17 @@
 #include "match_flow/match.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "actions/player_actions.h"
 #include "animation/anim_table.h"
+#include "animation/animation_services.h"
+#include "animation/skeleton.h"
+#include "animation/skeleton_model_seam.h"
 #include "core/command_line.h"
 #include "core/menu_input_devices.h"
 #include "core/sound_library.h"
+#include "engine/engine_start.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/controls_seam.h"
 #include "match_flow/front_end_seam.h"
@@ -14,6 +20,7 @@
 #include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
 #include "match_flow/set_piece_state.h"
+#include "match_model/animation_seam.h"
 #include "match_model/ball.h"
 #include "match_model/ball_services_seam.h"
 #include "match_model/formations.h"
@@ -27,6 +34,7 @@
 #include "platform/system.h"
 #include "presentation/info_text.h"
 #include "presentation/match_world_display.h"
+#include "presentation/model_loader.h"
 
 MATCH match;
 
@@ -85,6 +93,21 @@ void enter_phase(MATCH_PHASE* phase, int32_t cause) {
 
 bool replays_on() { return match.options().replay_size != 0; }
 
+// What the players now read through the animation seam: the clip slots that answer and the bones
+// the standard skeleton found on the body model. Both stay 0 while a null stands in.
+void report_loaded_animation() {
+  int32_t slots = 0;
+  for (int32_t slot = 0; slot < ANIM_SLOT_COUNT; ++slot) {
+    if (animation_seam().clip_key_count(slot) > 0) ++slots;
+  }
+  int32_t bones = 0;
+  for (uint8_t found : standard_skeleton.found) bones += found;
+  char line[96];
+  std::snprintf(line, sizeof line, "resources: animation slots %d, skeleton bones %d\n", static_cast<int>(slots),
+                static_cast<int>(bones));
+  platform::System::debug_output(line);
+}
+
 }  // namespace
 
 const MATCH_OPTIONS_VIEW& MATCH::options() const {
@@ -99,13 +122,18 @@ void MATCH::init_display() {
 
 void MATCH::load_match_resources() {
   platform::System::debug_output("startup: load_match_resources\n");
-  input_init(nullptr, nullptr);
+  input_init(engine_instance(), engine_window());
   build_formations();
   build_point_triples();
   build_set_plays_a();
   build_set_plays_b();
   init_sound();
+  // The standard skeleton takes its offsets from the body model while the table builds its tables.
+  install_bone_offset_reader(read_model_bone_offsets);
   anim_table_load();
+  install_animation_services();
+  install_player_actions();
+  report_loaded_animation();
 }
 
 void MATCH::shutdown_display() { platform::System::debug_output("startup: shutdown_display\n"); }
