@@ -1,5 +1,6 @@
 #include "menu/hardware_fonts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>

@@ -1,5 +1,6 @@
 #include "menu/sprite_banks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
