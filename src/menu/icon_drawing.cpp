@@ -187,8 +187,8 @@ void update_icons(MENU_SCREEN* screen) {
     icon->previous_state = icon->state;
     icon->flags &= ~ICON_CLIPPED;
     const ICON_BOX box = clip_icon_box(icon);
-    // An empty box either way is clipped: such an icon must not stay focusable.
-    if (box.left >= box.right || box.top >= box.bottom) icon->flags |= ICON_CLIPPED;
+    // An icon outside its rectangle sideways is clipped too, not only one outside it downward.
+    if (box.left > box.right || box.top >= box.bottom || icon_outside_clip(icon)) icon->flags |= ICON_CLIPPED;
     if ((icon->flags & ICON_SELECTABLE) == 0 || (icon->flags & ICON_CLIPPED) != 0 || icon->state == ICON_DISABLED) {
       continue;
     }

@@ -99,28 +99,26 @@ ICON_BOX clip_icon_box(const MENU_ICON* icon) {
   return box;
 }
 
-void compute_icon_box(MENU_ICON* icon) {
+ICON_BOX unclipped_icon_box(const MENU_ICON* icon) {
   const ICON_STATE_SLOT& slot = icon->slots[icon->state < ICON_STATES ? icon->state : 0];
-  int32_t left = 0, right = 0, top = 0, bottom = 0;
   if (icon->text_ptr != nullptr) {
     select_font(slot.font);
-    left = icon->x;
-    right = icon->x + (icon->width == -1 ? text_width(icon->text_ptr) : icon->width);
-    top = icon->y;
-    bottom = icon->y + (icon->height == -1 ? text_height(icon->text_ptr) : icon->height);
-  } else {
-    const void* frame = slot.frames != nullptr ? slot.frames[slot.frame] : nullptr;
-    const int32_t w = frame != nullptr ? sprite_frame_width(frame) : 0;
-    const int32_t h = frame != nullptr ? sprite_frame_height(frame) : 0;
-    const int32_t ox = frame != nullptr ? sprite_frame_x_origin(frame) : 0;
-    const int32_t oy = frame != nullptr ? sprite_frame_y_origin(frame) : 0;
-    const EXTENT across = picture_extent(icon, icon->x, icon->width, w, ox);
-    const EXTENT down = picture_extent(icon, icon->y, icon->height, h, oy);
-    left = across.low;
-    right = across.high;
-    top = down.low;
-    bottom = down.high;
+    return {icon->x, icon->x + (icon->width == -1 ? text_width(icon->text_ptr) : icon->width), icon->y,
+            icon->y + (icon->height == -1 ? text_height(icon->text_ptr) : icon->height)};
   }
+  const void* frame = slot.frames != nullptr ? slot.frames[slot.frame] : nullptr;
+  const int32_t w = frame != nullptr ? sprite_frame_width(frame) : 0;
+  const int32_t h = frame != nullptr ? sprite_frame_height(frame) : 0;
+  const int32_t ox = frame != nullptr ? sprite_frame_x_origin(frame) : 0;
+  const int32_t oy = frame != nullptr ? sprite_frame_y_origin(frame) : 0;
+  const EXTENT across = picture_extent(icon, icon->x, icon->width, w, ox);
+  const EXTENT down = picture_extent(icon, icon->y, icon->height, h, oy);
+  return {across.low, across.high, down.low, down.high};
+}
+
+void compute_icon_box(MENU_ICON* icon) {
+  const ICON_BOX raw = unclipped_icon_box(icon);
+  const int32_t left = raw.left, right = raw.right, top = raw.top, bottom = raw.bottom;
   icon->box_left = static_cast<int16_t>(left);
   icon->box_right = static_cast<int16_t>(right);
   icon->box_top = static_cast<int16_t>(top);
@@ -140,16 +138,21 @@ void compute_icon_box(MENU_ICON* icon) {
   }
 }
 
+bool icon_outside_clip(const MENU_ICON* icon) {
+  // Measured on the unclipped box, so an empty text at a rectangle's edge is still inside it.
+  const uint16_t* rect = clip_rects[icon_clip(icon)];
+  const ICON_BOX b = unclipped_icon_box(icon);
+  const bool before_across = b.right > b.left ? b.right <= rect[0] : b.right < rect[0];
+  const bool before_down = b.bottom > b.top ? b.bottom <= rect[2] : b.bottom < rect[2];
+  return before_across || b.left >= rect[1] || before_down || b.top >= rect[3];
+}
+
 void recheck_icon_clipping() {
   for (auto& slot : active_icons) {
     MENU_ICON* icon = slot.icon;
     if (icon == nullptr) continue;
     icon->flags &= ~ICON_CLIPPED;
-    const uint16_t* rect = clip_rects[icon_clip(icon)];
-    if (icon->box_right <= rect[0] || icon->box_left >= rect[1] || icon->box_bottom <= rect[2] ||
-        icon->box_top >= rect[3]) {
-      icon->flags |= ICON_CLIPPED;
-    }
+    if (icon_outside_clip(icon)) icon->flags |= ICON_CLIPPED;
   }
 }
 

@@ -167,6 +167,10 @@ struct ICON_BOX {
   int32_t left = 0, right = 0, top = 0, bottom = 0;
 };
 ICON_BOX clip_icon_box(const MENU_ICON* icon);
+// The box before clipping.
+ICON_BOX unclipped_icon_box(const MENU_ICON* icon);
+// The box lies outside the icon's clip rectangle, on either axis.
+bool icon_outside_clip(const MENU_ICON* icon);
 
 // Forgets the table, the focus and the pointer slot (tests).
 void menu_icons_reset();
