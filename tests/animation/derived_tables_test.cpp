@@ -131,8 +131,7 @@ TEST(DltTrack, TheReaderRefusesShortOrDisorderedFiles) {
     const char* what;
     std::vector<uint8_t> bytes;
   };
-  std::vector<uint8_t> cut = good;
-  cut.pop_back();
+  const std::vector<uint8_t> cut(good.begin(), good.end() - 1);
   std::vector<uint8_t> longer = good;
   longer.push_back(0);
   const CASE cases[] = {

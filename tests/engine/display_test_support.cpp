@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,8 +82,11 @@ std::string DISPLAY_FIXTURE::last_box_text() const {
 
 std::vector<uint8_t> config_bytes(const char* description, const char* mode, int32_t windowed, int32_t valid) {
   DEVICE_CONFIG c;
-  std::strncpy(c.driver_description, description, sizeof c.driver_description);
-  std::strncpy(c.mode_text, mode, sizeof c.mode_text);
+  // The record's texts are fixed-width fields; a text that fills one has no terminator.
+  std::memset(c.driver_description, 0, sizeof c.driver_description);
+  std::memset(c.mode_text, 0, sizeof c.mode_text);
+  std::memcpy(c.driver_description, description, std::min(std::strlen(description), sizeof c.driver_description));
+  std::memcpy(c.mode_text, mode, std::min(std::strlen(mode), sizeof c.mode_text));
   c.windowed = windowed;
   c.valid = valid;
   std::vector<uint8_t> bytes(DEVICE_CONFIG_SIZE);
