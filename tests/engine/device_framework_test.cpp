@@ -178,17 +178,21 @@ TEST_F(DeviceFrameworkDialog, OkWithoutChangeRecreatesNothing) {
   ASSERT_EQ(run_setup(true), 1);
   gl_make_current(&context);
   DEVICE_3D* before = context.device;
+  // A mark in the render target tells a kept surface from a rebuilt one, whose pixels start clear
+  // (a freed block's address may be handed out again, so addresses prove nothing).
+  surface_write_pixel(framework_render_target(), 0, 0, 0x1234);
   const DEVICE_RECORD* device = framework_current_device();
   headless_dialog::script_choice(DRIVER_CHOICE{framework_current_driver(), 0, device->current_mode});
   driver_change_device();
   EXPECT_EQ(headless_dialog::run_count(), 1);
   EXPECT_EQ(context.device, before);
+  EXPECT_EQ(surface_read_pixel(framework_render_target(), 0, 0), 0x1234u);
 }
 
 TEST_F(DeviceFrameworkDialog, ChosenModeRecreatesAndIsRemembered) {
   ASSERT_EQ(run_setup(true), 1);
   gl_make_current(&context);
-  DEVICE_3D* before = context.device;
+  surface_write_pixel(framework_render_target(), 0, 0, 0x1234);
   const DEVICE_RECORD* device = framework_current_device();
   int32_t mode_800 = -1;
   for (size_t i = 0; i < device->modes.size(); ++i)
@@ -196,7 +200,7 @@ TEST_F(DeviceFrameworkDialog, ChosenModeRecreatesAndIsRemembered) {
   ASSERT_GE(mode_800, 0);
   headless_dialog::script_choice(DRIVER_CHOICE{framework_current_driver(), 0, mode_800});
   driver_change_device();
-  EXPECT_NE(context.device, before);
+  EXPECT_NE(surface_read_pixel(framework_render_target(), 0, 0), 0x1234u);
   EXPECT_EQ(context.width, 800);
   EXPECT_EQ(context.full_screen, 1);
   const std::vector<uint8_t> file = read_file(DEVICE_CONFIG_FILE);

@@ -120,11 +120,13 @@ TEST(DeviceChoice, AfterAChangedChoiceTheAccessorsGiveTheRebuiltSurfaces) {
   };
   for (const CASE& c : {CASE{"a window", 0, -1}, CASE{"the emulation device", 1, 0}}) {
     engine_test::start_engine();
-    platform::SURFACE* before = engine_back_surface();
+    // A mark tells the old back buffer from a rebuilt one, whose pixels start clear (a freed
+    // block's address may be handed out again, so addresses prove nothing).
+    platform::surface_write_pixel(engine_back_surface(), 0, 0, 0x1234);
     platform::headless_dialog::script_choice(platform::DRIVER_CHOICE{0, c.device, c.mode});
     display_choose_device();
     EXPECT_EQ(platform::headless_dialog::run_count(), 1) << c.what;
-    EXPECT_NE(engine_back_surface(), before) << c.what;
+    EXPECT_NE(platform::surface_read_pixel(engine_back_surface(), 0, 0), 0x1234u) << c.what;
     EXPECT_EQ(engine_back_surface(), framework_render_target()) << c.what;
     EXPECT_EQ(engine_device(), gl_current_context()->device) << c.what;
   }
