@@ -9,6 +9,7 @@
 #include "menu_screen_support.h"
 #include "platform/clock.h"
 #include "platform/input_devices.h"
+#include "platform/surface.h"
 #include "platform/window.h"
 
 namespace {
@@ -315,4 +316,25 @@ TEST_F(ScreenRunner, ABackdropScreenOpensAndClosesItsBackdrop) {
   const char* missing[3] = {"", "missing.tga", ""};
   screen.backdrop_names = missing;
   EXPECT_EXIT(run_screen(&screen), testing::ExitedWithCode(1), "File not found: missing.tga");
+}
+
+TEST_F(ScreenRunner, AGrabbedSurfaceBecomesA640By480Picture) {
+  platform::SURFACE_DESC desc;
+  desc.width = 320;
+  desc.height = 240;
+  desc.format = platform::pixel_format_565();
+  desc.caps = platform::SURFACE_OFFSCREEN;
+  platform::SURFACE* source = platform::surface_create(desc);
+  ASSERT_NE(source, nullptr);
+  const platform::RECT_I right_half{160, 0, 320, 240};
+  platform::surface_fill(source, nullptr, platform::pixel_from_argb(desc.format, 0xFFFF0000u));
+  platform::surface_fill(source, &right_half, platform::pixel_from_argb(desc.format, 0xFF0000FFu));
+  uint32_t* pixels = grabbed_surface_to_picture(source);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels[100 * 640 + 10] & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(pixels[100 * 640 + 630] & 0xFFFFFFu, 0x0000FFu);
+  EXPECT_EQ(pixels[479 * 640 + 639] >> 24, 0xFFu);
+  delete[] pixels;
+  grab_surface(source);
+  platform::surface_release(source);  // the grab keeps its own copy
 }
