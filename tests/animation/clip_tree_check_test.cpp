@@ -2,23 +2,18 @@
 // rule holds and the standard body carries every bone.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
+#include <utility>
+
+#include "support/program_run.h"
 
 namespace {
 
 int run(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  PROGRAM_RUN run = run_program(command + " 2>&1");
+  output = std::move(run.output);
+  return run.exit_code;
 }
 
 }  // namespace

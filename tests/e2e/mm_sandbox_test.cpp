@@ -3,28 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace {
 
-struct RUN {
-  int status = -1;
-  std::string output;
-};
-
-RUN run_sandbox(const std::string& arguments) {
-  const std::string command = std::string(TRYZONE_BIN_DIR) + "/mm_sandbox " + arguments + " 2>&1";
-  RUN run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  run.status = pclose(pipe);
-  return run;
+PROGRAM_RUN run_sandbox(const std::string& arguments) {
+  return run_program(std::string(TRYZONE_BIN_DIR) + "/mm_sandbox " + arguments + " 2>&1");
 }
 
 std::string sandbox_arguments(int seed, int ticks, const char* mode) {
@@ -57,20 +45,20 @@ std::vector<ROW> parse_dump(const std::string& text) {
 }  // namespace
 
 TEST(MmSandbox, SameSeedSameHashOtherSeedAnother) {
-  const RUN first = run_sandbox(sandbox_arguments(77, 3600, "--hash"));
-  const RUN second = run_sandbox(sandbox_arguments(77, 3600, "--hash"));
-  const RUN other = run_sandbox(sandbox_arguments(78, 3600, "--hash"));
-  ASSERT_EQ(first.status, 0) << first.output;
+  const PROGRAM_RUN first = run_sandbox(sandbox_arguments(77, 3600, "--hash"));
+  const PROGRAM_RUN second = run_sandbox(sandbox_arguments(77, 3600, "--hash"));
+  const PROGRAM_RUN other = run_sandbox(sandbox_arguments(78, 3600, "--hash"));
+  ASSERT_EQ(first.exit_code, 0) << first.output;
   ASSERT_EQ(first.output.size(), 17u) << first.output;
   EXPECT_EQ(first.output, second.output);
   EXPECT_NE(first.output, other.output);
 }
 
 TEST(MmSandbox, DumpShowsEveryoneOnThePitchMovedFromTheKickOff) {
-  const RUN start = run_sandbox(sandbox_arguments(77, 0, "--dump"));
-  const RUN later = run_sandbox(sandbox_arguments(77, 3600, "--dump"));
-  ASSERT_EQ(start.status, 0) << start.output;
-  ASSERT_EQ(later.status, 0) << later.output;
+  const PROGRAM_RUN start = run_sandbox(sandbox_arguments(77, 0, "--dump"));
+  const PROGRAM_RUN later = run_sandbox(sandbox_arguments(77, 3600, "--dump"));
+  ASSERT_EQ(start.exit_code, 0) << start.output;
+  ASSERT_EQ(later.exit_code, 0) << later.output;
   const std::vector<ROW> before = parse_dump(start.output);
   const std::vector<ROW> after = parse_dump(later.output);
   ASSERT_EQ(before.size(), 30u);
@@ -90,11 +78,11 @@ TEST(MmSandbox, BadArgumentsAreRefusedWithUsage) {
   for (const char* arguments : {"--seed 1 --fixed-dt 0.01 --ticks 5", "--data . --seed 1 --fixed-dt 0 --ticks 5",
                                 "--data . --seed x --fixed-dt 0.01 --ticks 5", "--data . --fixed-dt 0.01 --ticks -1",
                                 "--data . --fixed-dt 0.01 --ticks 5 --fast"}) {
-    const RUN run = run_sandbox(arguments);
-    EXPECT_NE(run.status, 0) << arguments;
+    const PROGRAM_RUN run = run_sandbox(arguments);
+    EXPECT_NE(run.exit_code, 0) << arguments;
     EXPECT_NE(run.output.find("usage: mm_sandbox"), std::string::npos) << arguments;
   }
-  const RUN missing = run_sandbox("--data /nonexistent-tree --seed 1 --fixed-dt 0.01 --ticks 5 --hash");
-  EXPECT_NE(missing.status, 0);
+  const PROGRAM_RUN missing = run_sandbox("--data /nonexistent-tree --seed 1 --fixed-dt 0.01 --ticks 5 --hash");
+  EXPECT_NE(missing.exit_code, 0);
   EXPECT_NE(missing.output.find("cannot enter"), std::string::npos);
 }

@@ -1,29 +1,16 @@
 // The engine demo run as a program on the headless backend against the golden frame.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.h"
+
 namespace {
 
-struct RUN {
-  int exit_code = -1;
-  std::string output;
-};
-
-RUN run(const std::string& arguments, const std::string& environment = "") {
-  const std::string command =
-      "TRYZONE_PLATFORM=headless " + environment + " " + TRYZONE_BIN_DIR + "/engine_demo " + arguments + " 2>&1";
-  RUN r;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) r.output += buffer;
-  const int status = pclose(pipe);
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+PROGRAM_RUN run(const std::string& arguments, const std::string& environment = "") {
+  return run_program("TRYZONE_PLATFORM=headless " + environment + " " + TRYZONE_BIN_DIR + "/engine_demo " + arguments +
+                     " 2>&1");
 }
 
 struct ENGINE_DEMO : ::testing::Test {
@@ -38,13 +25,13 @@ struct ENGINE_DEMO : ::testing::Test {
 };
 
 TEST_F(ENGINE_DEMO, TheSceneMatchesTheGoldenFrame) {
-  const RUN r = run("--data " + folder.string() + " --frames 3 --compare " + golden);
+  const PROGRAM_RUN r = run("--data " + folder.string() + " --frames 3 --compare " + golden);
   EXPECT_EQ(r.exit_code, 0) << r.output;
 }
 
 TEST_F(ENGINE_DEMO, OneChangedVertexColourFailsTheComparisonAndWritesADiff) {
   std::filesystem::remove("engine_scene_diff.png");
-  const RUN r = run("--data " + folder.string() + " --frames 3 --change-vertex-colour --compare " + golden);
+  const PROGRAM_RUN r = run("--data " + folder.string() + " --frames 3 --change-vertex-colour --compare " + golden);
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_TRUE(std::filesystem::exists("engine_scene_diff.png"));
   EXPECT_TRUE(std::filesystem::exists("engine_scene_actual.png"));
@@ -53,7 +40,7 @@ TEST_F(ENGINE_DEMO, OneChangedVertexColourFailsTheComparisonAndWritesADiff) {
 TEST_F(ENGINE_DEMO, ReportGivesTheModeTheDeviceAndTheTestResults) {
   EXPECT_EQ(run("--data " + folder.string() + " --report").output,
             "640x480 has_3d_device=1 alpha=1 colourkey=1 lastpixel=0\n");
-  const RUN without = run("--data " + folder.string() + " --report", "TRYZONE_FAULTS=no_hardware_device");
+  const PROGRAM_RUN without = run("--data " + folder.string() + " --report", "TRYZONE_FAULTS=no_hardware_device");
   EXPECT_NE(without.output.find("has_3d_device=0"), std::string::npos) << without.output;
 }
 
@@ -67,13 +54,13 @@ TEST_F(ENGINE_DEMO, EverySoftwareSceneMatchesItsGoldenFrame) {
                 {"quads_tinted", "engine_quads_tinted"}};
   for (const auto& s : scenes) {
     const std::string file = std::string(TRYZONE_SOURCE_DIR) + "/tests/golden/" + s.golden + ".png";
-    const RUN r = run("--data " + folder.string() + " --sw --scene " + s.scene + " --frames 3 --compare " + file);
+    const PROGRAM_RUN r = run("--data " + folder.string() + " --sw --scene " + s.scene + " --frames 3 --compare " + file);
     EXPECT_EQ(r.exit_code, 0) << s.scene << ": " << r.output;
   }
 }
 
 TEST_F(ENGINE_DEMO, TheSoftwareSceneDiffersFromTheHardwareOne) {
-  const RUN r = run("--data " + folder.string() + " --sw --frames 1 --compare " + golden);
+  const PROGRAM_RUN r = run("--data " + folder.string() + " --sw --frames 1 --compare " + golden);
   EXPECT_EQ(r.exit_code, 1) << r.output;
 }
 

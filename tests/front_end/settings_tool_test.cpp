@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace {
 
-struct RUN_RESULT {
-  int exit_code;
-  std::string output;
-};
-
-RUN_RESULT run_tool(const std::string& arguments) {
-  const std::string command = std::string(TRYZONE_BIN_DIR) + "/settings_tool " + arguments + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  RUN_RESULT result{-1, ""};
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+PROGRAM_RUN run_tool(const std::string& arguments) {
+  return run_program(std::string(TRYZONE_BIN_DIR) + "/settings_tool " + arguments + " 2>&1");
 }
 
 std::vector<char> read_whole(const std::filesystem::path& path) {
@@ -45,12 +32,12 @@ bool has_line_with(const std::string& output, const std::string& start, const st
 TEST(SettingsTool, ConfigInitCreatesTheFileAndASecondRunLeavesItAlone) {
   const std::filesystem::path folder = "settings_tool_init";
   std::filesystem::remove_all(folder);
-  const RUN_RESULT first = run_tool("config-init " + folder.string());
+  const PROGRAM_RUN first = run_tool("config-init " + folder.string());
   ASSERT_EQ(first.exit_code, 0) << first.output;
   const std::vector<char> created = read_whole(folder / "tzx7.cfg");
   ASSERT_EQ(created.size(), 5636u);
 
-  const RUN_RESULT second = run_tool("config-init " + folder.string());
+  const PROGRAM_RUN second = run_tool("config-init " + folder.string());
   ASSERT_EQ(second.exit_code, 0) << second.output;
   EXPECT_TRUE(read_whole(folder / "tzx7.cfg") == created);
 
@@ -58,7 +45,7 @@ TEST(SettingsTool, ConfigInitCreatesTheFileAndASecondRunLeavesItAlone) {
       read_whole(std::string(TRYZONE_SOURCE_DIR) + "/tests/front_end/golden/headless_default_tzx7.cfg");
   EXPECT_TRUE(created == golden);
 
-  const RUN_RESULT dump = run_tool("config-dump " + (folder / "tzx7.cfg").string());
+  const PROGRAM_RUN dump = run_tool("config-dump " + (folder / "tzx7.cfg").string());
   ASSERT_EQ(dump.exit_code, 0) << dump.output;
   EXPECT_EQ(dump.output.rfind("version 11\n", 0), 0u) << dump.output;
   EXPECT_TRUE(has_line_with(dump.output, "device 14:", "\"Key Config 1\"")) << dump.output;
@@ -74,7 +61,7 @@ TEST(SettingsTool, ConfigInitCreatesTheFileAndASecondRunLeavesItAlone) {
 TEST(SettingsTool, ConfigDumpRefusesAFileOfTheWrongSize) {
   const std::filesystem::path file = "settings_tool_short.cfg";
   std::ofstream(file, std::ios::binary) << "short";
-  const RUN_RESULT dump = run_tool("config-dump " + file.string());
+  const PROGRAM_RUN dump = run_tool("config-dump " + file.string());
   EXPECT_EQ(dump.exit_code, 1);
   EXPECT_NE(dump.output.find("not a configuration file"), std::string::npos) << dump.output;
   EXPECT_EQ(run_tool("config-dump no_such_file.cfg").exit_code, 1);
@@ -90,7 +77,7 @@ TEST(SettingsTool, StringPrintsTextsAsUtf8) {
       {"329 fr", "Quitter l'Entra\xc3\xae" "nement ?\n"},
   };
   for (const auto& [arguments, expected] : cases) {
-    const RUN_RESULT result = run_tool("string " + arguments);
+    const PROGRAM_RUN result = run_tool("string " + arguments);
     EXPECT_EQ(result.exit_code, 0) << arguments;
     EXPECT_EQ(result.output, expected) << arguments;
   }

@@ -3,29 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace {
 
-struct RUN {
-  int status = -1;
-  std::string output;
-};
-
-RUN run_tool(const std::string& command_line) {
-  const std::string command = std::string(TRYZONE_BIN_DIR) + "/" + command_line + " 2>&1";
-  RUN run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  run.status = pclose(pipe);
-  return run;
+PROGRAM_RUN run_tool(const std::string& command_line) {
+  return run_program(std::string(TRYZONE_BIN_DIR) + "/" + command_line + " 2>&1");
 }
 
 struct LINE {
@@ -61,8 +49,8 @@ std::vector<LINE> parse_trace(const std::string& text) {
 }
 
 TEST(BallFlightTrace, AKickBouncesLowerEachTimeAndRestsOnTheForecast) {
-  const RUN run = run_tool("ball_trace --from 0 1 0 --velocity 15 15 0");
-  ASSERT_EQ(run.status, 0) << run.output;
+  const PROGRAM_RUN run = run_tool("ball_trace --from 0 1 0 --velocity 15 15 0");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
   const std::vector<LINE> lines = parse_trace(run.output);
   std::vector<LINE> events;
   std::vector<LINE> passed;
@@ -105,8 +93,8 @@ TEST(BallFlightTrace, AKickBouncesLowerEachTimeAndRestsOnTheForecast) {
 TEST(BallFlightTrace, BadArgumentsAreRefusedWithUsage) {
   for (const char* arguments : {"", "--from 0 1 0", "--from 0 1 --velocity 1 2 3", "--from 0 1 0 --velocity 1 2 x",
                                 "--from 0 1 0 --velocity 1 2 3 --dt 0", "--from 0 1 0 --velocity 1 2 3 --fast"}) {
-    const RUN run = run_tool(std::string("ball_trace ") + arguments);
-    EXPECT_NE(run.status, 0) << arguments;
+    const PROGRAM_RUN run = run_tool(std::string("ball_trace ") + arguments);
+    EXPECT_NE(run.exit_code, 0) << arguments;
     EXPECT_NE(run.output.find("usage: ball_trace"), std::string::npos) << arguments;
   }
 }
@@ -118,16 +106,16 @@ TEST(PlayerCollisionsSandbox, AHeapOfPlayersRepeatsExactlyAndStaysFinite) {
   }
   const std::string arguments = std::string("mm_sandbox --data ") + TRYZONE_DATA_DIR +
                                 " --seed 77 --fixed-dt 0.0166667 --heap --ticks 600 ";
-  const RUN first = run_tool(arguments + "--hash");
-  const RUN second = run_tool(arguments + "--hash");
-  ASSERT_EQ(first.status, 0) << first.output;
+  const PROGRAM_RUN first = run_tool(arguments + "--hash");
+  const PROGRAM_RUN second = run_tool(arguments + "--hash");
+  ASSERT_EQ(first.exit_code, 0) << first.output;
   ASSERT_EQ(first.output.size(), 17u) << first.output;
   EXPECT_EQ(first.output, second.output);
-  const RUN spread = run_tool(std::string("mm_sandbox --data ") + TRYZONE_DATA_DIR +
+  const PROGRAM_RUN spread = run_tool(std::string("mm_sandbox --data ") + TRYZONE_DATA_DIR +
                               " --seed 77 --fixed-dt 0.0166667 --ticks 600 --hash");
   EXPECT_NE(first.output, spread.output);
-  const RUN start = run_tool(arguments.substr(0, arguments.find("--ticks")) + "--ticks 0 --dump");
-  ASSERT_EQ(start.status, 0) << start.output;
+  const PROGRAM_RUN start = run_tool(arguments.substr(0, arguments.find("--ticks")) + "--ticks 0 --dump");
+  ASSERT_EQ(start.exit_code, 0) << start.output;
   std::istringstream in(start.output);
   std::string row;
   std::getline(in, row);

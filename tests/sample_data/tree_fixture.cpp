@@ -1,9 +1,7 @@
 #include "tree_fixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -25,16 +23,7 @@ std::string quoted(const std::string& text) {
 TOOL_RUN run_sample_data(const std::vector<std::string>& arguments) {
   std::string command = quoted(std::string(TRYZONE_BIN_DIR) + "/sample_data");
   for (const std::string& argument : arguments) command += " " + quoted(argument);
-  command += " 2>&1";
-  TOOL_RUN run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-  return run;
+  return run_program(command + " 2>&1");
 }
 
 std::vector<LISTED_FILE> read_manifest() {

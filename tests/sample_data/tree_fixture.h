@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-struct TOOL_RUN {
-  int exit_code = -1;
-  std::string output;  // standard output and standard error together
-};
+#include "support/program_run.h"
+
+// A run of the generator; its output holds standard output and standard error together.
+using TOOL_RUN = PROGRAM_RUN;
 
 // Runs bin/sample_data with the arguments.
 TOOL_RUN run_sample_data(const std::vector<std::string>& arguments);
