@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/program_run.h"
 
 extern char** environ;
 
@@ -23,10 +23,10 @@ GAME_RUN run_game(const std::vector<std::string>& arguments, const std::string& 
 GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
                                   const std::function<void(const fs::path& tree)>& change, const std::string& platform) {
   GAME_RUN run;
-  std::string pattern = (fs::temp_directory_path() / "tryzone_e2e_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return run;
-  fs::path tree = pattern;
-  fs::copy(TRYZONE_DATA_DIR, tree, fs::copy_options::recursive);
+  const TEMP_FOLDER folder("tryzone_e2e");
+  if (folder.path().empty()) return run;
+  const fs::path& tree = folder.path();
+  copy_data_tree(tree);
   change(tree);
   fs::path stderr_path = tree / "stderr.txt";
 
@@ -59,6 +59,5 @@ GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
   std::stringstream text;
   text << in.rdbuf();
   run.error_output = text.str();
-  fs::remove_all(tree);
   return run;
 }

@@ -1,21 +1,15 @@
 // The match runner run as a program in a copy of the sample tree's data folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RUN {
-  int exit_code = -1;
-  std::string output;
-};
 
 class MatchRunner : public ::testing::Test {
  protected:
@@ -23,25 +17,17 @@ class MatchRunner : public ::testing::Test {
     tree_ = fs::current_path() / "runner_tree";
     fs::remove_all(tree_);
     fs::create_directories(tree_);
-    fs::copy(fs::path(TRYZONE_DATA_DIR) / "data", tree_ / "data", fs::copy_options::recursive);
+    copy_data_tree(tree_, "data");
   }
   void TearDown() override { fs::remove_all(tree_); }
-  RUN run(const std::string& arguments) {
-    std::string command = std::string(TRYZONE_BIN_DIR) + "/match_runner --data " + tree_.string() + " " + arguments;
-    RUN result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.output += buffer.data();
-    int status = pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+  PROGRAM_RUN run(const std::string& arguments) {
+    return run_program(std::string(TRYZONE_BIN_DIR) + "/match_runner --data " + tree_.string() + " " + arguments);
   }
   fs::path tree_;
 };
 
 TEST_F(MatchRunner, TheMatchStartCallsTheKickOffAfterEightSecondsAndStopsAtTheUnbuiltKickOffSetUp) {
-  RUN first = run("--seed 1 --step-ms 16 --half 240");
+  PROGRAM_RUN first = run("--seed 1 --step-ms 16 --half 240");
   EXPECT_EQ(first.exit_code, 3) << first.output;
   const char* expected[] = {
       "phase: t=0.000 stopped=0.000 running=0.000 id=62 match_start_phase cause=start\n",
@@ -66,19 +52,19 @@ TEST_F(MatchRunner, TheMatchStartCallsTheKickOffAfterEightSecondsAndStopsAtTheUn
   ASSERT_EQ(std::sscanf(first.output.c_str() + decision, "decision: t=%f stopped=%f", &total, &stopped), 2);
   EXPECT_GT(stopped, 8.0f);
   EXPECT_LT(stopped, 8.05f);
-  RUN second = run("--seed 1 --step-ms 16 --half 240");
+  PROGRAM_RUN second = run("--seed 1 --step-ms 16 --half 240");
   EXPECT_EQ(second.output, first.output);
 }
 
 TEST_F(MatchRunner, WithTheRefereeOffTheKickOffSetUpIsReachedToo) {
-  RUN result = run("--seed 1 --step-ms 16 --half 240 --referee-off");
+  PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --referee-off");
   EXPECT_EQ(result.exit_code, 3) << result.output;
   EXPECT_NE(result.output.find("stopped: phase 1 kick_off_setup_phase is not built"), std::string::npos)
       << result.output;
 }
 
 TEST_F(MatchRunner, TheTimeCapAndBadUseHaveTheirOwnExitCodes) {
-  RUN capped = run("--seed 1 --step-ms 16 --max-time 5");
+  PROGRAM_RUN capped = run("--seed 1 --step-ms 16 --max-time 5");
   EXPECT_EQ(capped.exit_code, 4) << capped.output;
   EXPECT_NE(capped.output.find("stopped: time cap"), std::string::npos) << capped.output;
   EXPECT_EQ(run("--kick-off 2").exit_code, 1);
@@ -86,7 +72,7 @@ TEST_F(MatchRunner, TheTimeCapAndBadUseHaveTheirOwnExitCodes) {
 }
 
 TEST_F(MatchRunner, TheOtherTeamKicksOffWhenAsked) {
-  RUN result = run("--seed 1 --step-ms 16 --kick-off 1 --home 5 --away 6");
+  PROGRAM_RUN result = run("--seed 1 --step-ms 16 --kick-off 1 --home 5 --away 6");
   EXPECT_EQ(result.exit_code, 3) << result.output;
   EXPECT_NE(result.output.find("type=26 team=1"), std::string::npos) << result.output;
 }

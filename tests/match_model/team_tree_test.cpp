@@ -2,12 +2,13 @@
 // run on them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "match_model/team_file.h"
 #include "match_model/team_fixture.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -18,24 +19,16 @@ const fs::path tool = fs::path(TRYZONE_BIN_DIR) / "teamfile";
 
 // Output and exit status of a command.
 std::string run(const std::string& command, int& status) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return output;
-  }
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int raw = pclose(pipe);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return output;
+  PROGRAM_RUN run = run_program(command + " 2>&1");
+  status = run.exit_code;
+  return std::move(run.output);
 }
 
 TEST(TeamFile, SampleTreeTeamsLoadIntoTheSlots) {
   if (!fs::exists(tree_teams)) GTEST_SKIP() << "no sample tree built at " << TRYZONE_DATA_DIR;
   SCOPED_TEAM_FOLDER folder("sample_tree");
-  fs::copy(tree_teams, "data/teams", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::copy(tree_teams.parent_path() / "user_teams", "data/user_teams", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  copy_data_tree(fs::current_path(), "data/teams");
+  copy_data_tree(fs::current_path(), "data/user_teams");
   for (int32_t id = 0; id < TEAM_ID_COUNT; ++id) {
     SQUAD* by_default = load_default_team_squad(id, 0);
     ASSERT_NE(by_default, nullptr) << team_file_base_name(id);

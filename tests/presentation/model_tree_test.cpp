@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/file_io.h"
@@ -19,6 +18,7 @@
 #include "presentation/model_paths.h"
 #include "presentation/model_variant.h"
 #include "sample_data/skeleton_offsets.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -199,23 +199,16 @@ TEST(ModelTreeGeneration, TwoGenerationsAreByteIdentical) {
 
 // Runs a tool and gives its exit status and standard output.
 int run_tool(const std::string& command, std::string& output) {
-  output.clear();
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  PROGRAM_RUN run = run_program(command);
+  output = std::move(run.output);
+  return run.exit_code;
 }
 
 TEST(ModelInspect, ChecksTheTreeAndNamesATruncatedModel) {
   const std::filesystem::path copy = std::filesystem::current_path() / "inspect_copy";
   std::filesystem::remove_all(copy);
   std::filesystem::create_directories(copy / "game/data");
-  for (const char* folder : {"pgfs", "qrms", "stadia"}) {
-    std::filesystem::copy(std::filesystem::path(TRYZONE_DATA_DIR) / "game/data" / folder, copy / "game/data" / folder,
-                          std::filesystem::copy_options::recursive);
-  }
+  for (const char* folder : {"pgfs", "qrms", "stadia"}) copy_data_tree(copy, std::filesystem::path("game/data") / folder);
   const std::string tool = std::string(TRYZONE_BIN_DIR) + "/model_inspect --check " + copy.string();
   std::string output;
   EXPECT_EQ(run_tool(tool, output), 0) << output;
