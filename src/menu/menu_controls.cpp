@@ -561,15 +561,40 @@ void bar_moved(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) {
   SLIDER_BODY* bar = slider_of(icon);
   LIST_BODY* l = list_of_owner(bar->parts.second_owner);
   if (l == nullptr) return;
-  l->scroll = *bar->value;
+  if (bar == l->vertical_bar) {
+    l->scroll = *bar->value;
+  } else {
+    l->x = -*bar->value;  // the list moves across under its box
+  }
   hide_list_control(l);
   show_list_control(l);
 }
 
-void free_vertical_bar(LIST_BODY* l) {
-  if (l->vertical_bar == nullptr) return;
-  MENU_CONTROL* control = l->vertical_bar->header.owner;
-  hide_slider(l->vertical_bar);
+// One of a list's two scroll bars.
+struct LIST_BAR {
+  SLIDER_BODY** bar;
+  int32_t* value;
+  const CONTROL_PART_BLOCK* parts;
+  int32_t flags, x, y, orientation;
+  int32_t content, box;
+};
+
+LIST_BAR vertical_of(LIST_BODY* l) {
+  return {&l->vertical_bar, &l->vertical_value, &l->vertical_parts, l->vertical_bar_flags, l->vertical_bar_x,
+          l->vertical_bar_y, 1, list_content_height(l), l->box_bottom - l->box_top};
+}
+
+LIST_BAR horizontal_of(LIST_BODY* l) {
+  int32_t widest = 0;
+  for (CONTROL_NODE* n = l->items->first; n != nullptr; n = n->next) widest = std::max(widest, control_width(n->control));
+  return {&l->horizontal_bar, &l->horizontal_value, &l->horizontal_parts, l->horizontal_bar_flags, l->horizontal_bar_x,
+          l->horizontal_bar_y, 0, widest, l->box_right - l->box_left};
+}
+
+void free_bar(LIST_BODY* l, SLIDER_BODY** bar_slot) {
+  if (*bar_slot == nullptr) return;
+  MENU_CONTROL* control = (*bar_slot)->header.owner;
+  hide_slider(*bar_slot);
   // The bar sits in the list's own sub-list; take it out and free it.
   MENU_CONTROL* list_control = l->header.owner;
   CONTROL_LIST* sub = list_control != nullptr ? list_control->sub_list : nullptr;
@@ -587,51 +612,57 @@ void free_vertical_bar(LIST_BODY* l) {
   }
   delete_body(control->kind, control->body);
   delete control;
-  l->vertical_bar = nullptr;
+  *bar_slot = nullptr;
 }
 
-void lay_out_vertical_bar(LIST_BODY* l) {
-  const int32_t box_height = l->box_bottom - l->box_top;
-  const int32_t content = list_content_height(l);
-  if ((l->header.flags & LIST_NO_VERTICAL_BAR) != 0) return;
-  if (content <= box_height) {
-    free_vertical_bar(l);
-    if (page_owner == l) {
-      previous_page_callback = next_page_callback = page_up_callback = page_down_callback = nullptr;
-      page_owner = nullptr;
-    }
-    return;
+// Makes, updates or frees one bar; true while the bar is needed.
+bool lay_out_bar(LIST_BODY* l, const LIST_BAR& axis) {
+  if (axis.content <= axis.box) {
+    free_bar(l, axis.bar);
+    return false;
   }
-  if (l->vertical_bar == nullptr) {
+  if (*axis.bar == nullptr) {
     MENU_CONTROL* list_control = l->header.owner;
     if (list_control->sub_list == nullptr) new_control_list(&list_control->sub_list);
     MENU_CONTROL definition;
     SLIDER_BODY bar_def;
     bar_def.header.size = SIZE_SLIDER;
-    bar_def.header.flags = l->vertical_bar_flags != 0 ? l->vertical_bar_flags : 1;
-    bar_def.parts = l->vertical_parts;
-    bar_def.x = l->vertical_bar_x;
-    bar_def.y = l->vertical_bar_y;
-    bar_def.orientation = 1;
-    bar_def.minimum = 0;
-    bar_def.maximum = content - box_height;
-    bar_def.visible_size = bar_def.page_step = box_height;
+    bar_def.header.flags = axis.flags != 0 ? axis.flags : 1;
+    bar_def.parts = *axis.parts;
+    bar_def.x = axis.x;
+    bar_def.y = axis.y;
+    bar_def.orientation = axis.orientation;
+    bar_def.maximum = axis.content - axis.box;
+    bar_def.visible_size = bar_def.page_step = axis.box;
     bar_def.parts.second_owner = l;
     for (auto& callback : bar_def.callbacks) callback = bar_moved;
     definition.kind = CONTROL_SLIDER;
     definition.body = &bar_def;
     MENU_CONTROL* bar = create_control(list_control->sub_list, list_control, CONTROL_SLIDER, &definition, nullptr);
-    l->vertical_bar = control_body<SLIDER_BODY>(bar);
-    l->vertical_bar->value = &l->vertical_value;
-    show_slider(l->vertical_bar);
+    *axis.bar = control_body<SLIDER_BODY>(bar);
+    (*axis.bar)->value = axis.value;
+    show_slider(*axis.bar);
   }
-  l->vertical_bar->maximum = content - box_height;
-  l->vertical_value = clamp_value(l->vertical_bar, l->vertical_value);
-  place_slider_knob(l->vertical_bar);
-  previous_page_callback = page_previous;
-  next_page_callback = page_next;
-  page_up_callback = page_down_callback = page_nothing;
-  page_owner = l;
+  (*axis.bar)->maximum = axis.content - axis.box;
+  *axis.value = clamp_value(*axis.bar, *axis.value);
+  place_slider_knob(*axis.bar);
+  return true;
+}
+
+void lay_out_scroll_bars(LIST_BODY* l) {
+  if ((l->header.flags & LIST_NO_VERTICAL_BAR) == 0) {
+    if (lay_out_bar(l, vertical_of(l))) {
+      previous_page_callback = page_previous;
+      next_page_callback = page_next;
+      page_up_callback = page_down_callback = page_nothing;
+      page_owner = l;
+    } else if (page_owner == l) {
+      // Only the list that set the page callbacks clears them.
+      previous_page_callback = next_page_callback = page_up_callback = page_down_callback = nullptr;
+      page_owner = nullptr;
+    }
+  }
+  if ((l->header.flags & LIST_NO_HORIZONTAL_BAR) == 0) lay_out_bar(l, horizontal_of(l));
 }
 
 void free_control(MENU_CONTROL* control);
@@ -656,7 +687,7 @@ void free_control(MENU_CONTROL* control) {
       previous_page_callback = next_page_callback = page_up_callback = page_down_callback = nullptr;
       page_owner = nullptr;
     }
-    l->vertical_bar = nullptr;  // freed with the sub-list
+    l->vertical_bar = l->horizontal_bar = nullptr;  // freed with the sub-list
     free_list_nodes(l->items);
   } else if (control->kind == CONTROL_CHOICE) {
     free_list_nodes(control_body<CHOICE_BODY>(control)->options);
@@ -1004,7 +1035,7 @@ void show_list_control(LIST_BODY* l) {
     show_control(n->control);
     y += control_height(n->control) + l->spacing;
   }
-  lay_out_vertical_bar(l);
+  lay_out_scroll_bars(l);
   l->shown = 1;
   (void)control;
 }

@@ -320,6 +320,7 @@ TEST_F(MenuControls, AListOneItemTooLongScrollsOnDownAndFocusesTheNewLastItem) {
   MENU_CONTROL* small_def = nullptr;
   new_control_def(CONTROL_LIST_KIND, &small_def);
   control_body<LIST_BODY>(small_def)->box_bottom = 200;
+  control_body<LIST_BODY>(small_def)->box_right = 200;
   MENU_CONTROL* small = create_control(list, nullptr, CONTROL_LIST_KIND, small_def, nullptr);
   free_control_def(&small_def);
   create_control(control_body<LIST_BODY>(small)->items, small, CONTROL_TEXT_ENTRY,
@@ -346,4 +347,39 @@ TEST_F(MenuControls, FreeingAListFreesEveryControlAndBody) {
   EXPECT_EQ(list, nullptr);
   EXPECT_EQ(mem_block_count(), blocks);
   new_control_list(&list);
+}
+
+TEST_F(MenuControls, AListWiderThanItsBoxGetsABarThatMovesItAcross) {
+  MENU_CONTROL* d = nullptr;
+  new_control_def(CONTROL_LIST_KIND, &d);
+  auto* ld = control_body<LIST_BODY>(d);
+  ld->box_top = 100;
+  ld->box_bottom = 200;
+  ld->box_left = 100;
+  ld->box_right = 124;  // three characters wide
+  ld->header.flags = LIST_NO_VERTICAL_BAR;
+  ld->horizontal_bar_x = 112;
+  ld->horizontal_bar_y = 210;
+  MENU_ICON track = picture(3), knob = picture(2);
+  track.width = 100;
+  knob.width = 20;
+  set_control_part_icons(&ld->horizontal_parts, &track, &knob, nullptr, nullptr);
+  MENU_CONTROL* list_control = create_control(list, nullptr, CONTROL_LIST_KIND, d, nullptr);
+  free_control_def(&d);
+  auto* l = control_body<LIST_BODY>(list_control);
+  MENU_CONTROL* item = create_control(l->items, list_control, CONTROL_TEXT_ENTRY, text_definition("abcdefgh", TEXT_MODE_NONE, 8, 0), nullptr);
+  set_control_position(item, 100, 100);
+  show_control_list(list);
+  ASSERT_NE(l->horizontal_bar, nullptr);
+  EXPECT_EQ(l->horizontal_bar->maximum, 8 * menu_test::FIXTURE_FONT_ADVANCE - 24);
+  EXPECT_EQ(previous_page_callback, nullptr);
+  MENU_ICON& bar_knob = l->horizontal_bar->parts.icons[PART_KNOB];
+  l->horizontal_value = 16;
+  bar_knob.slots[ICON_ACTIVATED].event(nullptr, &bar_knob, &screen);
+  EXPECT_EQ(l->x, -16);
+  // The list's own x is minus the scroll, so its items move left under the box.
+  EXPECT_EQ(control_body<TEXT_ENTRY_BODY>(item)->field.x, 100 - 16);
+  free_control_list(&list);
+  new_control_list(&list);
+  free_definitions();
 }
