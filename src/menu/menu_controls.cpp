@@ -358,8 +358,51 @@ void apply_key(TEXT_ENTRY_BODY* b, int32_t scan, bool shift) {
   ++b->cursor;
 }
 
+// Every slot of an icon takes the look (frames, font, timing) of one saved slot; events stay.
+void show_look(MENU_ICON& icon, const ICON_STATE_SLOT& look) {
+  for (ICON_STATE_SLOT& slot : icon.slots) {
+    slot.frames = look.frames;
+    slot.font = look.font;
+    slot.frame_count = look.frame_count;
+    slot.frame_time = look.frame_time;
+    if (slot.frame >= slot.frame_count) slot.frame = 0;
+  }
+}
+
+// Each slot gets back its own saved look.
+void restore_looks(MENU_ICON& icon, const ICON_STATE_SLOT* saved) {
+  for (int32_t i = 0; i < ICON_STATES; ++i) {
+    ICON_STATE_SLOT& slot = icon.slots[i];
+    slot.frames = saved[i].frames;
+    slot.font = saved[i].font;
+    slot.frame_count = saved[i].frame_count;
+    slot.frame_time = saved[i].frame_time;
+    if (slot.frame >= slot.frame_count) slot.frame = 0;
+  }
+}
+
+CHOICE_BODY* enclosing_choice(const TEXT_ENTRY_BODY* b) {
+  const MENU_CONTROL* control = b->header.owner;
+  if (control == nullptr || control->parent == nullptr || control->parent->kind != CONTROL_CHOICE) return nullptr;
+  return static_cast<CHOICE_BODY*>(control->parent->body);
+}
+
+// A field inside a choice, and the choice's title, in the look of a state (idle: their own looks).
+void choice_looks(TEXT_ENTRY_BODY* b, CHOICE_BODY* c, int32_t state) {
+  if (state == ICON_IDLE) {
+    restore_looks(b->field, b->saved_field_slots);
+    b->field_restored = 0;
+    if (c != nullptr) restore_looks(c->icons[CHOICE_TITLE_PART], c->saved_title_slots);
+    return;
+  }
+  show_look(b->field, b->saved_field_slots[state]);
+  b->field_restored = 1;
+  if (c != nullptr) show_look(c->icons[CHOICE_TITLE_PART], c->saved_title_slots[state]);
+}
+
 void text_field_idle(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) {
   TEXT_ENTRY_BODY* b = text_of(icon);
+  if (CHOICE_BODY* c = enclosing_choice(b)) choice_looks(b, c, ICON_IDLE);
   if (side_target == b) {
     side_target = nullptr;
     left_callback = right_callback = nullptr;
@@ -369,6 +412,7 @@ void text_field_idle(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) {
 
 void text_field_focused(ICON_STATE_SLOT* slot, MENU_ICON* icon, MENU_SCREEN* screen) {
   TEXT_ENTRY_BODY* b = text_of(icon);
+  if (CHOICE_BODY* c = enclosing_choice(b)) choice_looks(b, c, ICON_FOCUSED);
   if ((b->header.flags & TEXT_EDITABLE) != 0) {
     b->field.flags |= ICON_LEFT_RIGHT_CALLBACKS;
     side_target = b;
@@ -385,6 +429,7 @@ void text_field_focused(ICON_STATE_SLOT* slot, MENU_ICON* icon, MENU_SCREEN* scr
 
 void text_field_activated(ICON_STATE_SLOT* slot, MENU_ICON* icon, MENU_SCREEN* screen) {
   TEXT_ENTRY_BODY* b = text_of(icon);
+  if (CHOICE_BODY* c = enclosing_choice(b)) choice_looks(b, c, ICON_ACTIVATED);
   if ((b->header.flags & TEXT_LABEL_BESIDE) != 0) {
     b->label_shown = (b->header.flags & TEXT_LABEL_ALWAYS) != 0 ? 1 : static_cast<uint8_t>(b->label_shown ^ 1);
     MENU_CONTROL* control = b->header.owner;
@@ -473,6 +518,29 @@ void choice_previous(ICON_STATE_SLOT* slot, MENU_ICON* icon, MENU_SCREEN* screen
 
 void choice_title(ICON_STATE_SLOT* slot, MENU_ICON* icon, MENU_SCREEN* screen) {
   CHOICE_BODY* c = choice_of(icon);
+  MENU_CONTROL* option = option_at(c, c->current);
+  TEXT_ENTRY_BODY* text = option != nullptr && option->kind == CONTROL_TEXT_ENTRY ? control_body<TEXT_ENTRY_BODY>(option)
+                                                                                  : nullptr;
+  if (icon->state == ICON_IDLE) {
+    if (c->selected == 0) {
+      restore_looks(*icon, c->saved_title_slots);
+      if (text != nullptr) choice_looks(text, nullptr, ICON_IDLE);
+    }
+    return;
+  }
+  const int32_t look = icon->state < ICON_STATES ? static_cast<int32_t>(icon->state) : ICON_FOCUSED;
+  show_look(*icon, c->saved_title_slots[look]);
+  if (text != nullptr) {
+    choice_looks(text, nullptr, look);
+    // A focused title edits its text option as a focused field would.
+    if (icon->state == ICON_FOCUSED && (text->header.flags & TEXT_EDITABLE) != 0) {
+      side_target = text;
+      left_callback = text_cursor_left;
+      right_callback = text_cursor_right;
+      icon->flags |= ICON_LEFT_RIGHT_CALLBACKS;
+      text_entry_edit_step(text, slot, screen);
+    }
+  }
   const int32_t which = icon->state == ICON_FOCUSED ? CHOICE_TITLE_FOCUS
                         : icon->state == ICON_ACTIVATED ? CHOICE_TITLE_ACTIVATE
                                                         : CHOICE_TITLE_HOLD;
@@ -487,7 +555,7 @@ void show_choice(MENU_CONTROL* control, CHOICE_BODY* c) {
     title.flags = static_cast<uint16_t>(c->flags[CHOICE_TITLE_PART]) | (title.flags & ICON_CLIP_MASK);
     title.result = c->title_result;
     title.owner = c;
-    for (int32_t s : {ICON_FOCUSED, ICON_ACTIVATED, ICON_HELD}) title.slots[s].event = choice_title;
+    for (auto& title_slot : title.slots) title_slot.event = choice_title;
     on_screen(&title, x + c->title_x, y + c->title_y, c->groups[CHOICE_TITLE_PART]);
   }
   if ((c->header.flags & CHOICE_KEEP_CLIP) == 0 && c->clip > 0) {
@@ -1097,22 +1165,13 @@ void step_choice(CHOICE_BODY* c, int32_t direction, ICON_STATE_SLOT* slot, MENU_
   if (count == 0) return;
   if (MENU_CONTROL* option = option_at(c, c->current)) {
     hide_control(option);
-    if (option->kind == CONTROL_TEXT_ENTRY) {
-      TEXT_ENTRY_BODY* b = control_body<TEXT_ENTRY_BODY>(option);
-      std::memcpy(static_cast<void*>(b->field.slots), b->saved_field_slots, sizeof(b->saved_field_slots));
-    }
+    if (option->kind == CONTROL_TEXT_ENTRY) choice_looks(control_body<TEXT_ENTRY_BODY>(option), nullptr, ICON_IDLE);
   }
   c->current = (c->current + direction + count) % count;
   if (c->callbacks[CHOICE_CHANGE] != nullptr) c->callbacks[CHOICE_CHANGE](slot, &c->icons[CHOICE_TITLE_PART], screen);
   if (MENU_CONTROL* option = option_at(c, c->current)) {
     show_control(option);
-    if (option->kind == CONTROL_TEXT_ENTRY) {
-      TEXT_ENTRY_BODY* b = control_body<TEXT_ENTRY_BODY>(option);
-      for (auto& s : b->field.slots) {
-        s.frames = b->saved_field_slots[ICON_FOCUSED].frames;
-        s.font = b->saved_field_slots[ICON_FOCUSED].font;
-      }
-    }
+    if (option->kind == CONTROL_TEXT_ENTRY) choice_looks(control_body<TEXT_ENTRY_BODY>(option), nullptr, ICON_FOCUSED);
   }
   const int32_t which = direction > 0 ? CHOICE_NEXT : CHOICE_PREVIOUS;
   if (c->callbacks[which] != nullptr) c->callbacks[which](slot, &c->icons[CHOICE_TITLE_PART], screen);

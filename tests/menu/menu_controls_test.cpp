@@ -383,3 +383,36 @@ TEST_F(MenuControls, AListWiderThanItsBoxGetsABarThatMovesItAcross) {
   new_control_list(&list);
   free_definitions();
 }
+
+TEST_F(MenuControls, AFocusedChoiceTitleLightsItsOptionAndIdleGivesBothTheirLooks) {
+  constexpr int32_t LIT = 7;  // a font handle that stands for the focused look
+  MENU_CONTROL* d = nullptr;
+  new_control_def(CONTROL_CHOICE, &d);
+  auto* cd = control_body<CHOICE_BODY>(d);
+  cd->icons[CHOICE_TITLE_PART] = text("Level");
+  cd->icons[CHOICE_TITLE_PART].slots[ICON_FOCUSED].font = LIT;
+  cd->flags[CHOICE_TITLE_PART] = ICON_SELECTABLE;
+  MENU_CONTROL* choice = create_control(list, nullptr, CONTROL_CHOICE, d, nullptr);
+  free_control_def(&d);
+  auto* c = control_body<CHOICE_BODY>(choice);
+  MENU_CONTROL* od = text_definition("Hard", TEXT_MODE_NONE, 8, 0);
+  control_body<TEXT_ENTRY_BODY>(od)->saved_field_slots[ICON_FOCUSED].font = LIT;
+  MENU_CONTROL* option = create_control(c->options, choice, CONTROL_TEXT_ENTRY, od, nullptr);
+  show_control_list(list);
+  MENU_ICON& title = c->icons[CHOICE_TITLE_PART];
+  auto* field = &control_body<TEXT_ENTRY_BODY>(option)->field;
+  title.state = ICON_FOCUSED;
+  title.slots[ICON_FOCUSED].event(&title.slots[ICON_FOCUSED], &title, &screen);
+  for (int32_t s = 0; s < ICON_STATES; ++s) {
+    EXPECT_EQ(title.slots[s].font, LIT);
+    EXPECT_EQ(field->slots[s].font, LIT);
+  }
+  title.state = ICON_IDLE;
+  title.slots[ICON_IDLE].event(&title.slots[ICON_IDLE], &title, &screen);
+  EXPECT_EQ(title.slots[ICON_IDLE].font, font);
+  EXPECT_EQ(title.slots[ICON_FOCUSED].font, LIT);
+  EXPECT_EQ(field->slots[ICON_IDLE].font, font);
+  free_control_list(&list);
+  new_control_list(&list);
+  free_definitions();
+}
