@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "core/random.h"
 #include "engine/tga_file.h"
 #include "menu_screen_support.h"
 #include "platform/clock.h"
@@ -279,7 +280,8 @@ TEST_F(SubScreens, AnInnerSubScreenLeavesTheOuterOneFrozenParentAndTintInPlace) 
   EXPECT_EQ(subscreen_running, 0);
 }
 
-TEST_F(ScreenRunner, ABackdropScreenOpensAndClosesItsBackdrop) {
+namespace {
+void write_backdrop_files() {
   TGA_PICTURE picture_file;
   picture_file.width = 640;
   picture_file.height = 480;
@@ -293,6 +295,11 @@ TEST_F(ScreenRunner, ABackdropScreenOpensAndClosesItsBackdrop) {
   small.pixels.resize(320 * 240 * 4);
   menu_test::write_game_file("small.tga", tga_encode(small, 32, false));
   load_backdrop_tiles();
+}
+}  // namespace
+
+TEST_F(ScreenRunner, ABackdropScreenOpensAndClosesItsBackdrop) {
+  write_backdrop_files();
 
   const char* names[3] = {"", "backdrop.tga", ""};
   MENU_SCREEN screen;
@@ -337,4 +344,38 @@ TEST_F(ScreenRunner, AGrabbedSurfaceBecomesA640By480Picture) {
   delete[] pixels;
   grab_surface(source);
   platform::surface_release(source);  // the grab keeps its own copy
+}
+
+TEST_F(ScreenRunner, TransitionRowsDecideTheEntranceAndTheExit) {
+  write_backdrop_files();
+  const char* names[3] = {"", "backdrop.tga", ""};
+  struct CASE {
+    int32_t transition;
+    TRANSITION_ROW remembered;
+    int32_t backdrops_after;
+  };
+  // Seed 1 draws 41 (the new backdrop's parameter), then 18467: row 9 of the first table.
+  for (const CASE& c : {CASE{0, {0, 25}, 0}, CASE{3, {0, 4}, 1}, CASE{TRANSITION_RANDOM, {0, 10}, 1}}) {
+    destroy_all_backdrops();
+    random_seed(1);
+    SCRIPT run;
+    script = &run;
+    MENU_SCREEN screen;
+    std::vector<ICON_PLACEMENT> placements;
+    std::vector<MENU_ICON> icons;
+    make_screen(screen, placements, icons, 1, SCREEN_PICTURES | SCREEN_BACKDROP);
+    screen.backdrop_names = names;
+    screen.transition = c.transition;
+    run.at[2] = [] { menu_result = 1; };
+    const int32_t presents = platform::headless_window::present_count();
+    run_screen(&screen);
+    EXPECT_EQ(run.pass, 2);
+    EXPECT_EQ(current_transition().kind, c.remembered.kind) << c.transition;
+    EXPECT_EQ(current_transition().parameter, c.remembered.parameter) << c.transition;
+    // The entrance ran frames of its own before the two passes.
+    EXPECT_GT(platform::headless_window::present_count() - presents, 3) << c.transition;
+    int32_t active = 0;
+    for (int32_t i = 0; i < 2; ++i) active += backdrop_at(-1, i) != nullptr ? 1 : 0;
+    EXPECT_EQ(active, c.backdrops_after) << c.transition;
+  }
 }
