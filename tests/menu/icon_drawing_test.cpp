@@ -264,3 +264,43 @@ TEST_F(IconDrawing, NestedFreezesGiveBackEachLevelsOwnStates) {
   EXPECT_NE(hidden.flags & ICON_HIDDEN, 0u);
   EXPECT_EQ(frozen_levels(), 0);
 }
+
+TEST_F(IconDrawing, PicturesAreQueuedAtTheirDepthsAndModes) {
+  init_sprite_engine();
+  struct CASE {
+    uint32_t flags;
+    int32_t mode, depth;
+    bool overlay;
+  };
+  const CASE cases[] = {
+      {0, 64, 50, false},
+      {ICON_MODE_0, 0, 50, false},
+      {ICON_MODE_192, 192, 125, false},
+      {ICON_RAISED, 64, 125, false},
+      {ICON_OVERLAY, 64, 50, true},
+  };
+  for (const CASE& c : cases) {
+    sprite_lists_reset();
+    MENU_ICON icon = picture(0, c.flags);
+    add_icon(&icon, 100, 100, 1);
+    draw_icons(&screen);
+    const COMMAND_LIST_VIEW list = c.overlay ? current_overlay_list() : current_main_list();
+    ASSERT_EQ(list.count, 1) << c.flags;
+    EXPECT_EQ(list.start[0].mode, c.mode) << c.flags;
+    EXPECT_EQ(list.start[0].depth, c.depth) << c.flags;
+    EXPECT_EQ(list.start[0].sprite, frames[0]);
+    remove_icon(&icon);
+  }
+  // The pointer goes on top at depth 250.
+  sprite_lists_reset();
+  ICON_STATE_SLOT pointer;
+  pointer.frames = frames + 2;
+  pointer.frame_count = 1;
+  set_pointer_icon(&pointer);
+  screen.flags |= SCREEN_POINTER;
+  draw_icons(&screen);
+  ASSERT_EQ(current_main_list().count, 1);
+  EXPECT_EQ(current_main_list().start[0].depth, POINTER_DEPTH);
+  EXPECT_EQ(current_main_list().start[0].mode, 0);
+  sprite_lists_reset();
+}
