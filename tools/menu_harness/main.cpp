@@ -1,4 +1,4 @@
-// menu_harness --screen NAME --script FILE [--capture PASS]... [--prefix NAME] [--cap PASSES]
+// menu_harness --screen NAME --script FILE [--capture PASS]... [--prefix NAME] [--cap PASSES] [--software]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,10 +21,12 @@ int main(int argc, char** argv) {
       options.capture_passes.push_back(std::atoi(argv[++i]));
     } else if (arg == "--prefix" && has_value) {
       options.capture_prefix = argv[++i];
+    } else if (arg == "--software") {
+      options.software = true;
     } else if (arg == "--cap" && has_value) {
       options.pass_cap = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: menu_harness --screen NAME --script FILE [--capture PASS] [--prefix NAME] [--cap N]\n");
+      std::fprintf(stderr, "usage: menu_harness --screen NAME --script FILE [--capture PASS] [--prefix NAME] [--cap N] [--software]\n");
       return 1;
     }
   }

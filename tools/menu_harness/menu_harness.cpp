@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/menu_input_devices.h"
+#include "engine/draw_interface.h"
 #include "engine/engine_camera.h"
 #include "engine/engine_start.h"
 #include "engine/window_shell.h"
@@ -201,6 +202,7 @@ int32_t run_harness(const HARNESS_OPTIONS& options, std::string* error) {
   platform::headless_clock::set_present_step(HARNESS_PRESENT_MS);
   if (!write_harness_files(error)) return 1;
   engine_start(0, 0, 0, 0);
+  renderer_select(options.software || engine_has_3d_device() == 0 ? 1 : 0);
   clip_rect_set(0, 0, 0, screen_height(), screen_width());
   input_init(engine_instance(), engine_window());
   init_sprite_engine();

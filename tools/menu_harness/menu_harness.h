@@ -26,6 +26,7 @@ struct HARNESS_OPTIONS {
   std::vector<int32_t> capture_passes;
   std::string capture_prefix = "menu_screen";
   int32_t pass_cap = HARNESS_DEFAULT_CAP;
+  bool software = false;  // draw with the engine's software renderer
 };
 
 // 0 when the screen ended, 1 for bad options or script (reason in *error), 3 at the pass cap.
