@@ -99,15 +99,6 @@ void draw_test_square(int32_t row, float x, float y, float size, uint8_t vertex_
   frame_end();
 }
 
-IMAGE_DESC image_of(const std::vector<uint32_t>& pixels, int32_t width, int32_t height) {
-  IMAGE_DESC d;
-  d.width = width;
-  d.height = height;
-  d.pitch = width * 4;
-  d.pixels = pixels.data();
-  return d;
-}
-
 // The value a 1 by 1 white picture leaves in the back buffer's top-left pixel.
 uint32_t white_reference() {
   SURFACE* back = back_or_fatal();
@@ -135,7 +126,7 @@ int32_t test_alpha_support() {
 
   texture_set_format(16, 2);
   std::vector<uint32_t> texel{0x80FFFFFFu};
-  int32_t row = texture_create(name, image_of(texel, 1, 1));
+  int32_t row = texture_create(name, packed_image(texel.data(), 1, 1));
   texture_set_format(16, 1);
   fill_back(255);
   draw_test_square(row, 0, 0, 100, 255);
@@ -143,7 +134,7 @@ int32_t test_alpha_support() {
   texture_release(row, 1);
 
   texel[0] = 0xFFFFFFFFu;
-  row = texture_create(name, image_of(texel, 1, 1));
+  row = texture_create(name, packed_image(texel.data(), 1, 1));
   fill_back(255);
   draw_test_square(row, 50, 50, 100, 128);
   const uint32_t second = read_back_pixel(51, 51);
@@ -156,7 +147,7 @@ int32_t test_colour_key_support() {
   prepare_states();
   texture_set_format(16, 1);
   const std::vector<uint32_t> texels{0x00000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x00000000u};
-  const int32_t row = texture_create("test texture2 for config testing colourkeying", image_of(texels, 2, 2));
+  const int32_t row = texture_create("test texture2 for config testing colourkeying", packed_image(texels.data(), 2, 2));
   fill_back(255);
   draw_test_square(row, 100, 100, 100, 255);
   const uint32_t pixel = read_back_pixel(101, 101);
@@ -176,7 +167,7 @@ int32_t test_last_pixel(int32_t* correction) {
       steps[static_cast<size_t>(y * 16 + x)] = 0xFF000000u | grey << 16 | grey << 8 | grey;
     }
   }
-  const int32_t row = texture_create("test texture3 for config testing lastpixel", image_of(steps, 16, 16));
+  const int32_t row = texture_create("test texture3 for config testing lastpixel", packed_image(steps.data(), 16, 16));
   const int32_t kept = render_last_pixel();
   int32_t counts[2] = {};
   for (int32_t pass = 0; pass < 2; ++pass) {

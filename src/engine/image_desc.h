@@ -12,3 +12,13 @@ struct IMAGE_DESC {
   int16_t bits_per_pixel = 32;
   const void* pixels = nullptr;
 };
+
+// A 32-bit picture of the given size with rows packed one after another.
+inline IMAGE_DESC packed_image(const void* pixels, int32_t width, int32_t height) {
+  IMAGE_DESC d;
+  d.width = width;
+  d.height = height;
+  d.pitch = width * 4;
+  d.pixels = pixels;
+  return d;
+}

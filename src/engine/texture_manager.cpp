@@ -60,15 +60,6 @@ void add_hardware(int32_t row, int32_t flags, const IMAGE_DESC& image) {
   gl_texture_restore(rows[row].name);
 }
 
-IMAGE_DESC describe(const uint32_t* pixels, int32_t width, int32_t height) {
-  IMAGE_DESC d;
-  d.width = width;
-  d.height = height;
-  d.pitch = width * 4;
-  d.pixels = pixels;
-  return d;
-}
-
 int32_t current_alpha_mode() {
   int32_t bits = 0, mode = 0;
   texture_get_format(&bits, &mode);
@@ -106,7 +97,7 @@ int32_t texture_acquire(const char* name) {
     delete[] pixels;
     return row;
   }
-  add_hardware(row, texture_flags_for_format(current_alpha_mode(), false), describe(pixels, width, height));
+  add_hardware(row, texture_flags_for_format(current_alpha_mode(), false), packed_image(pixels, width, height));
   delete[] pixels;
   return row;
 }

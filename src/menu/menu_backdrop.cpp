@@ -61,15 +61,6 @@ int32_t power_of_two_at_least(int32_t v) { return v <= 1 ? 1 : static_cast<int32
 
 float uniform_draw() { return static_cast<float>(random_int()) / 32767.0f; }
 
-IMAGE_DESC image_of(const uint32_t* pixels, int32_t width, int32_t height) {
-  IMAGE_DESC d;
-  d.width = width;
-  d.height = height;
-  d.pitch = width * 4;
-  d.pixels = pixels;
-  return d;
-}
-
 // The tile's pixels into its texture: a fresh bitmap of the tile's power-of-two size made from
 // memory under the texture's name, so nothing is read from a file.
 int32_t fill_tile_texture(int32_t texture_index, const BACKDROP_TILE& t, const uint32_t* picture, int32_t picture_width) {
@@ -84,7 +75,7 @@ int32_t fill_tile_texture(int32_t texture_index, const BACKDROP_TILE& t, const u
   tile_name(texture_index, name, sizeof name);
   int32_t& row = tile_rows[static_cast<size_t>(texture_index)];
   if (row >= 0 && texture_refcount(row) == 0) texture_release(row, 1);
-  row = texture_create(name, image_of(bitmap.data(), t.texture_width, t.texture_height));
+  row = texture_create(name, packed_image(bitmap.data(), t.texture_width, t.texture_height));
   return row;
 }
 

@@ -74,6 +74,8 @@ void install_info_text_seam(const INFO_TEXT_SEAM* seam) { installed = seam != nu
 
 const INFO_TEXT_SEAM& info_text_seam() { return *installed; }
 
+const INFO_TEXT_SEAM& info_text_null_seam() { return null_seam; }
+
 void install_score_line_source(SCORE_LINE_SOURCE source) { score_line_source = source; }
 
 int32_t read_info_text_file(const char* path, int32_t first_slot, int32_t limit) {

@@ -63,6 +63,8 @@ struct INFO_TEXT_SEAM {
 
 void install_info_text_seam(const INFO_TEXT_SEAM* seam);
 const INFO_TEXT_SEAM& info_text_seam();
+// The do-nothing services, for callers that replace only a few of them.
+const INFO_TEXT_SEAM& info_text_null_seam();
 // The match tells the score line what to show; none: an empty line.
 using SCORE_LINE_SOURCE = void (*)(SCORE_LINE_STATE& out);
 void install_score_line_source(SCORE_LINE_SOURCE source);

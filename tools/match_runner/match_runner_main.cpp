@@ -163,16 +163,6 @@ const MATCH_FRONT_END_SEAM runner_front_end = {
     [] {},
 };
 
-const INFO_TEXT_SEAM runner_texts = {
-    [] { return static_cast<void*>(nullptr); },
-    [](int32_t) {},
-    [](const char*, void*) { return int32_t{0}; },
-    [](const char*, void*) { return int32_t{0}; },
-    [](const char*, float, float, void*) {},
-    [](int32_t, int32_t, int32_t, int32_t) { return int32_t{-1}; },
-    [](int32_t) {},
-    name_of_team,
-};
 
 void stop_on_unbuilt_phase(const MATCH_PHASE& phase) {
   std::printf("stopped: phase %d %s is not built\n", static_cast<int>(phase.id), phase.name());
@@ -208,6 +198,9 @@ int main(int argc, char** argv) {
   }
 
   install_front_end_seam(&runner_front_end);
+  // The runner draws nothing; it only names the teams in the captions.
+  static INFO_TEXT_SEAM runner_texts = info_text_null_seam();
+  runner_texts.team_name = name_of_team;
   install_info_text_seam(&runner_texts);
   install_unbuilt_phase_handler(stop_on_unbuilt_phase);
   match.watcher = &watcher;
