@@ -57,9 +57,13 @@ TEST_F(DisplayProbe, OpensATryzoneWindowUnderX) {
     GTEST_SKIP() << "xvfb-run or xwininfo missing";
   // The desktop's own libraries (D-Bus under SDL's video) keep memory to the end; only the window
   // is under test here.
-  const PROGRAM_RUN r =
-      run_program("xvfb-run -a sh -c 'ASAN_OPTIONS=detect_leaks=0 TRYZONE_PLATFORM=sdl \"" + PROBE + "\" --data \"" + folder +
-                  "\" --frames 120 & sleep 2; xwininfo -root -tree | grep -c \"\\\"Tryzone\\\"\"; wait $!' 2>/dev/null");
+  // The probe runs until closed; the window is looked for for up to 20 s (a loaded machine is
+  // slow to open it), then a termination request closes the probe, which must still exit 0.
+  const PROGRAM_RUN r = run_program(
+      "xvfb-run -a sh -c 'ASAN_OPTIONS=detect_leaks=0 TRYZONE_PLATFORM=sdl \"" + PROBE + "\" --data \"" + folder +
+      "\" --frames 0 & p=$!; n=0; i=0; while [ $i -lt 200 ]; do"
+      " if xwininfo -root -tree | grep -q \"\\\"Tryzone\\\"\"; then n=1; break; fi; sleep 0.1; i=$((i+1)); done;"
+      " echo $n; kill -TERM $p; wait $p' 2>/dev/null");
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_GE(std::atoi(r.output.c_str()), 1) << r.output;
 }
