@@ -90,3 +90,8 @@ extern SFX_BANK sfx_bank;
 const char* sfx_slot_effect_name(int32_t slot);
 // Which decision whistle slot a decision type gives; -1 for none.
 int32_t sfx_whistle_slot(int32_t decision_type, int32_t next_phase);
+
+struct MATCH_AUDIO_SEAM;
+// Puts the bank's four entries (start, unload, weather, decision whistle) into a match audio seam;
+// the whistle reads the next phase of the match's pending decision.
+void sfx_fill_audio_seam(MATCH_AUDIO_SEAM& seam);
