@@ -10,6 +10,8 @@
 
 #include "core/random.h"
 #include "core/sound_test_support.h"
+#include "match_flow/audio_seam.h"
+#include "match_flow/match.h"
 #include "sample_data/fka_writer.h"
 #include "support/program_run.h"
 
@@ -351,6 +353,35 @@ TEST_F(EffectBank, MissingCompressedFileFallsBackToTheWaveOrLeavesTheSlotEmpty) 
   EXPECT_EQ(rms(hear(200)), 0.0);
   sfx_bank.play_effect(4);
   EXPECT_GT(rms(hear(200)), 100.0);
+}
+
+TEST_F(EffectBank, MatchAudioSeamDrivesTheBankAndTheWhistleReadsThePendingDecisionsNextPhase) {
+  MATCH_AUDIO_SEAM seam = audio_seam();
+  sfx_fill_audio_seam(seam);
+  install_audio_seam(&seam);
+  weather_setting = 2;
+  audio_seam().sfx_start_match();
+  EXPECT_TRUE(SFX_BANK::is_loaded());
+  EXPECT_TRUE(playing(SFX_RAIN_SLOT));
+  audio_seam().sfx_update_weather(3.0f);
+  EXPECT_EQ(sfx_bank.sample(SFX_RAIN_SLOT).volume, 2);
+  struct STILL_PHASE : MATCH_PHASE {
+    using MATCH_PHASE::MATCH_PHASE;
+    void enter() override {}
+    void update() override {}
+    void late_update() override {}
+    MATCH_PHASE* next() override { return this; }
+  } try_phase(SFX_TRY_PHASE);
+  match.decision.live.next_phase = &try_phase;
+  audio_seam().sfx_play_decision_whistle(9);
+  EXPECT_TRUE(playing(42));
+  stop_all();
+  match.decision.live.next_phase = nullptr;
+  audio_seam().sfx_play_decision_whistle(9);
+  EXPECT_TRUE(playing(45));
+  audio_seam().sfx_unload();
+  EXPECT_FALSE(SFX_BANK::is_loaded());
+  install_audio_seam(nullptr);
 }
 
 TEST(EffectSamples, GeneratedEffectsSoundLikeWhatTheyName) {
