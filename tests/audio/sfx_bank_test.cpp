@@ -355,6 +355,18 @@ TEST_F(EffectBank, MissingCompressedFileFallsBackToTheWaveOrLeavesTheSlotEmpty) 
   EXPECT_GT(rms(hear(200)), 100.0);
 }
 
+TEST_F(EffectBank, CompressedFileShorterThanItsHeaderSaysIsRefusedAndSkipped) {
+  std::vector<uint8_t> cut = fka_mono_bytes(sine(300.0, 8000.0, 4000), 22050);
+  cut.resize(ADPCM_HEADER_BYTES + 10);
+  write_file_bytes(tree.path() / "sfx_data" / "kick06.FKA", cut);
+  start(0);
+  EXPECT_LT(sfx_bank.sample(7).handle, 0);
+  sfx_bank.play_effect(7);
+  EXPECT_EQ(rms(hear(200)), 0.0);
+  sfx_bank.unload();
+  EXPECT_EQ(sfx_bank.sample(7).handle, SFX_NO_HANDLE);
+}
+
 TEST_F(EffectBank, MatchAudioSeamDrivesTheBankAndTheWhistleReadsThePendingDecisionsNextPhase) {
   MATCH_AUDIO_SEAM seam = audio_seam();
   sfx_fill_audio_seam(seam);
