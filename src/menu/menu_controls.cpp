@@ -314,11 +314,18 @@ void text_cursor_left(MENU_SCREEN*);
 void text_cursor_right(MENU_SCREEN*);
 TEXT_ENTRY_BODY* side_target = nullptr;
 
+void follow_cursor(TEXT_ENTRY_BODY* b);
+
+// The menu input takes Left and Right before the edit step sees them, so these follow the cursor too.
 void text_cursor_left(MENU_SCREEN*) {
-  if (side_target != nullptr && side_target->cursor > 0) --side_target->cursor;
+  if (side_target == nullptr || side_target->cursor <= 0) return;
+  --side_target->cursor;
+  follow_cursor(side_target);
 }
 void text_cursor_right(MENU_SCREEN*) {
-  if (side_target != nullptr && side_target->cursor < side_target->length) ++side_target->cursor;
+  if (side_target == nullptr || side_target->cursor >= side_target->length) return;
+  ++side_target->cursor;
+  follow_cursor(side_target);
 }
 
 void apply_key(TEXT_ENTRY_BODY* b, int32_t scan, bool shift) {
@@ -503,6 +510,8 @@ void hide_text_entry(TEXT_ENTRY_BODY* b) {
 
 // ---- Choices ----
 
+void lay_out_choice_scroll(CHOICE_BODY* c);
+
 MENU_CONTROL* option_at(const CHOICE_BODY* c, int32_t index) {
   CONTROL_NODE* node = c->options != nullptr ? c->options->first : nullptr;
   for (int32_t i = 0; node != nullptr && i < index; ++i) node = node->next;
@@ -558,6 +567,7 @@ void show_choice(MENU_CONTROL* control, CHOICE_BODY* c) {
     for (auto& title_slot : title.slots) title_slot.event = choice_title;
     on_screen(&title, x + c->title_x, y + c->title_y, c->groups[CHOICE_TITLE_PART]);
   }
+  lay_out_choice_scroll(c);
   if ((c->header.flags & CHOICE_KEEP_CLIP) == 0 && c->clip > 0) {
     clip_rect_set(c->clip, y + c->box_top, x + c->box_left, y + c->box_bottom, x + c->box_right);
   }
@@ -638,34 +648,43 @@ void bar_moved(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) {
   show_list_control(l);
 }
 
-// One of a list's two scroll bars.
-struct LIST_BAR {
+// A scroll bar of a list or a choice: a live slider in its owner's sub-list.
+struct SCROLL_BAR {
+  MENU_CONTROL* owner;
+  void* second_owner;
+  ICON_CALLBACK moved;
   SLIDER_BODY** bar;
   int32_t* value;
   const CONTROL_PART_BLOCK* parts;
   int32_t flags, x, y, orientation;
   int32_t content, box;
+  int32_t clip;  // the bar's clip rectangle, or -1 for its owner's
 };
 
-LIST_BAR vertical_of(LIST_BODY* l) {
-  return {&l->vertical_bar, &l->vertical_value, &l->vertical_parts, l->vertical_bar_flags, l->vertical_bar_x,
-          l->vertical_bar_y, 1, list_content_height(l), l->box_bottom - l->box_top};
-}
-
-LIST_BAR horizontal_of(LIST_BODY* l) {
+int32_t widest_item(const LIST_BODY* l) {
   int32_t widest = 0;
   for (CONTROL_NODE* n = l->items->first; n != nullptr; n = n->next) widest = std::max(widest, control_width(n->control));
-  return {&l->horizontal_bar, &l->horizontal_value, &l->horizontal_parts, l->horizontal_bar_flags, l->horizontal_bar_x,
-          l->horizontal_bar_y, 0, widest, l->box_right - l->box_left};
+  return widest;
 }
 
-void free_bar(LIST_BODY* l, SLIDER_BODY** bar_slot) {
+SCROLL_BAR vertical_of(LIST_BODY* l) {
+  return {l->header.owner, l, bar_moved, &l->vertical_bar, &l->vertical_value, &l->vertical_parts,
+          l->vertical_bar_flags, l->vertical_bar_x, l->vertical_bar_y, 1, list_content_height(l),
+          l->box_bottom - l->box_top, -1};
+}
+
+SCROLL_BAR horizontal_of(LIST_BODY* l) {
+  return {l->header.owner, l, bar_moved, &l->horizontal_bar, &l->horizontal_value, &l->horizontal_parts,
+          l->horizontal_bar_flags, l->horizontal_bar_x, l->horizontal_bar_y, 0, widest_item(l),
+          l->box_right - l->box_left, -1};
+}
+
+void free_bar(MENU_CONTROL* owner, SLIDER_BODY** bar_slot) {
   if (*bar_slot == nullptr) return;
   MENU_CONTROL* control = (*bar_slot)->header.owner;
   hide_slider(*bar_slot);
-  // The bar sits in the list's own sub-list; take it out and free it.
-  MENU_CONTROL* list_control = l->header.owner;
-  CONTROL_LIST* sub = list_control != nullptr ? list_control->sub_list : nullptr;
+  // The bar sits in its owner's sub-list; take it out and free it.
+  CONTROL_LIST* sub = owner != nullptr ? owner->sub_list : nullptr;
   if (sub != nullptr) {
     for (CONTROL_NODE* n = sub->first; n != nullptr; n = n->next) {
       if (n->control != control) continue;
@@ -684,14 +703,14 @@ void free_bar(LIST_BODY* l, SLIDER_BODY** bar_slot) {
 }
 
 // Makes, updates or frees one bar; true while the bar is needed.
-bool lay_out_bar(LIST_BODY* l, const LIST_BAR& axis) {
+bool lay_out_bar(const SCROLL_BAR& axis) {
   if (axis.content <= axis.box) {
-    free_bar(l, axis.bar);
+    free_bar(axis.owner, axis.bar);
     return false;
   }
   if (*axis.bar == nullptr) {
-    MENU_CONTROL* list_control = l->header.owner;
-    if (list_control->sub_list == nullptr) new_control_list(&list_control->sub_list);
+    MENU_CONTROL* owner = axis.owner;
+    if (owner->sub_list == nullptr) new_control_list(&owner->sub_list);
     MENU_CONTROL definition;
     SLIDER_BODY bar_def;
     bar_def.header.size = SIZE_SLIDER;
@@ -702,24 +721,29 @@ bool lay_out_bar(LIST_BODY* l, const LIST_BAR& axis) {
     bar_def.orientation = axis.orientation;
     bar_def.maximum = axis.content - axis.box;
     bar_def.visible_size = bar_def.page_step = axis.box;
-    bar_def.parts.second_owner = l;
-    for (auto& callback : bar_def.callbacks) callback = bar_moved;
+    bar_def.parts.second_owner = axis.second_owner;
+    for (auto& callback : bar_def.callbacks) callback = axis.moved;
     definition.kind = CONTROL_SLIDER;
     definition.body = &bar_def;
-    MENU_CONTROL* bar = create_control(list_control->sub_list, list_control, CONTROL_SLIDER, &definition, nullptr);
+    MENU_CONTROL* bar = create_control(owner->sub_list, owner, CONTROL_SLIDER, &definition, nullptr);
     *axis.bar = control_body<SLIDER_BODY>(bar);
     (*axis.bar)->value = axis.value;
-    show_slider(*axis.bar);
+    if (axis.clip >= 0) {
+      for (MENU_ICON& icon : (*axis.bar)->parts.icons) {
+        icon.flags = (icon.flags & ~ICON_CLIP_MASK) | icon_clip_bits(axis.clip);
+      }
+    }
   }
   (*axis.bar)->maximum = axis.content - axis.box;
   *axis.value = clamp_value(*axis.bar, *axis.value);
+  show_slider(*axis.bar);  // again after the owner was hidden; nothing when on screen
   place_slider_knob(*axis.bar);
   return true;
 }
 
 void lay_out_scroll_bars(LIST_BODY* l) {
   if ((l->header.flags & LIST_NO_VERTICAL_BAR) == 0) {
-    if (lay_out_bar(l, vertical_of(l))) {
+    if (lay_out_bar(vertical_of(l))) {
       previous_page_callback = page_previous;
       next_page_callback = page_next;
       page_up_callback = page_down_callback = page_nothing;
@@ -730,7 +754,107 @@ void lay_out_scroll_bars(LIST_BODY* l) {
       page_owner = nullptr;
     }
   }
-  if ((l->header.flags & LIST_NO_HORIZONTAL_BAR) == 0) lay_out_bar(l, horizontal_of(l));
+  if ((l->header.flags & LIST_NO_HORIZONTAL_BAR) == 0) lay_out_bar(horizontal_of(l));
+}
+
+// ---- A choice's horizontal scroll ----
+
+// The bar moved: the current option is shown again at the new scroll.
+void choice_bar_moved(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) {
+  auto* c = static_cast<CHOICE_BODY*>(slider_of(icon)->parts.second_owner);
+  if (c == nullptr) return;
+  if (MENU_CONTROL* option = option_at(c, c->current)) {
+    hide_control(option);
+    show_control(option);
+  }
+}
+
+// A current option wider than the box of a clipped choice gets a bar with arrows; else no bar, no scroll. The
+// bar's arrows sit beside its track, outside a box as wide as the track, so the bar is clipped only by what
+// holds the choice.
+void lay_out_choice_scroll(CHOICE_BODY* c) {
+  MENU_CONTROL* control = c->header.owner;
+  const MENU_CONTROL* option = option_at(c, c->current);
+  const int32_t width = option != nullptr ? control_width(option) : 0;
+  const int32_t box = c->box_right - c->box_left;
+  if (c->clip > 0 && (c->header.flags & CHOICE_KEEP_CLIP) == 0 && width > box) {
+    lay_out_bar({control, c, choice_bar_moved, &c->horizontal_bar, &c->horizontal_value, &c->horizontal_parts,
+                 SLIDER_ARROWS, control_x(control) + c->horizontal_bar_x, control_y(control) + c->horizontal_bar_y, 0,
+                 width, box, parent_clip(control)});
+    return;
+  }
+  free_bar(control, &c->horizontal_bar);
+  c->horizontal_value = 0;
+}
+
+// ---- Following the cursor ----
+
+// The width of the text up to the cursor in the selected font.
+int32_t width_before_cursor(const TEXT_ENTRY_BODY* b) {
+  char before[1024];
+  const int32_t n = std::min(b->cursor, static_cast<int32_t>(sizeof(before) - 1));
+  std::memcpy(before, b->text, static_cast<size_t>(n));
+  before[n] = '\0';
+  return text_width(before);
+}
+
+// After a key, the parent list's or choice's horizontal scroll moves just enough to keep the cursor in the box.
+void follow_cursor(TEXT_ENTRY_BODY* b) {
+  MENU_CONTROL* control = b->header.owner;
+  MENU_CONTROL* parent = control != nullptr ? control->parent : nullptr;
+  if (parent == nullptr || (parent->kind != CONTROL_LIST_KIND && parent->kind != CONTROL_CHOICE)) return;
+  select_font(b->field.slots[b->field.state < ICON_STATES ? b->field.state : 0].font);
+  const int32_t before = width_before_cursor(b);
+  const char cursor[2] = {b->insert_mode != 0 ? b->insert_cursor : b->overwrite_cursor, '\0'};
+  const int32_t cursor_width = text_width(cursor);
+  int32_t at = control_x(control) + before;  // the cursor on screen at the scroll shown now
+  if ((b->header.flags & TEXT_LABEL_BESIDE) != 0) at += b->label_x_offset;
+
+  int32_t *value = nullptr, left = 0, right = 0, shown = 0;
+  SLIDER_BODY* bar = nullptr;
+  LIST_BODY* l = nullptr;
+  CHOICE_BODY* c = nullptr;
+  if (parent->kind == CONTROL_LIST_KIND) {
+    l = control_body<LIST_BODY>(parent);
+    if ((l->header.flags & LIST_NO_HORIZONTAL_BAR) != 0) return;
+    shown = -l->x;
+    lay_out_bar(horizontal_of(l));  // the text may have widened or narrowed the list
+    value = &l->horizontal_value;
+    bar = l->horizontal_bar;
+    left = l->box_left;
+    right = l->box_right;
+  } else {
+    c = control_body<CHOICE_BODY>(parent);
+    shown = c->horizontal_value;
+    lay_out_choice_scroll(c);
+    value = &c->horizontal_value;
+    bar = c->horizontal_bar;
+    left = control_x(parent) + c->box_left;
+    right = control_x(parent) + c->box_right;
+  }
+  const int32_t content_at = at + shown;  // the cursor with no scroll
+  int32_t v = *value;
+  if (content_at - v < left) v = content_at - left;
+  if (content_at - v + cursor_width > right) v = content_at + cursor_width - right;
+  v = bar != nullptr ? clamp_value(bar, v) : 0;
+  *value = v;
+  if (bar != nullptr) place_slider_knob(bar);
+  if (v == shown) return;
+  const bool sides = side_target == b;  // hiding the field drops its side callbacks
+  if (l != nullptr) {
+    l->x = -v;
+    hide_list_control(l);
+    show_list_control(l);
+  } else if (MENU_CONTROL* option = option_at(c, c->current)) {
+    hide_control(option);
+    show_control(option);
+  }
+  if (sides) {
+    side_target = b;
+    left_callback = text_cursor_left;
+    right_callback = text_cursor_right;
+    b->field.flags |= ICON_LEFT_RIGHT_CALLBACKS;
+  }
 }
 
 void free_control(MENU_CONTROL* control);
@@ -758,6 +882,7 @@ void free_control(MENU_CONTROL* control) {
     l->vertical_bar = l->horizontal_bar = nullptr;  // freed with the sub-list
     free_list_nodes(l->items);
   } else if (control->kind == CONTROL_CHOICE) {
+    control_body<CHOICE_BODY>(control)->horizontal_bar = nullptr;  // freed with the sub-list
     free_list_nodes(control_body<CHOICE_BODY>(control)->options);
   }
   free_list_nodes(control->sub_list);
@@ -1017,6 +1142,10 @@ int32_t control_x(const MENU_CONTROL* control) {
   for (const MENU_CONTROL* c = control; c != nullptr; c = c->parent) {
     const POSITION p = position_of(c);
     x += p.x + p.layout_x;
+    // A choice's options move across under its box; its title, arrows and box stay.
+    if (c->parent != nullptr && c->parent->kind == CONTROL_CHOICE) {
+      x -= static_cast<const CHOICE_BODY*>(c->parent->body)->horizontal_value;
+    }
   }
   return x;
 }
@@ -1033,10 +1162,7 @@ int32_t control_y(const MENU_CONTROL* control) {
 int32_t control_width(const MENU_CONTROL* control) {
   switch (control->kind) {
     case CONTROL_LIST_KIND: {
-      int32_t widest = 0;
-      const LIST_BODY* l = control_body<LIST_BODY>(control);
-      for (CONTROL_NODE* n = l->items->first; n != nullptr; n = n->next) widest = std::max(widest, control_width(n->control));
-      return widest;
+      return widest_item(control_body<LIST_BODY>(control));
     }
     case CONTROL_TEXT_ENTRY: {
       const TEXT_ENTRY_BODY* b = control_body<TEXT_ENTRY_BODY>(control);
@@ -1121,16 +1247,13 @@ void text_entry_edit_step(TEXT_ENTRY_BODY* b, ICON_STATE_SLOT* slot, MENU_SCREEN
     if (b->input_mode == TEXT_MODE_NONE) continue;
     apply_key(b, scan, shift);
     compute_icon_box(&b->field);
+    follow_cursor(b);
   }
   if (--b->blink_countdown < 0) b->blink_countdown = 2 * b->blink_period;
   if (b->blink_countdown >= b->blink_period && find_icon_slot(&b->field) >= 0) {
     select_font(b->field.slots[b->field.state < ICON_STATES ? b->field.state : 0].font);
-    char before[1024];
-    const int32_t n = std::min(b->cursor, static_cast<int32_t>(sizeof(before) - 1));
-    std::memcpy(before, b->text, static_cast<size_t>(n));
-    before[n] = '\0';
-    draw_char(b->insert_mode != 0 ? b->insert_cursor : b->overwrite_cursor, b->field.x + text_width(before), b->field.y,
-              b->cursor_clip);
+    draw_char(b->insert_mode != 0 ? b->insert_cursor : b->overwrite_cursor, b->field.x + width_before_cursor(b),
+              b->field.y, b->cursor_clip);
   }
   if (b->callbacks[TEXT_CHANGE] != nullptr) b->callbacks[TEXT_CHANGE](slot, &b->field, screen);
 }
@@ -1169,10 +1292,12 @@ void step_choice(CHOICE_BODY* c, int32_t direction, ICON_STATE_SLOT* slot, MENU_
   }
   c->current = (c->current + direction + count) % count;
   if (c->callbacks[CHOICE_CHANGE] != nullptr) c->callbacks[CHOICE_CHANGE](slot, &c->icons[CHOICE_TITLE_PART], screen);
+  lay_out_choice_scroll(c);
   if (MENU_CONTROL* option = option_at(c, c->current)) {
     show_control(option);
     if (option->kind == CONTROL_TEXT_ENTRY) choice_looks(control_body<TEXT_ENTRY_BODY>(option), nullptr, ICON_FOCUSED);
   }
+  if (c->horizontal_bar != nullptr) place_slider_knob(c->horizontal_bar);
   const int32_t which = direction > 0 ? CHOICE_NEXT : CHOICE_PREVIOUS;
   if (c->callbacks[which] != nullptr) c->callbacks[which](slot, &c->icons[CHOICE_TITLE_PART], screen);
 }

@@ -416,3 +416,187 @@ TEST_F(MenuControls, AFocusedChoiceTitleLightsItsOptionAndIdleGivesBothTheirLook
   new_control_list(&list);
   free_definitions();
 }
+
+namespace {
+constexpr int32_t ADVANCE = menu_test::FIXTURE_FONT_ADVANCE;
+
+// A clipped choice at (100, 200) whose box is three characters wide, with a bar inside the box.
+MENU_CONTROL* narrow_choice(CONTROL_LIST* list, int32_t clip, int32_t flags, const MENU_ICON& track_picture,
+                            const MENU_ICON& knob_picture, const MENU_ICON& arrow) {
+  MENU_CONTROL* d = nullptr;
+  new_control_def(CONTROL_CHOICE, &d);
+  auto* cd = control_body<CHOICE_BODY>(d);
+  cd->header.flags = flags;
+  cd->clip = clip;
+  cd->box_right = 3 * ADVANCE;
+  cd->box_bottom = 2 * menu_test::FIXTURE_FONT_LINE;
+  cd->horizontal_bar_x = 12;
+  cd->horizontal_bar_y = 15;
+  cd->icons[CHOICE_NEXT_ARROW] = cd->icons[CHOICE_PREVIOUS_ARROW] = arrow;
+  cd->next_x = 60;
+  cd->previous_x = -40;
+  MENU_ICON track = track_picture, knob = knob_picture;
+  track.width = 3 * ADVANCE;
+  knob.width = ADVANCE;
+  set_control_part_icons(&cd->horizontal_parts, &track, &knob, &arrow, &arrow);
+  MENU_CONTROL* choice = create_control(list, nullptr, CONTROL_CHOICE, d, nullptr);
+  free_control_def(&d);
+  set_control_position(choice, 100, 200);
+  return choice;
+}
+
+// A clipped list at (0, 200) whose box is three characters wide from x 100, with a horizontal bar only.
+MENU_CONTROL* narrow_list(CONTROL_LIST* list, const MENU_ICON& track_picture, const MENU_ICON& knob_picture) {
+  MENU_CONTROL* d = nullptr;
+  new_control_def(CONTROL_LIST_KIND, &d);
+  auto* ld = control_body<LIST_BODY>(d);
+  ld->header.flags = LIST_NO_VERTICAL_BAR;
+  ld->clip = 1;
+  ld->box_top = 200;
+  ld->box_bottom = 220;
+  ld->box_left = 100;
+  ld->box_right = 100 + 3 * ADVANCE;
+  ld->horizontal_bar_x = 112;
+  ld->horizontal_bar_y = 215;
+  MENU_ICON track = track_picture, knob = knob_picture;
+  track.width = 3 * ADVANCE;
+  knob.width = ADVANCE;
+  set_control_part_icons(&ld->horizontal_parts, &track, &knob, nullptr, nullptr);
+  MENU_CONTROL* l = create_control(list, nullptr, CONTROL_LIST_KIND, d, nullptr);
+  free_control_def(&d);
+  set_control_position(l, 0, 200);
+  return l;
+}
+}  // namespace
+
+TEST_F(MenuControls, AClippedChoiceGetsABarOnlyWhenItsOptionIsWiderThanTheBox) {
+  struct CASE {
+    const char* name;
+    int32_t clip, flags;
+    const char* option;
+    bool bar;
+  };
+  const CASE cases[] = {
+      {"wider than the box", 2, 0, "abcdefgh", true},
+      {"just fits", 2, 0, "abc", false},
+      {"no clip rectangle", 0, 0, "abcdefgh", false},
+      {"keeps the clip rectangle", 2, CHOICE_KEEP_CLIP, "abcdefgh", false},
+  };
+  for (const CASE& k : cases) {
+    MENU_CONTROL* choice = narrow_choice(list, k.clip, k.flags, picture(3), picture(2), picture(1));
+    auto* c = control_body<CHOICE_BODY>(choice);
+    create_control(c->options, choice, CONTROL_TEXT_ENTRY, text_definition(k.option, TEXT_MODE_NONE, 8, 0), nullptr);
+    show_control_list(list);
+    EXPECT_EQ(c->horizontal_bar != nullptr, k.bar) << k.name;
+    EXPECT_EQ(c->horizontal_value, 0) << k.name;
+    if (c->horizontal_bar != nullptr) {
+      const SLIDER_BODY* bar = c->horizontal_bar;
+      EXPECT_EQ(bar->maximum, 8 * ADVANCE - 3 * ADVANCE) << k.name;
+      EXPECT_EQ(bar->page_step, 3 * ADVANCE) << k.name;
+      EXPECT_EQ(bar->parts.second_owner, c) << k.name;
+      EXPECT_EQ(bar->x, 112) << k.name;  // the bar's place is taken from the choice's
+      EXPECT_GE(find_icon_slot(&bar->parts.icons[PART_SECOND_ARROW]), 0) << k.name;
+      // Its arrows lie outside the box; the choice's own rectangle does not clip them.
+      EXPECT_EQ(icon_clip(&bar->parts.icons[PART_SECOND_ARROW]), 0) << k.name;
+    }
+    free_control_list(&list);
+    new_control_list(&list);
+    free_definitions();
+  }
+}
+
+TEST_F(MenuControls, AChoiceBarMovesTheOptionUnderTheBoxAndGoesWithANarrowOption) {
+  MENU_CONTROL* choice = narrow_choice(list, 2, 0, picture(3), picture(2), picture(1));
+  auto* c = control_body<CHOICE_BODY>(choice);
+  MENU_CONTROL* wide =
+      create_control(c->options, choice, CONTROL_TEXT_ENTRY, text_definition("abcdefgh", TEXT_MODE_NONE, 8, 0), nullptr);
+  MENU_CONTROL* narrow =
+      create_control(c->options, choice, CONTROL_TEXT_ENTRY, text_definition("ab", TEXT_MODE_NONE, 8, 0), nullptr);
+  show_control_list(list);
+  ASSERT_NE(c->horizontal_bar, nullptr);
+  MENU_ICON& second_arrow = c->horizontal_bar->parts.icons[PART_SECOND_ARROW];
+  second_arrow.slots[ICON_ACTIVATED].event(nullptr, &second_arrow, &screen);
+  EXPECT_EQ(c->horizontal_value, 1);
+  MENU_ICON& bar_knob = c->horizontal_bar->parts.icons[PART_KNOB];
+  c->horizontal_value = 16;
+  bar_knob.slots[ICON_ACTIVATED].event(nullptr, &bar_knob, &screen);
+  EXPECT_EQ(control_body<TEXT_ENTRY_BODY>(wide)->field.x, 100 - 16);
+  // The box, the arrows and the clip rectangle stay where the choice is.
+  EXPECT_EQ(c->icons[CHOICE_NEXT_ARROW].x, 160);
+  EXPECT_EQ(clip_rects[2][0], 100);
+  EXPECT_EQ(clip_rects[2][1], 100 + 3 * ADVANCE);
+
+  MENU_ICON& next = c->icons[CHOICE_NEXT_ARROW];
+  next.slots[ICON_ACTIVATED].event(nullptr, &next, &screen);
+  EXPECT_EQ(c->horizontal_bar, nullptr);
+  EXPECT_EQ(c->horizontal_value, 0);
+  EXPECT_EQ(control_body<TEXT_ENTRY_BODY>(narrow)->field.x, 100);
+  EXPECT_EQ(find_icon_slot(&second_arrow), -1);
+  ASSERT_NE(choice->sub_list, nullptr);
+  EXPECT_EQ(choice->sub_list->count, 0);
+
+  // Back to the wide option: a new bar from the start.
+  next.slots[ICON_ACTIVATED].event(nullptr, &next, &screen);
+  ASSERT_NE(c->horizontal_bar, nullptr);
+  EXPECT_EQ(control_body<TEXT_ENTRY_BODY>(wide)->field.x, 100);
+  EXPECT_EQ(choice->sub_list->count, 1);
+  free_control_list(&list);
+  new_control_list(&list);
+  free_definitions();
+}
+
+TEST_F(MenuControls, TheHorizontalScrollFollowsTheCursorAfterEachKey) {
+  struct CASE {
+    const char* name;
+    int32_t parent;
+    const char* text;
+    std::vector<KEY> keys;
+    int32_t scroll;
+  };
+  const std::vector<KEY> end_left6{K(END), K(KEY_LEFT), K(KEY_LEFT), K(KEY_LEFT), K(KEY_LEFT), K(KEY_LEFT), K(KEY_LEFT)};
+  const CASE cases[] = {
+      {"a key that widens the text makes a bar and scrolls", CONTROL_LIST_KIND, "abc", {K(END), K(0x2D)}, ADVANCE},
+      {"end scrolls as far as the text goes", CONTROL_LIST_KIND, "abcdefgh", {K(END)}, 5 * ADVANCE},
+      {"home scrolls back", CONTROL_LIST_KIND, "abcdefgh", {K(END), K(HOME)}, 0},
+      {"left past the box's left edge", CONTROL_LIST_KIND, "abcdefgh", end_left6, 2 * ADVANCE},
+      {"backspace narrows the range", CONTROL_LIST_KIND, "abcdefgh",
+       {K(END), K(BACKSPACE), K(BACKSPACE), K(BACKSPACE), K(BACKSPACE)}, ADVANCE},
+      {"a cursor inside the box keeps the scroll", CONTROL_LIST_KIND, "abcdefgh", {K(HOME), K(KEY_RIGHT)}, 0},
+      {"in a choice: a widening key", CONTROL_CHOICE, "abc", {K(END), K(0x2D)}, ADVANCE},
+      {"in a choice: end", CONTROL_CHOICE, "abcdefgh", {K(END)}, 5 * ADVANCE},
+      {"in a choice: left past the box", CONTROL_CHOICE, "abcdefgh", end_left6, 2 * ADVANCE},
+      {"in a choice: backspace", CONTROL_CHOICE, "abcdefgh",
+       {K(END), K(BACKSPACE), K(BACKSPACE), K(BACKSPACE), K(BACKSPACE)}, ADVANCE},
+  };
+  for (const CASE& k : cases) {
+    MENU_CONTROL* parent = nullptr;
+    const int32_t* scroll = nullptr;
+    if (k.parent == CONTROL_LIST_KIND) {
+      parent = narrow_list(list, picture(3), picture(2));
+      scroll = &control_body<LIST_BODY>(parent)->horizontal_value;
+    } else {
+      parent = narrow_choice(list, 2, 0, picture(3), picture(2), picture(1));
+      scroll = &control_body<CHOICE_BODY>(parent)->horizontal_value;
+    }
+    CONTROL_LIST* items = k.parent == CONTROL_LIST_KIND ? control_body<LIST_BODY>(parent)->items
+                                                        : control_body<CHOICE_BODY>(parent)->options;
+    MENU_CONTROL* control =
+        create_control(items, parent, CONTROL_TEXT_ENTRY, text_definition(k.text, TEXT_MODE_KEYBOARD, 10), nullptr);
+    if (k.parent == CONTROL_LIST_KIND) set_control_position(control, 100, 0);
+    auto* b = control_body<TEXT_ENTRY_BODY>(control);
+    show_control_list(list);
+    focus_control(control);
+    pass();
+    for (const KEY& key : k.keys) {
+      key_states[key.scan] = 0x80;
+      pass();
+      pass();  // let go, so that the next arrow is a new press
+    }
+    EXPECT_EQ(*scroll, k.scroll) << k.name;
+    EXPECT_EQ(b->field.x, 100 - k.scroll) << k.name;
+    EXPECT_GE(find_icon_slot(&b->field), 0) << k.name;
+    free_control_list(&list);
+    new_control_list(&list);
+    free_definitions();
+  }
+}
