@@ -136,7 +136,10 @@ void MATCH::load_match_resources() {
   report_loaded_animation();
 }
 
-void MATCH::shutdown_display() { platform::System::debug_output("startup: shutdown_display\n"); }
+void MATCH::shutdown_display() {
+  platform::System::debug_output("startup: shutdown_display\n");
+  stop_display();
+}
 
 float MATCH::get_time_left_in_match() const {
   float length = get_half_length();

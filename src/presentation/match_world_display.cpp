@@ -5,6 +5,7 @@
 #include "engine/engine_start.h"
 #include "engine/render_states.h"
 #include "engine/window_shell.h"
+#include "presentation/hud_bars.h"
 
 void start_display(int32_t software) {
   engine_start(0, 0, 0, 0);
@@ -18,6 +19,10 @@ void start_display(int32_t software) {
   render_set_alpha_blend(0);
   camera_set_lens(45.0f, 100.0f, 35000.0f);
   renderer_select(engine_has_3d_device() == 0 || software != 0 ? 1 : 0);
+  // The bars build their packets for the renderer just chosen.
+  load_hud_bars();
   // The whole screen is clip rectangle 0 (top, left, bottom, right).
   clip_rect_set(0, 0, 0, screen_height(), screen_width());
 }
+
+void stop_display() { free_hud_bars(); }

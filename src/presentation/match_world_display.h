@@ -1,7 +1,9 @@
 // The display start of the match presentation: opens the engine and puts the render states, the
-// lens and the renderer in place before anything is drawn.
+// lens and the renderer in place before anything is drawn, and builds the HUD bars.
 #pragma once
 #include <cstdint>
 
 // Once at program start; software: the "sw" option was given.
 void start_display(int32_t software);
+// Once at program end: frees the HUD bars.
+void stop_display();
