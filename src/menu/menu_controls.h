@@ -183,9 +183,9 @@ struct CHOICE_BODY {
   int32_t previous_x = 0, previous_y = 0;
   int32_t box_top = 0, box_left = 0, box_bottom = 0, box_right = 0;  // relative to the control
   int32_t clip = 0;
-  int32_t horizontal_bar_x = 0, horizontal_bar_y = 0;
+  int32_t horizontal_bar_x = 0, horizontal_bar_y = 0;  // the track's hot spot, relative to the control
   SLIDER_BODY* horizontal_bar = nullptr;
-  int32_t horizontal_value = 0;
+  int32_t horizontal_value = 0;  // moves the options left under the box; title, arrows and box stay
   int32_t current = 0;
   CONTROL_LIST* options = nullptr;
   ICON_CALLBACK callbacks[6] = {};
