@@ -8,6 +8,12 @@
 #include "presentation/hud_bars.h"
 
 void start_display(int32_t software) {
+  start_engine_display(software);
+  // The bars build their packets for the renderer just chosen.
+  load_hud_bars();
+}
+
+void start_engine_display(int32_t software) {
   engine_start(0, 0, 0, 0);
   screen_saver_disable();
   render_set_blend(BLEND_FACTOR_SRC_ALPHA, BLEND_FACTOR_INV_SRC_ALPHA);
@@ -19,8 +25,6 @@ void start_display(int32_t software) {
   render_set_alpha_blend(0);
   camera_set_lens(45.0f, 100.0f, 35000.0f);
   renderer_select(engine_has_3d_device() == 0 || software != 0 ? 1 : 0);
-  // The bars build their packets for the renderer just chosen.
-  load_hud_bars();
   // The whole screen is clip rectangle 0 (top, left, bottom, right).
   clip_rect_set(0, 0, 0, screen_height(), screen_width());
 }

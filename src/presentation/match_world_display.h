@@ -5,5 +5,7 @@
 
 // Once at program start; software: the "sw" option was given.
 void start_display(int32_t software);
+// The engine part of it alone, without the HUD bars (tools that draw engine scenes only).
+void start_engine_display(int32_t software);
 // Once at program end: frees the HUD bars.
 void stop_display();

@@ -277,7 +277,7 @@ bool scene_kind_from_name(const char* name, SCENE_KIND* out) {
   return false;
 }
 
-void engine_scene_start(int32_t software) { start_display(software); }
+void engine_scene_start(int32_t software) { start_engine_display(software); }
 
 void engine_scene_load() {
   texture_set_format(16, 0);
