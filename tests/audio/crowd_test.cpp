@@ -452,4 +452,53 @@ TEST_F(Crowd, NothingReactsBeforeTheSamplesAreLoaded) {
   EXPECT_EQ(pcm_rms(hear(100)), 0.0);
 }
 
+// The crowd on the generated sample tree: the files it names are there and sound like their names.
+class CrowdOnTheSampleTree : public Crowd {
+ protected:
+  void SetUp() override {
+    Crowd::SetUp();
+    fs::remove_all(tree.path() / "sfx_data");
+    copy_data_tree(tree.path(), "sfx_data");
+  }
+  double crossings(uint32_t ms) {
+    const std::vector<int16_t> s = hear(ms);
+    return crossings_per_second(s, 0, s.size());
+  }
+};
+
+TEST_F(CrowdOnTheSampleTree, BothCrowdSizesLoadAndTheLowMurmurIsDarker) {
+  for (int32_t venue : {2, 13}) {
+    SCOPED_TRACE(venue);
+    venue_setting = venue;
+    time = 0.0f;
+    crowd.start_match();
+    ASSERT_TRUE(CROWD::is_loaded());
+    run(1.5f);
+    const double murmur_rms = pcm_rms(hear(500));
+    EXPECT_GT(murmur_rms, 200.0);
+    const double high = crossings(1000);
+
+    set_phase(29);
+    crowd.hush_for_kick();
+    run(6.0f);
+    ASSERT_EQ(crowd.previous_background, nullptr);
+    EXPECT_LT(crossings(1000), 0.8 * high);
+
+    crowd.play_big_cheer();
+    EXPECT_GT(pcm_rms(hear(300)), 2.0 * murmur_rms);
+    crowd.unload();
+    set_phase(11);
+  }
+}
+
+TEST_F(CrowdOnTheSampleTree, LoadedRecordsKeepTheirFilesDataSize) {
+  crowd.start_match();
+  for (const CROWD_SAMPLE* s : {crowd.high_murmur_large, &crowd.chant_samples[3], &crowd.one_shot_samples[6]}) {
+    ASSERT_GE(s->handle, 0) << s->name;
+    const ADPCM_SAMPLE_HEADER header = adpcm_header_read(sample_slot(s->handle).compressed);
+    EXPECT_EQ(static_cast<uint32_t>(s->data_size), header.data_bytes) << s->name;
+    EXPECT_EQ(sample_slot(s->handle).user_value, s->looping != 0 ? 6 : 2) << s->name;
+  }
+}
+
 }  // namespace
