@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "audio/crowd_samples.h"
 #include "core/sound_test_support.h"
@@ -168,6 +170,35 @@ TEST_F(CrowdChannel, FadeIsHeardGrowingLouder) {
   const double loud_rms = pcm_rms(loud);
   EXPECT_GT(loud_rms, 1000.0);
   EXPECT_GT(loud_rms, 20.0 * quiet_rms);
+}
+
+TEST_F(CrowdChannel, CutFileIsRefusedByTheLibraryWithoutReadingPastItsEnd) {
+  const std::string folder = fixture_path("cut");
+  std::filesystem::create_directories(std::filesystem::path(folder) / "sfx_data");
+  const std::vector<uint8_t> whole = fka_mono_bytes(sine(300.0, 8000.0, 2000), 22050);
+  struct CASE {
+    const char* name;
+    size_t bytes;
+    int32_t data_size;
+  };
+  const CASE cases[] = {{"three_bytes", 3, 0}, {"half", whole.size() / 2, static_cast<int32_t>(whole.size() - 8)}};
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(write_file_bytes(std::filesystem::path("sfx_data") / (std::string(c.name) + ".FKA"),
+                                 std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.bytes))));
+    CROWD_SAMPLE cut;
+    cut.set_name(c.name, 1);
+    cut.load();
+    EXPECT_LT(cut.handle, 0);
+    EXPECT_EQ(cut.data_size, c.data_size);
+    CROWD_CHANNEL silent;
+    silent.bind(&cut, 1, -1);
+    silent.start(100, true);
+    EXPECT_FALSE(silent.is_playing());
+  }
+  std::filesystem::current_path(previous);
 }
 
 }  // namespace

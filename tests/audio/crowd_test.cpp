@@ -429,6 +429,25 @@ TEST_F(Crowd, PauseSilencesEveryChannelAndResumeContinuesTheFades) {
   EXPECT_EQ(crowd.applause_channel().volume, 104);
 }
 
+TEST_F(Crowd, SnapshotLeftOpenIsGivenBackByTheNextReset) {
+  crowd.start_match();
+  const int32_t blocks = mem_block_count();
+  crowd.take_snapshot();
+  EXPECT_EQ(mem_block_count(), blocks + 1);
+  crowd.stop_all();
+  std::vector<int32_t> slots;
+  for (const CROWD_SAMPLE& s : crowd.loop_samples) slots.push_back(s.handle);
+  for (const CROWD_SAMPLE& s : crowd.chant_samples) slots.push_back(s.handle);
+  for (const CROWD_SAMPLE& s : crowd.one_shot_samples) slots.push_back(s.handle);
+  crowd.reset();  // as the next match start does
+  EXPECT_EQ(crowd.snapshot, nullptr);
+  EXPECT_EQ(crowd.snapshot_state, 0);
+  EXPECT_EQ(mem_block_count(), blocks);
+  for (int32_t slot : slots) {
+    if (slot >= 0) free_sample(slot);
+  }
+}
+
 TEST_F(Crowd, PausedReplayStepsTheFadesByFrame) {
   crowd.start_match();
   crowd.play_boo();
