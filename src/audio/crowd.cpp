@@ -6,6 +6,7 @@
 #include "core/labelled_allocator.h"
 #include "core/random.h"
 #include "core/sound_library.h"
+#include "match_flow/audio_seam.h"
 #include "match_flow/match.h"
 #include "match_model/ball.h"
 #include "match_model/player.h"
@@ -492,4 +493,14 @@ void CROWD::unload() {
   snapshot_state = 0;
   for_each_record([](CROWD_SAMPLE& s) { s.release(); });
   loaded = false;
+}
+
+void crowd_fill_audio_seam(MATCH_AUDIO_SEAM& seam) {
+  seam.crowd_start_match = [] { crowd.start_match(); };
+  seam.crowd_unload = [] { crowd.unload(); };
+  seam.crowd_update = [](float total_time) { crowd.update(total_time); };
+  seam.crowd_step_fades = [] { crowd.step_fades(); };
+  seam.crowd_play_big_cheer = [] { crowd.play_big_cheer(); };
+  seam.crowd_play_cheer = [] { crowd.play_cheer(); };
+  seam.crowd_play_groan = [] { crowd.play_groan(); };
 }

@@ -136,3 +136,7 @@ struct CROWD {
 };
 
 extern CROWD crowd;
+
+// Puts the crowd's operations into the match's audio seam; the other entries are left as they are.
+struct MATCH_AUDIO_SEAM;
+void crowd_fill_audio_seam(MATCH_AUDIO_SEAM& seam);

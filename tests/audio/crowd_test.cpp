@@ -10,6 +10,7 @@
 #include "core/labelled_allocator.h"
 #include "core/random.h"
 #include "core/sound_test_support.h"
+#include "match_flow/audio_seam.h"
 #include "match_flow/match.h"
 #include "match_model/ball.h"
 #include "match_model/player.h"
@@ -446,6 +447,27 @@ TEST_F(Crowd, SnapshotLeftOpenIsGivenBackByTheNextReset) {
   for (int32_t slot : slots) {
     if (slot >= 0) free_sample(slot);
   }
+}
+
+TEST_F(Crowd, MatchAudioSeamDrivesTheCrowd) {
+  MATCH_AUDIO_SEAM seam = audio_seam();
+  crowd_fill_audio_seam(seam);
+  install_audio_seam(&seam);
+  audio_seam().crowd_start_match();
+  EXPECT_TRUE(CROWD::is_loaded());
+  for (int32_t i = 0; i < 90; ++i) audio_seam().crowd_update(time += TICK);
+  EXPECT_EQ(crowd.background->volume, 85);
+  audio_seam().crowd_play_big_cheer();
+  EXPECT_TRUE(crowd.applause_channel().is_playing());
+  audio_seam().crowd_step_fades();
+  EXPECT_EQ(crowd.frame_counter, 1);
+  audio_seam().crowd_play_cheer();
+  EXPECT_TRUE(is_sample_playing(crowd.cheer_large->handle) != 0);
+  audio_seam().crowd_play_groan();
+  EXPECT_TRUE(is_sample_playing(crowd.one_shot_samples[5].handle) != 0);
+  audio_seam().crowd_unload();
+  EXPECT_FALSE(CROWD::is_loaded());
+  install_audio_seam(nullptr);
 }
 
 TEST_F(Crowd, PausedReplayStepsTheFadesByFrame) {
