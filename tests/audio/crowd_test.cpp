@@ -301,7 +301,7 @@ TEST_F(Crowd, KickAtGoalHushesToTheLowMurmurThenRisesWhenStruck) {
   EXPECT_EQ(crowd.previous_background, &crowd.channels[0]);
   EXPECT_EQ(crowd.channels[1].sample, crowd.low_murmur_large);
   EXPECT_EQ(crowd.channels[1].target, 74);
-  run(6.0f);
+  run(12.0f);  // past the first chant's ten seconds
   EXPECT_EQ(crowd.channels[1].volume, 74);
   EXPECT_EQ(crowd.previous_background, nullptr);
   EXPECT_FALSE(crowd.channels[0].is_playing());
@@ -312,6 +312,13 @@ TEST_F(Crowd, KickAtGoalHushesToTheLowMurmurThenRisesWhenStruck) {
   tick();
   EXPECT_EQ(crowd.background->target, 114);
   EXPECT_FLOAT_EQ(crowd.background_hold_time, time + 1.0f);
+
+  // Back in open play the expired timer starts a chant at once.
+  ball.state_flags = 0;
+  set_phase(11);
+  tick();
+  tick();
+  EXPECT_NE(crowd.chant, nullptr);
 }
 
 TEST_F(Crowd, ChantsStartAfterTenSecondsAndAreRetiredAfterTheirTime) {
