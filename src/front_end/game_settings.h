@@ -119,6 +119,75 @@ constexpr int GAME_MODE_BLEDISLOE = 9;
 constexpr int GAME_MODE_CALCUTTA = 10;
 constexpr int KNOCKOUT_ROUND_FINAL = 4;
 
+// One row of a competition table.
+struct STANDINGS_ENTRY {
+  int32_t team;  // a team id; in the World Cup pools an entrant number 0-19
+  uint8_t position;  // 0 = top
+  uint8_t unused_position[3];
+  int32_t points;
+  int32_t won;
+  int32_t drawn;
+  int32_t lost;
+  int32_t free_words[9];  // kept by the competition flow
+};
+static_assert(sizeof(STANDINGS_ENTRY) == 15 * 4);
+
+constexpr int SUMMARY_STATISTIC_FIRST = 5;  // score, then tries
+constexpr int SUMMARY_STATISTIC_COUNT = 13;  // statistics 5-17
+
+// The result of one match of an earlier trophy tournament.
+struct RESULT_SUMMARY {
+  int32_t home_team;
+  int32_t away_team;
+  int32_t venue;
+  int32_t home_statistics[SUMMARY_STATISTIC_COUNT];
+  int32_t away_statistics[SUMMARY_STATISTIC_COUNT];
+};
+static_assert(sizeof(RESULT_SUMMARY) == 29 * 4);
+
+constexpr int WORLD_CUP_POOL_COUNT = 5;
+constexpr int WORLD_CUP_POOL_FIXTURES = 6;
+constexpr int WORLD_CUP_POOL_TEAMS = 4;
+constexpr int WORLD_CUP_ENTRANT_COUNT = 20;
+constexpr int KNOCKOUT_ROUND_COUNT = 5;
+constexpr int KNOCKOUT_ROUND_SLOTS = 4;
+
+struct WORLD_CUP_POOL {
+  int32_t next_fixture;  // 0-6, 6 once all are played
+  MATCH_RECORD fixtures[WORLD_CUP_POOL_FIXTURES];
+  STANDINGS_ENTRY standings[WORLD_CUP_POOL_TEAMS];
+};
+
+// A round-robin competition: fixtures in playing order and one table.
+template <int FIXTURES, int TEAMS>
+struct LEAGUE_TABLE {
+  static constexpr int fixture_count = FIXTURES;
+  static constexpr int team_count = TEAMS;
+  uint8_t next_fixture;
+  uint8_t unused_next[3];
+  MATCH_RECORD fixtures[FIXTURES];
+  STANDINGS_ENTRY standings[TEAMS];
+};
+using SIX_NATIONS_TABLE = LEAGUE_TABLE<15, 6>;
+using TRI_NATIONS_TABLE = LEAGUE_TABLE<6, 3>;
+
+// A trophy contested by two teams, with the results of earlier tournaments (newest first,
+// MATCHES summaries each). The competition flow owns the stored results.
+template <int MATCHES>
+struct TROPHY_TABLE {
+  static constexpr int match_count = MATCHES;
+  static constexpr int team_count = 2;
+  uint8_t next_match;  // MATCHES once the tournament is over
+  uint8_t unused_next[3];
+  MATCH_RECORD fixtures[MATCHES];
+  STANDINGS_ENTRY standings[2];
+  uint8_t stored_count;
+  uint8_t unused_count[3];
+  const RESULT_SUMMARY* stored_results;
+};
+using BLEDISLOE_TABLE = TROPHY_TABLE<3>;
+using CALCUTTA_TABLE = TROPHY_TABLE<1>;
+
 struct GAME_STATE {
   int32_t game_mode;
   MATCH_RECORD current_match;
@@ -126,10 +195,17 @@ struct GAME_STATE {
   CONTROLLER_TEAM controller_teams[DEVICE_SLOT_COUNT];
   int32_t kick_off_team;          // team index 0 or 1, -1 while undecided
   int32_t first_half_side0_team;  // team index that takes side 0 at the start
-  // The competitions' own tables join these when the competitions are built.
-  int32_t competition_day;
+  int32_t competition_day;  // a fixture belongs to the day in its word 3
+  WORLD_CUP_POOL world_cup_pools[WORLD_CUP_POOL_COUNT];
   int32_t knockout_round;  // 0 quarter-final play-offs to 4 the final
+  int32_t knockout_free_word;
+  MATCH_RECORD knockout_fixtures[KNOCKOUT_ROUND_COUNT * KNOCKOUT_ROUND_SLOTS];  // round * 4 + match
+  SIX_NATIONS_TABLE six_nations;
+  TRI_NATIONS_TABLE tri_nations;
+  BLEDISLOE_TABLE bledisloe;
+  CALCUTTA_TABLE calcutta;
   uint8_t team_has_human[21];  // one per team id 0-20
+  int32_t world_cup_entrants[WORLD_CUP_ENTRANT_COUNT];  // team id by entrant number
   int32_t selection_word;
 };
 
