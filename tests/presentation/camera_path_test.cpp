@@ -88,7 +88,9 @@ TEST_F(CameraPathFile, TakesAFullPoolAndIgnoresTheTwoHeaderWords) {
 }
 
 void put_int(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  ASSERT_LE(at + 4, bytes.size());
+  uint8_t* p = bytes.data() + at;
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 
 void put_float(std::vector<uint8_t>& bytes, size_t at, float value) {
