@@ -4,8 +4,6 @@
 
 constexpr int32_t RUCK_APPROACH_ACTION_KIND = 5;
 constexpr int32_t OFFICIAL_POSITION_ACTION_KIND = 6;
-constexpr int32_t LINE_ACTION_KIND = 9;
-constexpr int32_t INTERCEPT_RUN_ACTION_KIND = 11;
 constexpr int32_t SET_PIECE_STANCE_ACTION_KIND = 13;
 constexpr int32_t APPROACH_POINT_ACTION_KIND = 14;
 constexpr int32_t CELEBRATION_ACTION_KIND = 17;

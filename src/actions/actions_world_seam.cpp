@@ -1,5 +1,7 @@
 #include "actions/actions_world_seam.h"
 
+#include "core/seam_table.h"
+
 namespace {
 
 int32_t first_half() { return 1; }
@@ -18,10 +20,18 @@ void keep_no_lead(int32_t, uint8_t) {}
 
 const ACTIONS_WORLD_SEAM null_seam = {first_half, no_time,  no_time,    no_place,  no_offsets, no_target,
                                       no_pivot,   no_gap,   keep_no_gap, no_places, keep_no_lead};
+ACTIONS_WORLD_SEAM filled = null_seam;
 const ACTIONS_WORLD_SEAM* installed = &null_seam;
 
 }  // namespace
 
-void install_actions_world_seam(const ACTIONS_WORLD_SEAM* seam) { installed = seam != nullptr ? seam : &null_seam; }
+void install_actions_world_seam(const ACTIONS_WORLD_SEAM* seam) {
+  if (seam == nullptr) {
+    installed = &null_seam;
+    return;
+  }
+  filled = seam_with_null_entries_filled(*seam, null_seam);
+  installed = &filled;
+}
 
 const ACTIONS_WORLD_SEAM& actions_world_seam() { return *installed; }

@@ -29,5 +29,7 @@ struct ACTIONS_WORLD_SEAM {
   void (*set_lead_ready)(int32_t team_index, uint8_t value);
 };
 
+// Null entries are filled from the null seam; null installs the null seam. The game's table is
+// installed by install_actions_world (match flow).
 void install_actions_world_seam(const ACTIONS_WORLD_SEAM* seam);
 const ACTIONS_WORLD_SEAM& actions_world_seam();

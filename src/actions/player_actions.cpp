@@ -4,9 +4,11 @@
 
 #include "actions/defensive_line_action.h"
 #include "actions/idle_fidget_action.h"
+#include "actions/movement_actions.h"
 #include "actions/run_to_action.h"
 #include "actions/stand_action.h"
 #include "actions/stop_action.h"
+#include "actions/unbuilt_actions.h"
 #include "match_model/actions_seam.h"
 
 namespace {
@@ -28,9 +30,37 @@ PLAYER_ACTION* build_defensive_line(void* storage, PERSON* player, int32_t prior
                                     float speed) {
   return new (storage) DEFENSIVE_LINE_ACTION(player, priority, target, speed);
 }
+PLAYER_ACTION* build_intercept_run(void* storage, PERSON* player, int32_t priority, const VECTOR_3D& target,
+                                   float speed, uint8_t arrival) {
+  return new (storage) INTERCEPT_RUN_ACTION(player, priority, target, speed, arrival);
+}
+PLAYER_ACTION* build_line(void* storage, PERSON* player, int32_t priority) {
+  return new (storage) LINE_ACTION(player, priority);
+}
 
-const ACTIONS_SEAM player_actions_seam = {build_stand, build_idle_fidget, build_run_to, build_stop,
-                                          build_defensive_line};
+// The classes not built yet: the handler is told, and the do-nothing action of the kind is what
+// gets offered, so that the tick ends. The issue that builds a class replaces its builder here.
+PLAYER_ACTION* unbuilt(void* storage, PERSON* player, int32_t priority, int32_t kind, const char* name) {
+  report_unbuilt_action(kind, name, *player, priority);
+  return build_null_action(storage, player, priority, kind);
+}
+PLAYER_ACTION* build_pass(void* storage, PERSON* player, int32_t priority, uint8_t) {
+  return unbuilt(storage, player, priority, PASS_ACTION_KIND, "PASS_ACTION");
+}
+PLAYER_ACTION* build_receive_pass(void* storage, PERSON* player, int32_t priority, uint8_t) {
+  return unbuilt(storage, player, priority, RECEIVE_PASS_ACTION_KIND, "RECEIVE_PASS_ACTION");
+}
+PLAYER_ACTION* build_catch(void* storage, PERSON* player, int32_t priority) {
+  return unbuilt(storage, player, priority, CATCH_ACTION_KIND, "CATCH_ACTION");
+}
+PLAYER_ACTION* build_reach_catch(void* storage, PERSON* player, int32_t priority) {
+  return unbuilt(storage, player, priority, REACH_CATCH_ACTION_KIND, "REACH_CATCH_ACTION");
+}
+
+const ACTIONS_SEAM player_actions_seam = {
+    build_stand,         build_idle_fidget, build_run_to, build_stop,         build_defensive_line,
+    build_intercept_run, build_line,        build_pass,   build_receive_pass, build_catch,
+    build_reach_catch};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "core/menu_input_devices.h"
 #include "core/sound_library.h"
 #include "engine/engine_start.h"
+#include "match_flow/actions_world.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/controls_seam.h"
 #include "match_flow/front_end_seam.h"
@@ -133,6 +134,7 @@ void MATCH::load_match_resources() {
   anim_table_load();
   install_animation_services();
   install_player_actions();
+  install_actions_world();
   report_loaded_animation();
 }
 

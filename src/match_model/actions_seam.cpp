@@ -2,12 +2,11 @@
 
 #include <new>
 
+#include "core/seam_table.h"
 #include "match_model/player.h"
 
 namespace {
 
-// What the null builders make: an action of the asked kind that does nothing and is finished as
-// soon as it runs.
 struct NULL_ACTION final : PLAYER_ACTION {
   NULL_ACTION(PERSON* acting, int32_t priority_value, int32_t kind_value)
       : PLAYER_ACTION(acting, priority_value, kind_value) {}
@@ -17,26 +16,58 @@ struct NULL_ACTION final : PLAYER_ACTION {
 };
 
 PLAYER_ACTION* null_stand(void* storage, PERSON* player, int32_t priority) {
-  return new (storage) NULL_ACTION(player, priority, STAND_ACTION_KIND);
+  return build_null_action(storage, player, priority, STAND_ACTION_KIND);
 }
 PLAYER_ACTION* null_idle(void* storage, PERSON* player, int32_t priority, float) {
-  return new (storage) NULL_ACTION(player, priority, IDLE_FIDGET_ACTION_KIND);
+  return build_null_action(storage, player, priority, IDLE_FIDGET_ACTION_KIND);
 }
 PLAYER_ACTION* null_run_to(void* storage, PERSON* player, int32_t priority, const VECTOR_3D&, float, const VECTOR_3D&) {
-  return new (storage) NULL_ACTION(player, priority, RUN_TO_ACTION_KIND);
+  return build_null_action(storage, player, priority, RUN_TO_ACTION_KIND);
 }
 PLAYER_ACTION* null_stop(void* storage, PERSON* player, int32_t priority) {
-  return new (storage) NULL_ACTION(player, priority, STOP_ACTION_KIND);
+  return build_null_action(storage, player, priority, STOP_ACTION_KIND);
 }
-PLAYER_ACTION* null_line(void* storage, PERSON* player, int32_t priority, const VECTOR_3D&, float) {
-  return new (storage) NULL_ACTION(player, priority, DEFENSIVE_LINE_ACTION_KIND);
+PLAYER_ACTION* null_defensive_line(void* storage, PERSON* player, int32_t priority, const VECTOR_3D&, float) {
+  return build_null_action(storage, player, priority, DEFENSIVE_LINE_ACTION_KIND);
+}
+PLAYER_ACTION* null_intercept_run(void* storage, PERSON* player, int32_t priority, const VECTOR_3D&, float, uint8_t) {
+  return build_null_action(storage, player, priority, INTERCEPT_RUN_ACTION_KIND);
+}
+PLAYER_ACTION* null_line(void* storage, PERSON* player, int32_t priority) {
+  return build_null_action(storage, player, priority, LINE_ACTION_KIND);
+}
+PLAYER_ACTION* null_pass(void* storage, PERSON* player, int32_t priority, uint8_t) {
+  return build_null_action(storage, player, priority, PASS_ACTION_KIND);
+}
+PLAYER_ACTION* null_receive_pass(void* storage, PERSON* player, int32_t priority, uint8_t) {
+  return build_null_action(storage, player, priority, RECEIVE_PASS_ACTION_KIND);
+}
+PLAYER_ACTION* null_catch(void* storage, PERSON* player, int32_t priority) {
+  return build_null_action(storage, player, priority, CATCH_ACTION_KIND);
+}
+PLAYER_ACTION* null_reach_catch(void* storage, PERSON* player, int32_t priority) {
+  return build_null_action(storage, player, priority, REACH_CATCH_ACTION_KIND);
 }
 
-const ACTIONS_SEAM null_seam = {null_stand, null_idle, null_run_to, null_stop, null_line};
+const ACTIONS_SEAM null_seam = {null_stand,         null_idle, null_run_to, null_stop,         null_defensive_line,
+                                null_intercept_run, null_line, null_pass,   null_receive_pass, null_catch,
+                                null_reach_catch};
+ACTIONS_SEAM filled = null_seam;
 const ACTIONS_SEAM* installed = &null_seam;
 
 }  // namespace
 
-void install_actions_seam(const ACTIONS_SEAM* seam) { installed = seam != nullptr ? seam : &null_seam; }
+PLAYER_ACTION* build_null_action(void* storage, PERSON* player, int32_t priority, int32_t kind) {
+  return new (storage) NULL_ACTION(player, priority, kind);
+}
+
+void install_actions_seam(const ACTIONS_SEAM* seam) {
+  if (seam == nullptr) {
+    installed = &null_seam;
+    return;
+  }
+  filled = seam_with_null_entries_filled(*seam, null_seam);
+  installed = &filled;
+}
 
 const ACTIONS_SEAM& actions_seam() { return *installed; }

@@ -1,5 +1,7 @@
 #include "match_model/animation_seam.h"
 
+#include "core/seam_table.h"
+
 namespace {
 
 float no_time(int32_t) { return 0.0f; }
@@ -23,10 +25,18 @@ void no_capture(int32_t, int32_t, float, int32_t, float) {}
 const ANIMATION_SEAM null_seam = {no_time,         no_time_code, no_flag,      no_flag,   no_flag,
                                   no_flag,         no_yaw,       no_displacement, no_row, no_run_cycle,
                                   no_pose,         no_height,    no_bone,      no_capture};
+ANIMATION_SEAM filled = null_seam;
 const ANIMATION_SEAM* installed = &null_seam;
 
 }  // namespace
 
-void install_animation_seam(const ANIMATION_SEAM* seam) { installed = seam != nullptr ? seam : &null_seam; }
+void install_animation_seam(const ANIMATION_SEAM* seam) {
+  if (seam == nullptr) {
+    installed = &null_seam;
+    return;
+  }
+  filled = seam_with_null_entries_filled(*seam, null_seam);
+  installed = &filled;
+}
 
 const ANIMATION_SEAM& animation_seam() { return *installed; }

@@ -22,10 +22,6 @@ constexpr float TOUCH_LINE = 34.5f;
 constexpr uint32_t HAND_OVER_KEEPS = BALL_GAINED_FROM_PASS | BALL_OVER_BAR | BALL_JUST_LAUNCHED | BALL_AT_HAND;
 constexpr uint32_t PLACEMENT_KEEPS = BALL_GAINED_FROM_PASS | BALL_JUST_LAUNCHED;
 
-// Action kinds of players waiting for the ball.
-constexpr int32_t RECEIVE_PASS_ACTION_KIND = 23;
-constexpr int32_t CATCH_ACTION_KIND = 25;
-
 // The ball hand of the player's current clip at its current time, in his own frame.
 VECTOR_3D hand_position(const PLAYER& player) {
   const ANIMATION_SEAM& animation = animation_seam();

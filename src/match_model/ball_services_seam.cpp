@@ -1,5 +1,7 @@
 #include "match_model/ball_services_seam.h"
 
+#include "core/seam_table.h"
+
 namespace {
 
 void no_check() {}
@@ -19,12 +21,18 @@ const BALL_SERVICES_SEAM null_services = {no_check,         origin,       no_off
                                           no_carrier_event, no_effect,    no_scaled_effect, no_commentary,
                                           no_table_work,    no_table_work, no_play,       no_counters,
                                           no_binding};
+BALL_SERVICES_SEAM filled = null_services;
 const BALL_SERVICES_SEAM* installed = &null_services;
 
 }  // namespace
 
 void install_ball_services_seam(const BALL_SERVICES_SEAM* seam) {
-  installed = seam != nullptr ? seam : &null_services;
+  if (seam == nullptr) {
+    installed = &null_services;
+    return;
+  }
+  filled = seam_with_null_entries_filled(*seam, null_services);
+  installed = &filled;
 }
 
 const BALL_SERVICES_SEAM& ball_services() { return *installed; }

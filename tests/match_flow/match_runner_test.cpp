@@ -18,6 +18,10 @@ class MatchRunner : public ::testing::Test {
     fs::remove_all(tree_);
     fs::create_directories(tree_);
     copy_data_tree(tree_, "data");
+    // The players move by the tree's clips on the standard body's skeleton.
+    fs::create_directories(tree_ / "game/data");
+    copy_data_tree(tree_, "game/data/pafs");
+    copy_data_tree(tree_, "game/data/pgfs");
   }
   void TearDown() override { fs::remove_all(tree_); }
   PROGRAM_RUN run(const std::string& arguments) {

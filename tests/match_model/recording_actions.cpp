@@ -36,7 +36,36 @@ PLAYER_ACTION* line(void* storage, PERSON* player, int32_t priority, const VECTO
   return a;
 }
 
-const ACTIONS_SEAM recording_seam = {stand, idle, run_to, stop, line};
+PLAYER_ACTION* intercept_run(void* storage, PERSON* player, int32_t priority, const VECTOR_3D& target, float speed,
+                             uint8_t arrival) {
+  RECORDED_ACTION* a = make(storage, player, priority, INTERCEPT_RUN_ACTION_KIND);
+  a->target = target;
+  a->speed = speed;
+  a->flag = arrival;
+  return a;
+}
+PLAYER_ACTION* attacking_line(void* storage, PERSON* player, int32_t priority) {
+  return make(storage, player, priority, LINE_ACTION_KIND);
+}
+PLAYER_ACTION* pass(void* storage, PERSON* player, int32_t priority, uint8_t marked) {
+  RECORDED_ACTION* a = make(storage, player, priority, PASS_ACTION_KIND);
+  a->flag = marked;
+  return a;
+}
+PLAYER_ACTION* receive_pass(void* storage, PERSON* player, int32_t priority, uint8_t flag) {
+  RECORDED_ACTION* a = make(storage, player, priority, RECEIVE_PASS_ACTION_KIND);
+  a->flag = flag;
+  return a;
+}
+PLAYER_ACTION* catch_ball(void* storage, PERSON* player, int32_t priority) {
+  return make(storage, player, priority, CATCH_ACTION_KIND);
+}
+PLAYER_ACTION* reach_catch(void* storage, PERSON* player, int32_t priority) {
+  return make(storage, player, priority, REACH_CATCH_ACTION_KIND);
+}
+
+const ACTIONS_SEAM recording_seam = {stand,         idle,           run_to, stop,         line,       intercept_run,
+                                     attacking_line, pass,          receive_pass, catch_ball, reach_catch};
 
 }  // namespace
 

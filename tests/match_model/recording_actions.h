@@ -10,6 +10,8 @@ struct RECORDED_ACTION final : PLAYER_ACTION {
   VECTOR_3D facing;
   float speed = 0.0f;
   float wait = 0.0f;
+  // The intercept run's arrival, the pass's marked flag, the receive-pass flag.
+  uint8_t flag = 0;
 
   RECORDED_ACTION(PERSON* p, int32_t priority_value, int32_t kind_value) : PLAYER_ACTION(p, priority_value, kind_value) {}
   PLAYER_ACTION* clone(PERSON& owner) const override { return clone_action(*this, owner); }

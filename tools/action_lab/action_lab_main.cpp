@@ -1,7 +1,8 @@
 // action_lab --scenario NAME [--seconds S] [--dt STEP] [--seed N] [--data DIR] [--quiet]
 // Runs people with actions and clips headless and prints what happens: clip starts and ends,
 // motion flag changes and a line per expectation. Exits 1 when a value is not a number, the
-// watchdog fires or an expectation fails; 2 on a bad argument.
+// watchdog fires or an expectation fails; 2 on a bad argument; 3 after a step that offered an action
+// whose class is not built.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "actions/actions_world_seam.h"
+#include "actions/unbuilt_actions.h"
 #include "animation/animation_services.h"
 #include "match_model/animation_seam.h"
 #include "match_model/match_seam.h"
@@ -59,6 +61,7 @@ bool finite(const VECTOR_3D& v) { return std::isfinite(v.x) && std::isfinite(v.y
 void install_lab_stand_ins() {
   install_match_seam(&lab_match);
   install_actions_world_seam(&lab_world_seam);
+  install_unbuilt_action_handler(keep_first_unbuilt_action);
 }
 
 PERSON& LAB_WORLD::add_person(const VECTOR_3D& at, float heading, int32_t team) {
@@ -147,4 +150,15 @@ void LAB_WORLD::tick() {
   for (auto& p : people) p->drop_finished_action();
   time += dt;
   for (size_t i = 0; i < people.size(); ++i) report(i);
+  stop_after_unbuilt_action();
+}
+
+void stop_after_unbuilt_action() {
+  const UNBUILT_ACTION_REPORT* report = first_unbuilt_action();
+  if (report == nullptr) return;
+  char line[160];
+  format_unbuilt_action_stop(*report, line, sizeof line);
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+  std::exit(3);
 }

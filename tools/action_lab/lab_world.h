@@ -55,5 +55,8 @@ struct LAB_WORLD {
 
 extern LAB_WORLD lab;
 
-// The match flow's answers while the lab runs.
+// The match flow's answers while the lab runs, and the unbuilt-action handler that keeps the first
+// report.
 void install_lab_stand_ins();
+// After a step that offered an unbuilt action: says which and exits with 3.
+void stop_after_unbuilt_action();

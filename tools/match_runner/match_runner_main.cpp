@@ -2,15 +2,22 @@
 // decision handled, every caption, then the score line and why the run stopped.
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
 //                [--home ID] [--away ID] [--kick-off 0|1]
-// Exit codes: 0 resting after the half, 3 a phase that is not built yet, 4 the time cap, 1 bad use.
+// Exit codes: 0 resting after the half, 3 a phase or a player action that is not built yet, 4 the
+// time cap, 1 bad use.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "actions/player_actions.h"
+#include "actions/unbuilt_actions.h"
+#include "animation/anim_table.h"
+#include "animation/animation_services.h"
+#include "animation/skeleton_model_seam.h"
 #include "core/random.h"
 #include "front_end/string_table.h"
+#include "match_flow/actions_world.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"
@@ -22,6 +29,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "presentation/info_text.h"
+#include "presentation/model_loader.h"
 
 namespace {
 
@@ -171,6 +179,18 @@ void stop_on_unbuilt_phase(const MATCH_PHASE& phase) {
   std::exit(3);
 }
 
+// The first unbuilt action offered stops the run once the step that offered it has ended.
+void stop_after_unbuilt_action() {
+  const UNBUILT_ACTION_REPORT* report = first_unbuilt_action();
+  if (report == nullptr) return;
+  char line[160];
+  format_unbuilt_action_stop(*report, line, sizeof line);
+  std::printf("%s\n", line);
+  print_score_line();
+  std::fflush(stdout);
+  std::exit(3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +208,13 @@ int main(int argc, char** argv) {
   build_point_triples();
   build_set_plays_a();
   build_set_plays_b();
+  // The players move by the real actions and clips, as in the game.
+  install_bone_offset_reader(read_model_bone_offsets);
+  anim_table_load();
+  install_animation_services();
+  install_player_actions();
+  install_actions_world();
+  install_unbuilt_action_handler(keep_first_unbuilt_action);
 
   const long ids[2] = {o.home, o.away};
   for (int slot = 0; slot < 2; ++slot) {
@@ -217,6 +244,7 @@ int main(int argc, char** argv) {
   while (true) {
     platform::headless_clock::advance(static_cast<uint32_t>(o.step_ms));
     step_match();
+    stop_after_unbuilt_action();
     int32_t phase = match.current_phase_id();
     if (phase == PHASE_HALF_TIME_IDLE || phase == PHASE_FULL_TIME_IDLE) {
       print_score_line();

@@ -6,7 +6,8 @@
 // each tick runs in the match tick's order. --hash prints a 64-bit hash of every player's motion
 // and clip state, --dump a table of them. --heap starts all 30 players within 6 m of the centre
 // spot. Every tick begins with the proximity grid and the collision pass; a run that ends with a
-// value that is not finite says so and fails.
+// value that is not finite says so and fails (exit 3). A tick that offers an action whose class is
+// not built ends the run after that tick, naming the first such action (exit 5).
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <system_error>
 
 #include "actions/player_actions.h"
+#include "actions/unbuilt_actions.h"
 #include "animation/anim_table.h"
 #include "animation/animation_services.h"
 #include "animation/skeleton_model_seam.h"
@@ -233,6 +235,7 @@ int main(int argc, char** argv) {
   anim_table_load();
   install_animation_services();
   install_player_actions();
+  install_unbuilt_action_handler(keep_first_unbuilt_action);
   install_match_seam(&sandbox_match);
   frame_time_value = static_cast<float>(o.fixed_dt);
   build_formations();
@@ -276,6 +279,12 @@ int main(int argc, char** argv) {
     step_team(teams[1 - first], dt);
     teams[0].resort_players();
     teams[1].resort_players();
+    if (const UNBUILT_ACTION_REPORT* report = first_unbuilt_action()) {
+      char line[160];
+      format_unbuilt_action_stop(*report, line, sizeof line);
+      std::printf("%s\n", line);
+      return 5;
+    }
   }
 
   if (o.dump) dump_state();

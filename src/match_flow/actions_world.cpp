@@ -1,0 +1,20 @@
+#include "match_flow/actions_world.h"
+
+#include "actions/actions_world_seam.h"
+#include "match_flow/match.h"
+
+namespace {
+
+ACTIONS_WORLD_SEAM match_world() {
+  ACTIONS_WORLD_SEAM world{};
+  world.is_first_half = [] { return match.is_first_half() ? int32_t{1} : int32_t{0}; };
+  world.match_time = [] { return match.get_match_time(); };
+  world.half_length = [] { return match.get_half_length(); };
+  return world;
+}
+
+const ACTIONS_WORLD_SEAM world_of_match = match_world();
+
+}  // namespace
+
+void install_actions_world() { install_actions_world_seam(&world_of_match); }

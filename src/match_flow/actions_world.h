@@ -1,0 +1,5 @@
+// What the player actions read of the match flow, installed once: the game's start-up and the
+// headless match runner call it before the first match. Entries not filled here stay null.
+#pragma once
+
+void install_actions_world();

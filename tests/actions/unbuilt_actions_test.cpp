@@ -1,0 +1,123 @@
+// The builders of action classes that are not built: they name the action to the handler and
+// hand back an action that does nothing, so the tick that offered it still ends.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "actions/movement_actions.h"
+#include "actions/player_actions.h"
+#include "actions/unbuilt_actions.h"
+#include "match_model/actions_seam.h"
+#include "match_model/player.h"
+
+namespace {
+
+struct SEEN {
+  int32_t kind;
+  std::string name;
+  const PERSON* player;
+  int32_t priority;
+};
+std::vector<SEEN> seen;
+
+void note(int32_t kind, const char* name, const PERSON& player, int32_t priority) {
+  seen.push_back(SEEN{kind, name, &player, priority});
+}
+
+class UnbuiltActions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seen.clear();
+    forget_unbuilt_actions();
+    install_player_actions();
+    install_unbuilt_action_handler(note);
+    p.team_index = 0;
+    p.slot = 12;
+  }
+  void TearDown() override {
+    install_unbuilt_action_handler(nullptr);
+    install_actions_seam(nullptr);
+    forget_unbuilt_actions();
+  }
+  PERSON p;
+  ACTION_STORAGE storage;
+};
+
+}  // namespace
+
+TEST_F(UnbuiltActions, EachUnbuiltBuilderNamesItsActionAndGivesADoNothingActionOfItsKind) {
+  const ACTIONS_SEAM& seam = actions_seam();
+  struct CASE {
+    int32_t kind;
+    const char* name;
+    PLAYER_ACTION* (*build)(const ACTIONS_SEAM&, void*, PERSON*, int32_t);
+  };
+  const CASE cases[] = {
+      {PASS_ACTION_KIND, "PASS_ACTION", [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_pass(at, who, pr, 1); }},
+      {RECEIVE_PASS_ACTION_KIND, "RECEIVE_PASS_ACTION",
+       [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_receive_pass(at, who, pr, 1); }},
+      {CATCH_ACTION_KIND, "CATCH_ACTION", [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_catch(at, who, pr); }},
+      {REACH_CATCH_ACTION_KIND, "REACH_CATCH_ACTION",
+       [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_reach_catch(at, who, pr); }},
+  };
+  int32_t priority = 370;
+  for (const CASE& c : cases) {
+    seen.clear();
+    p.reset_motion(VECTOR_3D(1.0f, 0.0f, 2.0f), 0.5f);
+    PLAYER_ACTION* action = c.build(seam, &storage, &p, ++priority);
+    ASSERT_EQ(seen.size(), 1u) << c.name;
+    EXPECT_EQ(seen[0].kind, c.kind);
+    EXPECT_EQ(seen[0].name, c.name);
+    EXPECT_EQ(seen[0].player, &p);
+    EXPECT_EQ(seen[0].priority, priority);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->kind, c.kind);
+    EXPECT_EQ(action->priority, priority);
+    // Offered, it wins the slot like the real action would, then ends at once without moving him.
+    p.push_action(*action);
+    ASSERT_EQ(p.current_action->kind, c.kind) << c.name;
+    p.close_action_window();
+    p.run_current_action();
+    EXPECT_TRUE(p.current_action->is_done()) << c.name;
+    EXPECT_EQ(p.kinematics.position, VECTOR_3D(1.0f, 0.0f, 2.0f)) << c.name;
+    EXPECT_EQ(p.kinematics.velocity, ZERO_VECTOR) << c.name;
+    p.drop_finished_action();
+  }
+}
+
+TEST_F(UnbuiltActions, TheBuiltMovementClassesReportNothing) {
+  const ACTIONS_SEAM& seam = actions_seam();
+  PLAYER_ACTION* run = seam.build_intercept_run(&storage, &p, 200, VECTOR_3D(3.0f, 0.0f, 4.0f), 7.5f, 1);
+  ASSERT_EQ(run->kind, INTERCEPT_RUN_ACTION_KIND);
+  const auto* intercept = static_cast<const INTERCEPT_RUN_ACTION*>(run);
+  EXPECT_EQ(intercept->target, VECTOR_3D(3.0f, 0.0f, 4.0f));
+  EXPECT_EQ(intercept->speed, 7.5f);
+  EXPECT_EQ(intercept->arrival, 1);
+  EXPECT_EQ(seam.build_line(&storage, &p, 150)->kind, LINE_ACTION_KIND);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(UnbuiltActions, TheRunnersKeepTheFirstReportAndSayItInOneLine) {
+  install_unbuilt_action_handler(keep_first_unbuilt_action);
+  EXPECT_EQ(first_unbuilt_action(), nullptr);
+  actions_seam().build_reach_catch(&storage, &p, 375);
+  PERSON other;
+  other.team_index = 1;
+  other.slot = 3;
+  actions_seam().build_catch(&storage, &other, 375);
+  const UNBUILT_ACTION_REPORT* kept = first_unbuilt_action();
+  ASSERT_NE(kept, nullptr);
+  char line[160];
+  format_unbuilt_action_stop(*kept, line, sizeof line);
+  EXPECT_STREQ(line, "stopped: action 26 REACH_CATCH_ACTION for team 0 slot 12 priority 375 is not built");
+  forget_unbuilt_actions();
+  EXPECT_EQ(first_unbuilt_action(), nullptr);
+}
+
+TEST_F(UnbuiltActions, TheGameStopsWithAFatalErrorNamingTheAction) {
+  install_unbuilt_action_handler(nullptr);
+  EXPECT_EXIT(actions_seam().build_reach_catch(&storage, &p, 375), testing::ExitedWithCode(1),
+              "Player action 26 REACH_CATCH_ACTION is not built");
+}
