@@ -26,12 +26,7 @@ const ACTIONS_WORLD_SEAM* installed = &null_seam;
 }  // namespace
 
 void install_actions_world_seam(const ACTIONS_WORLD_SEAM* seam) {
-  if (seam == nullptr) {
-    installed = &null_seam;
-    return;
-  }
-  filled = seam_with_null_entries_filled(*seam, null_seam);
-  installed = &filled;
+  installed = seam_table_to_install(seam, null_seam, filled);
 }
 
 const ACTIONS_WORLD_SEAM& actions_world_seam() { return *installed; }

@@ -41,12 +41,11 @@ const UNBUILT_ACTION_REPORT* first_unbuilt_action() { return has_kept ? &kept : 
 
 void forget_unbuilt_actions() { has_kept = false; }
 
-int format_unbuilt_action_stop(const UNBUILT_ACTION_REPORT& report, char* out, int size) {
-  if (report.team_index < 0) {
-    return std::snprintf(out, static_cast<size_t>(size), "stopped: action %d %s for an official priority %d is not built",
-                         static_cast<int>(report.kind), report.name, static_cast<int>(report.priority));
-  }
-  return std::snprintf(out, static_cast<size_t>(size), "stopped: action %d %s for team %d slot %d priority %d is not built",
-                       static_cast<int>(report.kind), report.name, static_cast<int>(report.team_index),
-                       static_cast<int>(report.slot), static_cast<int>(report.priority));
+bool print_unbuilt_action_stop() {
+  if (!has_kept) return false;
+  std::printf("stopped: action %d %s for team %d slot %d priority %d is not built\n", static_cast<int>(kept.kind),
+              kept.name, static_cast<int>(kept.team_index), static_cast<int>(kept.slot),
+              static_cast<int>(kept.priority));
+  std::fflush(stdout);
+  return true;
 }

@@ -26,5 +26,6 @@ void keep_first_unbuilt_action(int32_t kind, const char* name, const PERSON& pla
 // Null until a report was kept.
 const UNBUILT_ACTION_REPORT* first_unbuilt_action();
 void forget_unbuilt_actions();
-// "stopped: action 26 REACH_CATCH_ACTION for team 0 slot 12 priority 375 is not built"
-int format_unbuilt_action_stop(const UNBUILT_ACTION_REPORT& report, char* out, int size);
+// Prints the runners' line for the first report kept, "stopped: action 26 REACH_CATCH_ACTION for
+// team 0 slot 12 priority 375 is not built"; false, printing nothing, when none was kept.
+bool print_unbuilt_action_stop();

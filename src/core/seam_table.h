@@ -23,3 +23,12 @@ TABLE seam_with_null_entries_filled(const TABLE& given, const TABLE& nulls) {
   std::memcpy(&filled, entries, sizeof filled);
   return filled;
 }
+
+// The table an install makes current: the null table for none, else the given one with its null
+// entries filled, kept in the seam's own copy.
+template <class TABLE>
+const TABLE* seam_table_to_install(const TABLE* given, const TABLE& nulls, TABLE& copy) {
+  if (given == nullptr) return &nulls;
+  copy = seam_with_null_entries_filled(*given, nulls);
+  return &copy;
+}

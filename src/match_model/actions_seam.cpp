@@ -61,13 +61,6 @@ PLAYER_ACTION* build_null_action(void* storage, PERSON* player, int32_t priority
   return new (storage) NULL_ACTION(player, priority, kind);
 }
 
-void install_actions_seam(const ACTIONS_SEAM* seam) {
-  if (seam == nullptr) {
-    installed = &null_seam;
-    return;
-  }
-  filled = seam_with_null_entries_filled(*seam, null_seam);
-  installed = &filled;
-}
+void install_actions_seam(const ACTIONS_SEAM* seam) { installed = seam_table_to_install(seam, null_seam, filled); }
 
 const ACTIONS_SEAM& actions_seam() { return *installed; }

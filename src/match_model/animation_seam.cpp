@@ -30,13 +30,6 @@ const ANIMATION_SEAM* installed = &null_seam;
 
 }  // namespace
 
-void install_animation_seam(const ANIMATION_SEAM* seam) {
-  if (seam == nullptr) {
-    installed = &null_seam;
-    return;
-  }
-  filled = seam_with_null_entries_filled(*seam, null_seam);
-  installed = &filled;
-}
+void install_animation_seam(const ANIMATION_SEAM* seam) { installed = seam_table_to_install(seam, null_seam, filled); }
 
 const ANIMATION_SEAM& animation_seam() { return *installed; }

@@ -26,13 +26,6 @@ const BALL_SERVICES_SEAM* installed = &null_services;
 
 }  // namespace
 
-void install_ball_services_seam(const BALL_SERVICES_SEAM* seam) {
-  if (seam == nullptr) {
-    installed = &null_services;
-    return;
-  }
-  filled = seam_with_null_entries_filled(*seam, null_services);
-  installed = &filled;
-}
+void install_ball_services_seam(const BALL_SERVICES_SEAM* seam) { installed = seam_table_to_install(seam, null_services, filled); }
 
 const BALL_SERVICES_SEAM& ball_services() { return *installed; }

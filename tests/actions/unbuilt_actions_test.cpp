@@ -109,10 +109,15 @@ TEST_F(UnbuiltActions, TheRunnersKeepTheFirstReportAndSayItInOneLine) {
   actions_seam().build_catch(&storage, &other, 375);
   const UNBUILT_ACTION_REPORT* kept = first_unbuilt_action();
   ASSERT_NE(kept, nullptr);
-  char line[160];
-  format_unbuilt_action_stop(*kept, line, sizeof line);
-  EXPECT_STREQ(line, "stopped: action 26 REACH_CATCH_ACTION for team 0 slot 12 priority 375 is not built");
+  EXPECT_EQ(kept->kind, REACH_CATCH_ACTION_KIND);
+  EXPECT_EQ(kept->team_index, 0);
+  EXPECT_EQ(kept->slot, 12);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(print_unbuilt_action_stop());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "stopped: action 26 REACH_CATCH_ACTION for team 0 slot 12 priority 375 is not built\n");
   forget_unbuilt_actions();
+  EXPECT_FALSE(print_unbuilt_action_stop());
   EXPECT_EQ(first_unbuilt_action(), nullptr);
 }
 

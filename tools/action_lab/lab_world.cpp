@@ -154,11 +154,5 @@ void LAB_WORLD::tick() {
 }
 
 void stop_after_unbuilt_action() {
-  const UNBUILT_ACTION_REPORT* report = first_unbuilt_action();
-  if (report == nullptr) return;
-  char line[160];
-  format_unbuilt_action_stop(*report, line, sizeof line);
-  std::printf("%s\n", line);
-  std::fflush(stdout);
-  std::exit(3);
+  if (print_unbuilt_action_stop()) std::exit(3);
 }

@@ -181,11 +181,7 @@ void stop_on_unbuilt_phase(const MATCH_PHASE& phase) {
 
 // The first unbuilt action offered stops the run once the step that offered it has ended.
 void stop_after_unbuilt_action() {
-  const UNBUILT_ACTION_REPORT* report = first_unbuilt_action();
-  if (report == nullptr) return;
-  char line[160];
-  format_unbuilt_action_stop(*report, line, sizeof line);
-  std::printf("%s\n", line);
+  if (!print_unbuilt_action_stop()) return;
   print_score_line();
   std::fflush(stdout);
   std::exit(3);

@@ -279,12 +279,7 @@ int main(int argc, char** argv) {
     step_team(teams[1 - first], dt);
     teams[0].resort_players();
     teams[1].resort_players();
-    if (const UNBUILT_ACTION_REPORT* report = first_unbuilt_action()) {
-      char line[160];
-      format_unbuilt_action_stop(*report, line, sizeof line);
-      std::printf("%s\n", line);
-      return 5;
-    }
+    if (print_unbuilt_action_stop()) return 5;
   }
 
   if (o.dump) dump_state();
