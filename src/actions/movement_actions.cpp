@@ -31,13 +31,6 @@ bool is_stop_clip(int32_t a) { return a == 10 || a == 12 || a == 14 || a == 16 |
 
 }  // namespace
 
-void RUCK_APPROACH_ACTION::update() {
-  set_done();
-  run_to_point(*player, target, speed, 0, facing);
-}
-
-void RUCK_APPROACH_ACTION::anim_ended(float) { continue_after_anim(*player); }
-
 void APPROACH_POINT_ACTION::update() {
   set_done();
   run_to_point(*player, target, speed, 0, ball_seam().position());

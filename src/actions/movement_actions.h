@@ -1,28 +1,13 @@
-// The movement and stance actions beyond the stand, stop, run-to and defensive line: approaching a
-// ruck or a point, the attacking line, the intercept run, the set-piece stance and the referee's
+// The movement and stance actions beyond the stand, stop, run-to, ruck approach and defensive line:
+// approaching a point, the attacking line, the intercept run, the set-piece stance and the referee's
 // positioning stance. All steer through the locomotion core; all but the positioning stance and
 // an intercept run whose stop plays are done after one update.
 #pragma once
 #include <cstdint>
 
 #include "actions/action_kinds.h"
+#include "actions/run_to_action.h"
 #include "match_model/player.h"
-
-struct RUCK_APPROACH_ACTION final : PLAYER_ACTION {
-  VECTOR_3D target;
-  float speed = 0.0f;
-  VECTOR_3D facing;
-
-  RUCK_APPROACH_ACTION(PERSON* acting, int32_t priority_value, const VECTOR_3D& target_point, float speed_value,
-                       const VECTOR_3D& facing_point)
-      : PLAYER_ACTION(acting, priority_value, RUCK_APPROACH_ACTION_KIND),
-        target(target_point),
-        speed(speed_value),
-        facing(facing_point) {}
-  PLAYER_ACTION* clone(PERSON& owner) const override { return clone_action(*this, owner); }
-  void update() override;
-  void anim_ended(float fraction) override;
-};
 
 // The referee takes his ready stance; done when its clip ends.
 struct OFFICIAL_POSITION_ACTION final : PLAYER_ACTION {

@@ -2,9 +2,16 @@
 
 #include "actions/locomotion.h"
 
-void RUN_TO_ACTION::update() {
+template <int32_t KIND, int32_t ARRIVAL>
+void POINT_RUN_ACTION<KIND, ARRIVAL>::update() {
   set_done();
-  run_to_point(*player, target, speed, 1, facing);
+  run_to_point(*player, target, speed, ARRIVAL, facing);
 }
 
-void RUN_TO_ACTION::anim_ended(float) { continue_after_anim(*player); }
+template <int32_t KIND, int32_t ARRIVAL>
+void POINT_RUN_ACTION<KIND, ARRIVAL>::anim_ended(float) {
+  continue_after_anim(*player);
+}
+
+template struct POINT_RUN_ACTION<RUN_TO_ACTION_KIND, 1>;
+template struct POINT_RUN_ACTION<RUCK_APPROACH_ACTION_KIND, 0>;

@@ -160,7 +160,7 @@ SFX_BANK::SFX_BANK()
       effects_volume(SFX_VOLUME_MIN),
       rain_volume(SFX_VOLUME_MIN),
       whistle_volume(SFX_VOLUME_MIN),
-      thunder_interval(random_int() % THUNDER_INTERVAL_COUNT),
+      thunder_interval(0),  // drawn at each match start, so construction order never moves the draws
       weather(0) {}
 
 bool SFX_BANK::is_loaded() { return loaded; }

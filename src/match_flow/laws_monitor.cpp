@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actions/action_kinds.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"

@@ -41,7 +41,6 @@ constexpr int32_t TOUCHDOWN_ACTION_KIND = 15;
 constexpr int32_t GATHER_DIVE_ACTION_KIND = 23;
 constexpr int32_t PICK_UP_AND_PASS_ACTION_KIND = 24;
 constexpr int32_t SOCCER_KICK_ACTION_KIND = 34;
-constexpr int32_t MISSED_TACKLE_ACTION_KIND = 43;
 
 // The four points of a carrier checked against the touch line: right foot, left foot, root and
 // ball bone, in pitch metres.

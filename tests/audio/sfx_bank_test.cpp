@@ -106,6 +106,14 @@ TEST(EffectVolumes, SettingGivesEffectWhistleAndRainVolumes) {
   install_sfx_settings_seam(nullptr);
 }
 
+// The bank is a global: a draw in its construction would shift the program's sequence by link order.
+TEST(EffectBankConstruction, DrawsNothingFromTheRandomSequence) {
+  random_seed(1);
+  const SFX_BANK bank;
+  EXPECT_EQ(random_int(), 41);
+  EXPECT_EQ(bank.last_thunder_time, 20.0f);
+}
+
 TEST(EffectRecord, NamesAndVolumesStayWithinTheRecord) {
   SFX_SAMPLE s;
   EXPECT_EQ(s.get_handle(), SFX_NO_HANDLE);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "actions/action_kinds.h"
 #include "match_fixture.h"
 #include "match_flow/laws_monitor.h"
 #include "match_flow/open_play_phase.h"
