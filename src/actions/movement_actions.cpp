@@ -6,6 +6,7 @@
 #include "actions/locomotion.h"
 #include "match_model/ball_seam.h"
 #include "match_model/match_seam.h"
+#include "match_model/team.h"
 
 namespace {
 
@@ -60,19 +61,21 @@ void OFFICIAL_POSITION_ACTION::anim_ended(float) {
 void LINE_ACTION::update() {
   set_done();
   PERSON& p = *player;
-  const ACTIONS_WORLD_SEAM& line = actions_world_seam();
-  const int32_t slot = line.line_find_player(&p);
-  PERSON* pivot = line.line_pivot(&p);
+  PLAYER* member = p.as_team_player();
+  if (member == nullptr) return;
+  PLAYER_LINE& line = member->get_team().back_line.line;
+  const int32_t slot = line.find_player(&p);
+  PERSON* pivot = line.get_pivot_player();
   if (slot < 0 || pivot == nullptr) return;
   float step = match_seam().frame_time() * LINE_STEP_RATE;
-  const VECTOR_3D off = line.line_sum_offsets_from(&p, slot);
+  int32_t places_between = 0;
+  const VECTOR_3D off = line.sum_offsets_from(slot, places_between);
   VECTOR_3D run_point;
   VECTOR_3D facing = ZERO_VECTOR;
   int32_t arrival = 0;
-  float speed = line.line_get_gap(&p, slot);
-  VECTOR_3D target;
-  if (line.line_target(&p, target) != 0) {
-    run_point = target + off;
+  float speed = line.get_run_speed(slot);
+  if (line.has_target()) {
+    run_point = line.get_target() + off;
     speed = p.speed_class[2];
     arrival = 1;
     facing = up_field_of(p, run_point);
@@ -100,14 +103,13 @@ void LINE_ACTION::update() {
         speed += step;
       }
     } else {
-      const int32_t count = line.line_places_to_pivot(&p, slot);
-      if (count == 1 && (p.motion_flags & MOTION_STARTING) != 0) end_start_or_turn_about(p);
-      if (count > 0) step += step / static_cast<float>(count);
+      if (places_between == 1 && (p.motion_flags & MOTION_STARTING) != 0) end_start_or_turn_about(p);
+      if (places_between > 0) step += step / static_cast<float>(places_between);
       if (speed - step > p.speed_class[0]) speed -= step;
     }
     if (speed < p.speed_class[0]) speed = p.speed_class[0];
   }
-  line.line_set_gap(&p, slot, speed);
+  line.set_run_speed(slot, speed);
   run_to_point(p, run_point, speed, arrival, facing);
 }
 

@@ -243,5 +243,5 @@ void PLAYER::set_free() {
   } else {
     commit_bits &= ~3u;
   }
-  get_team().back_line.rebuild_needed = 1;
+  get_team().back_line.line.rebuild_needed = 1;
 }

@@ -238,7 +238,7 @@ TEST_F(PlayerLists, CommitBitsMeanDifferentThingsForForwardsAndBacks) {
   EXPECT_TRUE(back.is_free());
   forward.set_free();
   EXPECT_TRUE(forward.is_free());
-  EXPECT_EQ(teams[0].back_line.rebuild_needed, 1);
+  EXPECT_EQ(teams[0].back_line.line.rebuild_needed, 1);
   forward.set_committed();
   EXPECT_EQ(forward.commit_bits & 3u, 0u);
   back.set_committed();

@@ -29,30 +29,9 @@ int32_t is_first_half() { return lab.first_half; }
 float match_time() { return lab.time; }
 float half_length() { return lab.half_length; }
 
-int32_t line_place(const PERSON* p) {
-  for (size_t i = 0; i < lab.line.members.size(); ++i) {
-    if (lab.line.members[i] == p) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-VECTOR_3D line_offsets(const PERSON*, int32_t slot) {
-  VECTOR_3D sum;
-  for (int32_t i = 0; i <= slot && i < static_cast<int32_t>(lab.line.offsets.size()); ++i) sum += lab.line.offsets[i];
-  return sum;
-}
-int32_t line_target(const PERSON*, VECTOR_3D& out) {
-  out = lab.line.target;
-  return lab.line.has_target;
-}
-PERSON* line_pivot(const PERSON*) { return lab.line.pivot; }
-float line_gap(const PERSON*, int32_t slot) { return lab.line.gaps[slot]; }
-void set_line_gap(const PERSON*, int32_t slot, float v) { lab.line.gaps[slot] = v; }
-int32_t places_to_pivot(const PERSON*, int32_t slot) { return slot + 1; }
 void set_lead_ready(int32_t team, uint8_t v) { lab.lead_ready[team & 1] = v; }
 
-const ACTIONS_WORLD_SEAM lab_world_seam = {is_first_half, match_time,   half_length,      line_place,
-                                           line_offsets,  line_target,  line_pivot,       line_gap,
-                                           set_line_gap,  places_to_pivot, set_lead_ready};
+const ACTIONS_WORLD_SEAM lab_world_seam = {is_first_half, match_time, half_length, set_lead_ready};
 
 bool finite(const VECTOR_3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -65,9 +44,9 @@ void install_lab_stand_ins() {
 }
 
 PERSON& LAB_WORLD::add_person(const VECTOR_3D& at, float heading, int32_t team) {
-  people.push_back(std::make_unique<PERSON>());
-  PERSON& p = *people.back();
-  p.pose = static_cast<int32_t>(people.size() - 1) % PERSON_POSE_COUNT;
+  own_people.push_back(std::make_unique<PERSON>());
+  PERSON& p = *own_people.back();
+  p.pose = static_cast<int32_t>(own_people.size() - 1) % PERSON_POSE_COUNT;
   p.team_index = team;
   p.side = team;
   p.attributes.pace = 0.5f;
@@ -77,14 +56,21 @@ PERSON& LAB_WORLD::add_person(const VECTOR_3D& at, float heading, int32_t team) 
   p.derive_speeds(0.5f);
   p.reset_motion(at, heading);
   p.move_target = at;
-  watches.push_back(WATCH{p.anim_state.anim, p.anim_state.time, p.motion_flags, 0});
+  watch(p);
   return p;
+}
+
+void LAB_WORLD::add_team_player(PLAYER& player) { watch(player); }
+
+void LAB_WORLD::watch(PERSON& p) {
+  people.push_back(&p);
+  watches.push_back(WATCH{p.anim_state.anim, p.anim_state.time, p.motion_flags, 0});
 }
 
 void LAB_WORLD::clear() {
   people.clear();
+  own_people.clear();
   watches.clear();
-  line = LAB_LINE();
   time = 0.0f;
 }
 
@@ -144,10 +130,10 @@ void LAB_WORLD::report(size_t i) {
 }
 
 void LAB_WORLD::tick() {
-  for (auto& p : people) p->close_action_window();
-  for (auto& p : people) p->run_current_action();
-  for (auto& p : people) p->animate(dt);
-  for (auto& p : people) p->drop_finished_action();
+  for (PERSON* p : people) p->close_action_window();
+  for (PERSON* p : people) p->run_current_action();
+  for (PERSON* p : people) p->animate(dt);
+  for (PERSON* p : people) p->drop_finished_action();
   time += dt;
   for (size_t i = 0; i < people.size(); ++i) report(i);
   stop_after_unbuilt_action();

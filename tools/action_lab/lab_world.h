@@ -1,6 +1,7 @@
 // The action lab's world: people with actions and clips stepped in the match's tick order, with
-// stand-ins for what the match flow would answer (frame time, clock, lines, lead-ready), a report
-// of clip starts and ends and motion flag changes, and the checks that fail a run.
+// stand-ins for what the match flow would answer (frame time, clock, lead-ready), a report of clip
+// starts and ends and motion flag changes, and the checks that fail a run. People are the lab's own
+// or the match model's team players, whose scenarios play the match flow's part themselves.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -8,15 +9,6 @@
 #include <vector>
 
 #include "match_model/player.h"
-
-struct LAB_LINE {
-  PERSON* pivot = nullptr;
-  std::vector<PERSON*> members;   // nearest the pivot first
-  std::vector<VECTOR_3D> offsets;  // of each member from the one before (the pivot for the first)
-  std::vector<float> gaps;
-  int32_t has_target = 0;
-  VECTOR_3D target;
-};
 
 struct LAB_WORLD {
   float dt = 1.0f / 60.0f;
@@ -26,13 +18,14 @@ struct LAB_WORLD {
   bool verbose = true;
   bool failed = false;
   int watchdog_ticks = 30;
-  std::vector<std::unique_ptr<PERSON>> people;
-  LAB_LINE line;
+  std::vector<PERSON*> people;
   uint8_t lead_ready[2] = {};
 
   // A person standing at the point facing the heading: ratings of a middling player, speeds from
   // the gait table, his own pose.
   PERSON& add_person(const VECTOR_3D& at, float heading, int32_t team = 0);
+  // A team player of the match model, stepped with the others from now on.
+  void add_team_player(PLAYER& player);
   void clear();
   // Step 1 is the scenario's: offers before the tick. Then windows close, actions run, people animate,
   // finished actions give way to the stand.
@@ -50,6 +43,8 @@ struct LAB_WORLD {
     int stuck = 0;
   };
   std::vector<WATCH> watches;
+  std::vector<std::unique_ptr<PERSON>> own_people;
+  void watch(PERSON& p);
   void report(size_t i);
 };
 

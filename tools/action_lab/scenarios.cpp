@@ -18,6 +18,9 @@
 #include "animation/turn_table.h"
 #include "match_model/animation_seam.h"
 #include "match_model/ball.h"
+#include "match_model/squad.h"
+#include "match_model/team.h"
+#include "match_model/team_file.h"
 
 namespace {
 
@@ -129,29 +132,97 @@ void turn_about(float) {
   lab.expect(!turns_about(9.0f), "turn_about: at 9 m he does not");
 }
 
+// Both match teams from the tree's squads, sides 0 and 1, every player stepped by the lab.
+void set_up_match_teams() {
+  static bool loaded = false;
+  if (!loaded) {
+    if (load_team_squad(3, 0) == nullptr || load_team_squad(1, 1) == nullptr) {
+      lab.expect(false, "the tree's user team files load");
+      return;
+    }
+    loaded = true;
+  }
+  teams[0].init(0, 0, squad_for_side(0));
+  teams[1].init(1, 1, squad_for_side(1));
+  for (TEAM& team : teams) {
+    for (PLAYER& p : team.players) lab.add_team_player(p);
+  }
+}
+
+// Out of everyone's way, in a column behind the own try line.
+void stand_aside(PLAYER& p) {
+  p.reset_motion(VECTOR_3D(p.team_index == 0 ? -60.0f : 60.0f, 0.0f, -30.0f + 4.0f * static_cast<float>(p.slot)),
+                 0.0f);
+  p.set_committed();
+}
+
+// The home side's real back line: a carrier running on a diagonal toward the -z touchline with
+// four free backs round him, the line rebuilt every tick as open play does.
 void line(float seconds) {
   lab.clear();
-  PERSON& pivot = lab.add_person(ZERO_VECTOR, 1.5707964f);
-  for (int i = 0; i < 3; ++i) {
-    PERSON& m = lab.add_person(VECTOR_3D(-3.0f * (i + 1), 0.0f, -5.0f * (i + 1)), 1.5707964f);
-    lab.line.members.push_back(&m);
-    lab.line.offsets.push_back(VECTOR_3D(-2.0f, 0.0f, -5.0f));
-    lab.line.gaps.push_back(m.speed_class[0]);
+  set_up_match_teams();
+  TEAM& team = teams[0];
+  for (TEAM& t : teams) {
+    for (PLAYER& p : t.players) stand_aside(p);
   }
-  lab.line.pivot = &pivot;
-  const VECTOR_3D goal(40.0f, 0.0f, 0.0f);
-  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 8.0f); ++i) {
-    const RUN_TO_ACTION run(&pivot, 100, goal, pivot.speed_class[1], goal + VECTOR_3D(10.0f, 0.0f, 0.0f));
-    pivot.push_action(run);
-    for (PERSON* m : lab.line.members) m->push_action(LINE_ACTION(m, 150));
+  const VECTOR_3D goal(50.0f, 0.0f, -31.0f);
+  PLAYER& carrier = team.players[9];
+  const VECTOR_3D carrier_start(0.0f, 0.0f, -8.0f);
+  const float heading = heading_between(carrier_start, goal);
+  carrier.reset_motion(carrier_start, heading);
+  start_running(carrier, carrier.speed_class[2]);
+  // Each a metre or so off his place.
+  const VECTOR_3D starts[4] = {{-2.0f, 0.0f, -13.0f}, {-4.0f, 0.0f, -17.0f}, {-3.0f, 0.0f, -3.5f}, {-5.0f, 0.0f, 0.5f}};
+  for (int k = 0; k < 4; ++k) {
+    PLAYER& back = team.players[10 + k];
+    back.reset_motion(starts[k], heading);
+    start_running(back, carrier.speed_class[2]);
+    back.set_free();
+  }
+  team.resort_all_lists();
+  team.back_line.clear();
+  const int ticks = ticks_for(seconds > 0.0f ? seconds : 10.0f);
+  const int check_tick = ticks_for(3.0f);
+  int32_t sides[TEAM_SIZE] = {};
+  bool changed_side = false;
+  float worst_target_z = 0.0f;
+  for (int i = 0; i < ticks; ++i) {
+    carrier.push_action(RUN_TO_ACTION(&carrier, 100, goal, carrier.speed_class[2], goal + VECTOR_3D(10.0f, 0.0f, 0.0f)));
+    team.back_line.rebuild_around(carrier);
+    const PLAYER_LINE& members = team.back_line.line;
+    VECTOR_3D ahead;
+    carrier.predict_position(1.0f, ahead);
+    for (int32_t m = 0; m < members.count; ++m) {
+      if (m == members.pivot) continue;
+      int32_t between = 0;
+      const float z = (ahead + members.sum_offsets_from(m, between)).z;
+      if (std::fabs(z) > std::fabs(worst_target_z)) worst_target_z = z;
+      const int32_t slot = members.slots[m].player->slot;
+      const int32_t side = m < members.pivot ? -1 : 1;
+      if (sides[slot] != 0 && sides[slot] != side) {
+        changed_side = true;
+        lab.note("line: slot %d changes side of the pivot at z %.2f", slot, carrier.kinematics.position.z);
+      }
+      sides[slot] = side;
+    }
     lab.tick();
+    // The lists re-sorted late in the tick; the lab has already given finished actions way.
+    team.resort_all_lists();
+    if (i + 1 == check_tick) {
+      for (int32_t m = 0; m < members.count; ++m) {
+        if (m == members.pivot) continue;
+        int32_t between = 0;
+        const VECTOR_3D place = carrier.kinematics.position + members.sum_offsets_from(m, between);
+        const float off = distance_to(*members.slots[m].player, place);
+        lab.expect(off < 0.5f, "line: after 3 s slot %d is %.2f m from his place", members.slots[m].player->slot, off);
+      }
+    }
   }
-  VECTOR_3D place = pivot.kinematics.position;
-  for (size_t i = 0; i < lab.line.members.size(); ++i) {
-    place += lab.line.offsets[i];
-    const float off = distance_to(*lab.line.members[i], place);
-    lab.expect(off < 3.0f, "line: member %zu is %.2f m from his place", i, off);
-  }
+  lab.expect(team.back_line.line.count == 5, "line: the carrier and the four free backs make the line (%d)",
+             team.back_line.line.count);
+  lab.expect(changed_side, "line: near the touchline a member changes side");
+  lab.expect(std::fabs(worst_target_z) < 34.5f, "line: every target stays inside the touchlines (widest z %.2f)",
+             worst_target_z);
 }
 
 void defensive_line(float seconds) {
@@ -181,7 +252,7 @@ void set_piece_stance(float seconds) {
   lab.add_person(VECTOR_3D(4.0f, 0.0f, 2.5f), 3.0f);
   lab.add_person(VECTOR_3D(12.0f, 0.0f, -8.0f), -1.0f);
   for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 10.0f); ++i) {
-    for (int k = 0; k < 3; ++k) lab.people[k]->push_action(SET_PIECE_STANCE_ACTION(lab.people[k].get(), 675, points[k]));
+    for (int k = 0; k < 3; ++k) lab.people[k]->push_action(SET_PIECE_STANCE_ACTION(lab.people[k], 675, points[k]));
     lab.tick();
   }
   for (int k = 0; k < 3; ++k) {
