@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/match_audio.h"
 #include "core/command_line.h"
 #include "core/random.h"
 #include "front_end/front_end_shell.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   match.init_display();
   play_intro_movies();
   match.load_match_resources();
+  install_match_audio();
   set_default_game_settings();
   front_end_main();
   show_demo_end_screen(10.0f);

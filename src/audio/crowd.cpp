@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "audio/carrier_tracker.h"
 #include "core/labelled_allocator.h"
 #include "core/random.h"
 #include "core/sound_library.h"
@@ -41,10 +42,10 @@ bool loaded = false;
 
 int32_t null_crowd_on() { return 1; }
 int32_t null_crowd_volume() { return 114; }
-int32_t null_game_mode() { return match.options().game_mode; }
-int32_t null_venue() { return 0; }
-int32_t null_clean_break() { return 0; }
-constexpr CROWD_SEAM null_seam = {null_crowd_on, null_crowd_volume, null_game_mode, null_venue, null_clean_break};
+constexpr CROWD_SEAM null_seam = {null_crowd_on, null_crowd_volume};
+
+int32_t game_mode() { return match.options().game_mode; }
+int32_t venue() { return match.match_record != nullptr ? match.match_record[MATCH_RECORD_VENUE_WORD] : 0; }
 const CROWD_SEAM* installed_seam = &null_seam;
 
 bool is_settling_phase(int32_t phase) {
@@ -125,11 +126,11 @@ void CROWD::reset() {
   chant_interval = 10.0f;
   last_chant_time = 0.0f;
   chant_active = kick_at_goal = possession_changed = clean_break = 0;
-  large_crowd = crowd_venue_is_small(crowd_seam().venue()) ? 0 : 1;
+  large_crowd = crowd_venue_is_small(venue()) ? 0 : 1;
 }
 
 void CROWD::start_match() {
-  enabled = crowd_seam().crowd_on() == 1 && crowd_seam().game_mode() != GAME_MODE_TRAINING ? 1 : 0;
+  enabled = crowd_seam().crowd_on() == 1 && game_mode() != GAME_MODE_TRAINING ? 1 : 0;
   if (enabled == 0) return;
   reset();
   derive_levels();
@@ -269,7 +270,7 @@ int32_t CROWD::classify_situation() {
       possession_changed = 0;
     }
   }
-  if (crowd_seam().carrier_clean_break() != 0) {
+  if (carrier_tracker.carrier_clean_break()) {
     if (clean_break == 0) {
       clean_break = 1;
       return CROWD_CLEAN_BREAK;
@@ -430,7 +431,7 @@ void CROWD::play_cheer() {
 void CROWD::play_end_of_period_cheer() {
   if (!loaded || enabled == 0) return;
   const int32_t volume =
-      crowd_seam().game_mode() == GAME_MODE_WORLD_CUP_KNOCKOUTS ? levels[5] : rounded(0.88 * levels[5]);
+      game_mode() == GAME_MODE_WORLD_CUP_KNOCKOUTS ? levels[5] : rounded(0.88 * levels[5]);
   play_one_shot(*(large_crowd != 0 ? cheer_large : cheer_small), volume);
   cheer_channel().fade_to(1, 6.0f);
   applause_channel().start(1, true);
@@ -503,4 +504,11 @@ void crowd_fill_audio_seam(MATCH_AUDIO_SEAM& seam) {
   seam.crowd_play_big_cheer = [] { crowd.play_big_cheer(); };
   seam.crowd_play_cheer = [] { crowd.play_cheer(); };
   seam.crowd_play_groan = [] { crowd.play_groan(); };
+  seam.crowd_take_snapshot = [] { crowd.take_snapshot(); };
+  seam.crowd_restore_snapshot = [] { crowd.restore_snapshot(); };
+  seam.crowd_apply_volume_setting = [] { crowd.apply_volume_setting(); };
+  seam.crowd_play_boo = [] { crowd.play_boo(); };
+  seam.crowd_play_end_of_period_cheer = [] { crowd.play_end_of_period_cheer(); };
+  seam.crowd_hush_for_kick = [] { crowd.hush_for_kick(); };
+  seam.crowd_settle_to_murmur = [] { crowd.settle_to_murmur(); };
 }

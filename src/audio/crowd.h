@@ -12,15 +12,12 @@ constexpr int32_t CROWD_LEVEL_COUNT = 13;
 constexpr int32_t CROWD_DISTANCE_ROWS = 9;
 constexpr int32_t CROWD_CHANNEL_COUNT = 7;
 
-// What the crowd reads of the settings, the game state and the carrier tracker; the front end and
-// the commentary install theirs. Until then the crowd is on at volume 114, the game mode is the
-// match options', the venue 0 (a large crowd) and no clean break is seen.
+// What the crowd reads of the settings; the front end installs it. Until then the crowd is on at
+// volume 114. The game mode and the venue are the running match's (venue 0, a large crowd, before
+// the first match), the clean break the carrier tracker's.
 struct CROWD_SEAM {
   int32_t (*crowd_on)();
   int32_t (*crowd_volume)();  // 0..127
-  int32_t (*game_mode)();
-  int32_t (*venue)();
-  int32_t (*carrier_clean_break)();
 };
 void install_crowd_seam(const CROWD_SEAM* seam);
 const CROWD_SEAM& crowd_seam();

@@ -36,6 +36,7 @@ void CROWD_SAMPLE::load() {
   int32_t size = 0;
   auto* bytes = static_cast<uint8_t*>(file_load_sized(name, &size));
   handle = install_sample(bytes, size, -1, looping != 0 ? USER_VALUE_LOOP : USER_VALUE_ONE_SHOT);
+  if (handle < 0) report_refused_sample(name);
   // A file too short for its size word is refused by the library; it has no size to keep either.
   data_size = size >= 4 ? static_cast<int32_t>(first_word(bytes)) : 0;
   mem_free(bytes);

@@ -11,6 +11,7 @@
 #include "core/stream_player.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/match.h"
+#include "platform/system.h"
 
 const char* const SFX_FOLDER = "sfx_data\\";
 
@@ -71,8 +72,7 @@ void family_of(int32_t slot, int32_t& first, int32_t& count) {
 
 int32_t setting_effects_on() { return 1; }
 int32_t setting_effects_volume() { return 127; }
-int32_t setting_weather() { return match.options().weather_kind; }
-const SFX_SETTINGS_SEAM default_settings = {setting_effects_on, setting_effects_volume, setting_weather};
+const SFX_SETTINGS_SEAM default_settings = {setting_effects_on, setting_effects_volume};
 const SFX_SETTINGS_SEAM* installed_settings = &default_settings;
 
 // Plays an effect slot once at the volume already set on its record, unless it still sounds.
@@ -94,6 +94,11 @@ void install_sfx_settings_seam(const SFX_SETTINGS_SEAM* seam) {
   installed_settings = seam != nullptr ? seam : &default_settings;
 }
 const SFX_SETTINGS_SEAM& sfx_settings() { return *installed_settings; }
+
+void report_refused_sample(const char* path) {
+  const std::string line = std::string("Sample refused, left silent: ") + path + "\n";
+  platform::System::debug_output(line.c_str());
+}
 
 const char* sfx_slot_effect_name(int32_t slot) {
   return slot >= 0 && slot < SFX_SLOT_COUNT ? SLOT_NAMES[slot] : "";
@@ -132,6 +137,7 @@ void SFX_SAMPLE::load() {
     int32_t size = 0;
     auto* block = static_cast<uint8_t*>(file_load_sized(compressed.c_str(), &size));
     handle = install_sample(block, size, -1, SFX_USER_VALUE);
+    if (handle < 0) report_refused_sample(compressed.c_str());
     data_size = size >= 4 ? static_cast<int32_t>(adpcm_header_read(block).data_bytes) : 0;
     mem_free(block);
     return;
@@ -177,7 +183,7 @@ void SFX_BANK::start_match() {
   unload();
   enabled = sfx_settings().effects_on() != 0 ? 1 : 0;
   if (enabled == 0) return;
-  weather = sfx_settings().weather();
+  weather = match.options().weather_kind;
   for (SFX_SAMPLE& s : samples) s = SFX_SAMPLE();
   game_time = 0.0f;
   last_thunder_time = FIRST_THUNDER_TIME;
@@ -317,4 +323,9 @@ void sfx_fill_audio_seam(MATCH_AUDIO_SEAM& seam) {
     const MATCH_PHASE* next = match.decision.live.next_phase;
     sfx_bank.play_decision_whistle(decision_type, next != nullptr ? next->id : -1);
   };
+  seam.sfx_play_effect = [](int32_t slot) { sfx_bank.play_effect(slot); };
+  seam.sfx_play_effect_scaled = [](int32_t slot, int32_t level) { sfx_bank.play_effect_scaled(slot, level); };
+  seam.sfx_pause_rain = [] { sfx_bank.pause_rain(); };
+  seam.sfx_resume_rain = [] { sfx_bank.resume_rain(); };
+  seam.sfx_apply_volume_setting = [] { sfx_bank.apply_volume_setting(); };
 }

@@ -39,12 +39,11 @@ struct SFX_SAMPLE {
   void set_volume(uint8_t new_volume);
 };
 
-// What the bank reads of the settings and the match options; the front end installs it. Until then
-// effects are on at full volume in dry weather.
+// What the bank reads of the settings; the front end installs it. Until then effects are on at full
+// volume. The weather is the running match's (0 dry, 1 drizzle, 2 rain, 3 stormy).
 struct SFX_SETTINGS_SEAM {
   int32_t (*effects_on)();
   int32_t (*effects_volume)();  // 0..127
-  int32_t (*weather)();         // 0 dry, 1 drizzle, 2 rain, 3 stormy
 };
 void install_sfx_settings_seam(const SFX_SETTINGS_SEAM* seam);
 const SFX_SETTINGS_SEAM& sfx_settings();
@@ -62,7 +61,7 @@ struct SFX_BANK {
   uint8_t rain_volume;
   uint8_t whistle_volume;
   int32_t thunder_interval;
-  int32_t weather;  // taken from the settings when the match starts
+  int32_t weather;  // the match's, taken when it starts
 
   SFX_BANK();
   void start_match();
@@ -91,7 +90,10 @@ const char* sfx_slot_effect_name(int32_t slot);
 // Which decision whistle slot a decision type gives; -1 for none.
 int32_t sfx_whistle_slot(int32_t decision_type, int32_t next_phase);
 
+// Says on the error output that a sample file was refused, so its silence has a reason.
+void report_refused_sample(const char* path);
+
 struct MATCH_AUDIO_SEAM;
-// Puts the bank's four entries (start, unload, weather, decision whistle) into a match audio seam;
-// the whistle reads the next phase of the match's pending decision.
+// Puts the bank's entries (start, unload, weather, plays, decision whistle, rain pause and resume,
+// volume) into a match audio seam; the whistle reads the next phase of the match's pending decision.
 void sfx_fill_audio_seam(MATCH_AUDIO_SEAM& seam);

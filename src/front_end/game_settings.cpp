@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "audio/crowd.h"
+#include "audio/sfx_bank.h"
 #include "core/random.h"
 #include "front_end/input_seam.h"
 #include "match_model/set_play_control.h"
@@ -28,11 +30,34 @@ int32_t seam_home_team() { return game_state.current_match.home_team(); }
 int32_t seam_away_team() { return game_state.current_match.away_team(); }
 const SETTINGS_SEAM GAME_SETTINGS_SEAM = {seam_language, seam_home_team, seam_away_team};
 
+const SFX_SETTINGS_SEAM GAME_SFX_SETTINGS = {[] { return static_cast<int32_t>(game_settings.sfx_on); },
+                                             [] { return game_settings.sfx_volume; }};
+const CROWD_SEAM GAME_CROWD_SETTINGS = {[] { return static_cast<int32_t>(game_settings.crowd_on); },
+                                        [] { return game_settings.crowd_volume; }};
+
 }  // namespace
 
 void TEAM_PLAY_CHOICES::set_defaults() { *this = DEFAULT_TEAM_PLAY_CHOICES; }
 
-void install_game_settings_seam() { install_settings_seam(&GAME_SETTINGS_SEAM); }
+void install_game_settings_seam() {
+  install_settings_seam(&GAME_SETTINGS_SEAM);
+  install_game_audio_settings();
+}
+
+void install_game_audio_settings() {
+  install_sfx_settings_seam(&GAME_SFX_SETTINGS);
+  install_crowd_seam(&GAME_CROWD_SETTINGS);
+}
+
+void set_default_audio_settings(GAME_SETTINGS& settings) {
+  settings.commentary_on = 1;
+  settings.sfx_on = 1;
+  settings.crowd_on = 1;
+  settings.music_on = 0;
+  settings.commentary_volume = 108;
+  settings.sfx_volume = 114;
+  settings.crowd_volume = 114;
+}
 
 void install_controller_release_hook(CONTROLLER_RELEASE_HOOK hook) { controller_release_hook = hook; }
 
@@ -92,13 +117,7 @@ void set_default_game_settings() {
   team_set_play_control(0).set_default_menus();
   team_set_play_control(1).set_default_menus();
 
-  game_settings.commentary_on = 1;
-  game_settings.sfx_on = 1;
-  game_settings.crowd_on = 1;
-  game_settings.music_on = 0;
-  game_settings.commentary_volume = 108;
-  game_settings.sfx_volume = 114;
-  game_settings.crowd_volume = 114;
+  set_default_audio_settings(game_settings);
 
   construct_default_team_play_choices(game_settings);
 

@@ -213,10 +213,15 @@ extern GAME_SETTINGS game_settings;
 extern GAME_SETTINGS settings_edit;
 extern GAME_STATE game_state;
 
-// Lets the match model read the language and the two team ids of the game state.
+// Lets the match model read the language and the two team ids of the game state, and the match's
+// sound its switches and volumes (install_game_audio_settings).
 void install_game_settings_seam();
+// The effect bank's and the crowd's switches and volumes, read from the live settings.
+void install_game_audio_settings();
 // Writes the defaults of the settings, the game state and the match options; once at start-up.
 void set_default_game_settings();
+// The audio part of the defaults: every switch on but the music, the volumes.
+void set_default_audio_settings(GAME_SETTINGS& settings);
 // Back to English.
 void reset_language();
 // Fills the match options for the current game mode from the live settings.

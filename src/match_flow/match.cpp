@@ -64,8 +64,8 @@ const BALL_SERVICES_SEAM match_side_of_ball = {
     [](int32_t index) { return match_officials.official(index); },
     [](float, const BALL_BODY&) {},
     [](float, int32_t, int32_t) {},
-    [](int32_t) {},
-    [](int32_t, int32_t) {},
+    [](int32_t slot) { audio_seam().sfx_play_effect(slot); },
+    [](int32_t slot, int32_t level) { audio_seam().sfx_play_effect_scaled(slot, level); },
     [](int32_t code) { audio_seam().commentary_raise_event(code); },
     [] {},
     [] {},
@@ -411,6 +411,20 @@ void step_match() {
   if (phase == PHASE_CONVERSION_KICK || phase == PHASE_GOAL_KICK) scene_seam().update_wind(dt);
 }
 
+void pause_match_with_audio() {
+  match.pause(true);
+  const MATCH_AUDIO_SEAM& audio = audio_seam();
+  audio.crowd_take_snapshot();
+  audio.sfx_pause_rain();
+}
+
+void resume_match_with_audio() {
+  match.resume(true);
+  const MATCH_AUDIO_SEAM& audio = audio_seam();
+  audio.crowd_restore_snapshot();
+  audio.sfx_resume_rain();
+}
+
 namespace {
 
 void switch_by_decision() {
@@ -511,6 +525,7 @@ void tick_match(float dt) {
   audio.sfx_update_weather(clock.total_time);
   audio.crowd_update(clock.total_time);
   audio.commentary_update(clock.total_time);
+  if (match.watcher != nullptr && match.watcher->tick_ended != nullptr) match.watcher->tick_ended();
 }
 
 void draw_match() {

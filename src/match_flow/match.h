@@ -37,11 +37,13 @@ enum PHASE_ENTRY_CAUSE : int32_t {
   ENTRY_NEXT = 3,
 };
 
-// Lets a tool or a test watch the road of a match: told before each phase's enter, and before a
-// pending decision is announced. Nothing is watched by default.
+// Lets a tool or a test watch the road of a match: told before each phase's enter, before a
+// pending decision is announced and after each tick's last step. Nothing is watched by default; a
+// null entry is not told.
 struct MATCH_WATCHER {
   void (*phase_entered)(const MATCH_PHASE& phase, int32_t cause);
   void (*decision_handled)(const DECISION_RECORD& decision);
+  void (*tick_ended)();
 };
 
 struct MATCH {
@@ -125,6 +127,11 @@ void end_match();
 // One frame: a clamped step of real time, or only the paused work while paused.
 void step_match();
 void tick_match(float dt);
+// The match frozen behind the pause menu, and back: the texture pages go and come back, the crowd
+// keeps its channels silent in a snapshot and the rain stops; on the way back the crowd restarts at
+// its kept volumes and the rain at its full volume.
+void pause_match_with_audio();
+void resume_match_with_audio();
 // The world frame, then the active panel boxes.
 void draw_match();
 // One frame of the match screen: step, then draw unless paused without a replay playing back.

@@ -8,6 +8,8 @@
 // The record: 448 int32 words, statistic k of team t at word 211 t + k.
 constexpr int MATCH_RECORD_WORD_COUNT = 448;
 constexpr int TEAM_STATISTICS_WORDS = 211;
+// The set-up words the match reads: the venue index.
+constexpr int MATCH_RECORD_VENUE_WORD = 2;
 
 enum TEAM_STATISTIC : int32_t {
   STAT_SCORE = 5,

@@ -190,7 +190,10 @@ TEST_F(CrowdChannel, CutFileIsRefusedByTheLibraryWithoutReadingPastItsEnd) {
                                  std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.bytes))));
     CROWD_SAMPLE cut;
     cut.set_name(c.name, 1);
+    testing::internal::CaptureStderr();
     cut.load();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("refused, left silent: sfx_data\\" + std::string(c.name) + ".FKA\n"), std::string::npos) << said;
     EXPECT_LT(cut.handle, 0);
     EXPECT_EQ(cut.data_size, c.data_size);
     CROWD_CHANNEL silent;

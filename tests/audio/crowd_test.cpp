@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/carrier_tracker.h"
 #include "core/labelled_allocator.h"
 #include "core/random.h"
 #include "core/sound_test_support.h"
@@ -16,6 +17,7 @@
 #include "match_model/player.h"
 #include "sample_data/fka_writer.h"
 #include "support/program_run.h"
+#include "test_phase.h"
 
 namespace fs = std::filesystem;
 using namespace sound_test_support;
@@ -28,20 +30,18 @@ constexpr float TICK = 1.0f / 60.0f;
 
 int32_t crowd_on_setting = 1;
 int32_t volume_setting = 114;
-int32_t mode_setting = 4;
-int32_t venue_setting = 2;
-int32_t clean_break_seen = 0;
-const CROWD_SEAM test_seam = {[] { return crowd_on_setting; }, [] { return volume_setting; },
-                              [] { return mode_setting; }, [] { return venue_setting; },
-                              [] { return clean_break_seen; }};
+const CROWD_SEAM test_seam = {[] { return crowd_on_setting; }, [] { return volume_setting; }};
+// The game mode and the venue come from the running match.
+MATCH_OPTIONS_VIEW test_options;
+int32_t test_record[MATCH_RECORD_WORD_COUNT] = {};
 
-struct TEST_PHASE : MATCH_PHASE {
-  explicit TEST_PHASE(int32_t id) : MATCH_PHASE(id) {}
-  void enter() override {}
-  void update() override {}
-  void late_update() override {}
-  MATCH_PHASE* next() override { return this; }
-};
+void set_mode(int32_t mode) { test_options.game_mode = mode; }
+void set_venue(int32_t venue) { test_record[MATCH_RECORD_VENUE_WORD] = venue; }
+// The tracker's split as a carrier with nobody near has it, or as it is without a carrier.
+void see_clean_break(PLAYER* carrier) {
+  carrier_tracker.reset();
+  carrier_tracker.holder = carrier;
+}
 
 double pcm_rms(const std::vector<int16_t>& s) {
   double sum = 0.0;
@@ -70,9 +70,11 @@ class Crowd : public SOUND_FIXTURE {
     fs::current_path(tree.path());
     crowd_on_setting = 1;
     volume_setting = 114;
-    mode_setting = 4;
-    venue_setting = 2;
-    clean_break_seen = 0;
+    set_mode(4);
+    set_venue(2);
+    match.match_options = &test_options;
+    match.match_record = test_record;
+    carrier_tracker.reset();
     install_crowd_seam(&test_seam);
     random_seed(1);
     set_phase(11);
@@ -89,6 +91,9 @@ class Crowd : public SOUND_FIXTURE {
     crowd.unload();
     install_crowd_seam(nullptr);
     match.current_phase = nullptr;
+    match.match_options = nullptr;
+    match.match_record = nullptr;
+    carrier_tracker.reset();
     ball.holder = ball.previous_holder = nullptr;
     fs::current_path(previous);
   }
@@ -139,7 +144,7 @@ TEST_F(Crowd, LevelsComeFromTheCrowdVolume) {
 TEST_F(Crowd, VenueChoosesTheCrowdSizeOfTheLoadedSamples) {
   for (int32_t venue : {13, 2}) {
     SCOPED_TRACE(venue);
-    venue_setting = venue;
+    set_venue(venue);
     crowd.start_match();
     const bool large = venue == 2;
     EXPECT_EQ(crowd.large_crowd, large ? 1 : 0);
@@ -165,7 +170,7 @@ TEST_F(Crowd, VenueChoosesTheCrowdSizeOfTheLoadedSamples) {
 TEST_F(Crowd, CrowdOffOrTrainingLoadsNothingAndStaysSilent) {
   for (int32_t on_and_mode : {0, 1}) {
     crowd_on_setting = on_and_mode == 0 ? 0 : 1;
-    mode_setting = on_and_mode == 0 ? 4 : 3;
+    set_mode(on_and_mode == 0 ? 4 : 3);
     crowd.start_match();
     EXPECT_EQ(crowd.enabled, 0);
     EXPECT_FALSE(CROWD::is_loaded());
@@ -275,10 +280,10 @@ TEST_F(Crowd, SituationsAreClassifiedInOrder) {
   ball.previous_holder = &away;
   EXPECT_EQ(crowd.classify_situation(), CROWD_TURNOVER);
   EXPECT_EQ(crowd.classify_situation(), CROWD_NOTHING_NEW);
-  clean_break_seen = 1;
+  see_clean_break(&home);
   EXPECT_EQ(crowd.classify_situation(), CROWD_CLEAN_BREAK);
   EXPECT_EQ(crowd.classify_situation(), CROWD_NOTHING_NEW);
-  clean_break_seen = 0;
+  see_clean_break(nullptr);
   ball.previous_holder = &home;
   EXPECT_EQ(crowd.classify_situation(), CROWD_NOTHING_NEW);
   ball.previous_holder = &away;
@@ -394,7 +399,7 @@ TEST_F(Crowd, OneShotsPlayAtTheirLevelsAndRaiseTheirLoops) {
   EXPECT_TRUE(is_sample_playing(crowd.one_shot_samples[5].handle) != 0);
 
   for (int32_t mode : {4, 6}) {
-    mode_setting = mode;
+    set_mode(mode);
     crowd.play_end_of_period_cheer();
     EXPECT_EQ(crowd.cheer_large->volume, mode == 6 ? 114 : 100);
     EXPECT_EQ(crowd.applause_channel().target, 92);
@@ -517,7 +522,7 @@ class CrowdOnTheSampleTree : public Crowd {
 TEST_F(CrowdOnTheSampleTree, BothCrowdSizesLoadAndTheLowMurmurIsDarker) {
   for (int32_t venue : {2, 13}) {
     SCOPED_TRACE(venue);
-    venue_setting = venue;
+    set_venue(venue);
     time = 0.0f;
     crowd.start_match();
     ASSERT_TRUE(CROWD::is_loaded());

@@ -24,9 +24,13 @@ namespace {
 
 int32_t effects_on_setting = 1;
 int32_t volume_setting = 114;
-int32_t weather_setting = 0;
-const SFX_SETTINGS_SEAM test_settings = {
-    [] { return effects_on_setting; }, [] { return volume_setting; }, [] { return weather_setting; }};
+const SFX_SETTINGS_SEAM test_settings = {[] { return effects_on_setting; }, [] { return volume_setting; }};
+// The weather is the running match's.
+MATCH_OPTIONS_VIEW test_options;
+void set_weather(int32_t weather) {
+  test_options.weather_kind = weather;
+  match.match_options = &test_options;
+}
 
 std::vector<int16_t> decode_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -53,17 +57,18 @@ class EffectBank : public SOUND_FIXTURE {
     fs::current_path(tree.path());
     effects_on_setting = 1;
     volume_setting = 114;
-    weather_setting = 0;
+    set_weather(0);
     install_sfx_settings_seam(&test_settings);
     random_seed(1);
   }
   void TearDown() override {
     sfx_bank.unload();
     install_sfx_settings_seam(nullptr);
+    match.match_options = nullptr;
     fs::current_path(previous);
   }
   void start(int32_t weather) {
-    weather_setting = weather;
+    set_weather(weather);
     sfx_bank.start_match();
   }
   // Sound heard over the next stretch of clock time.
@@ -95,7 +100,6 @@ TEST(EffectVolumes, SettingGivesEffectWhistleAndRainVolumes) {
   const CASE cases[] = {{114, 114, 74, 91}, {0, 1, 1, 1}, {127, 126, 82, 101}, {-40, 1, 1, 1}, {1000, 126, 82, 101}};
   for (const CASE& c : cases) {
     volume_setting = c.setting;
-    weather_setting = 2;
     install_sfx_settings_seam(&test_settings);
     sfx_bank.weather = 2;
     sfx_bank.apply_volume_setting();
@@ -367,7 +371,10 @@ TEST_F(EffectBank, CompressedFileShorterThanItsHeaderSaysIsRefusedAndSkipped) {
   std::vector<uint8_t> cut = fka_mono_bytes(sine(300.0, 8000.0, 4000), 22050);
   cut.resize(ADPCM_HEADER_BYTES + 10);
   write_file_bytes(tree.path() / "sfx_data" / "kick06.FKA", cut);
+  testing::internal::CaptureStderr();
   start(0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("refused, left silent: sfx_data\\kick06.FKA\n"), std::string::npos) << said;
   EXPECT_LT(sfx_bank.sample(7).handle, 0);
   sfx_bank.play_effect(7);
   EXPECT_EQ(rms(hear(200)), 0.0);
@@ -379,7 +386,7 @@ TEST_F(EffectBank, MatchAudioSeamDrivesTheBankAndTheWhistleReadsThePendingDecisi
   MATCH_AUDIO_SEAM seam = audio_seam();
   sfx_fill_audio_seam(seam);
   install_audio_seam(&seam);
-  weather_setting = 2;
+  set_weather(2);
   audio_seam().sfx_start_match();
   EXPECT_TRUE(SFX_BANK::is_loaded());
   EXPECT_TRUE(playing(SFX_RAIN_SLOT));

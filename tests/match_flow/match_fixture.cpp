@@ -54,6 +54,8 @@ const MATCH_AUDIO_SEAM recording_audio = {
     [] {}, [] {}, [](float) { match_calls.note("sfx_update_weather"); }, [](int32_t) { match_calls.note("whistle"); },
     [] {}, [](float) { match_calls.note("commentary_update"); }, [] {},
     [](int32_t code) { match_calls.note(code == 33 ? "event_33" : "event"); },
+    // Plays, pause and reactions: the null audio's.
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 const MATCH_FRONT_END_SEAM recording_front_end = {

@@ -22,6 +22,8 @@ class MatchRunner : public ::testing::Test {
     fs::create_directories(tree_ / "game/data");
     copy_data_tree(tree_, "game/data/pafs");
     copy_data_tree(tree_, "game/data/pgfs");
+    // The match is heard: the crowd's samples must be there.
+    copy_data_tree(tree_, "sfx_data");
   }
   void TearDown() override { fs::remove_all(tree_); }
   PROGRAM_RUN run(const std::string& arguments) {

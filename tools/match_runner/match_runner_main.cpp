@@ -1,9 +1,10 @@
 // Runs a match headless from the sample squads and prints its road: every phase entered, every
-// decision handled, every caption, then the score line and why the run stopped.
+// decision handled, every caption, then the score line and why the run stopped. The match is heard
+// through the headless mixer; what it plays can be captured and logged (runner_audio.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
-//                [--home ID] [--away ID] [--kick-off 0|1]
+//                [--home ID] [--away ID] [--kick-off 0|1] [audio options]
 // Exit codes: 0 resting after the half, 3 a phase or a player action that is not built yet, 4 the
-// time cap, 1 bad use.
+// time cap, 1 bad use. Every run that started a match ends it first.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "animation/skeleton_model_seam.h"
 #include "core/random.h"
 #include "front_end/string_table.h"
+#include "runner_audio.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
@@ -43,12 +45,14 @@ struct OPTIONS {
   long home = 3;
   long away = 1;
   long kick_off = 0;
+  RUNNER_AUDIO_OPTIONS audio;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
-               "                    [--home ID] [--away ID] [--kick-off 0|1]\n");
+               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s",
+               RUNNER_AUDIO_USAGE);
   return 1;
 }
 
@@ -65,6 +69,9 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.referee_off = true;
       continue;
     }
+    const int audio = parse_audio_option(argc, argv, i, o.audio);
+    if (audio < 0) return usage();
+    if (audio > 0) continue;
     if (i + 1 >= argc) return usage();
     const char* value = argv[++i];
     double number = 0.0;
@@ -145,7 +152,15 @@ void decision_handled(const DECISION_RECORD& decision) {
               static_cast<int>(phase_id_of(decision.next_phase)), phase_name(phase_id_of(decision.next_phase)));
 }
 
-const MATCH_WATCHER watcher = {phase_entered, decision_handled};
+const MATCH_WATCHER watcher = {phase_entered, decision_handled, log_match_audio_tick};
+
+// Every way out of a started match: the match ended, its sound written out.
+[[noreturn]] void end_run(int code) {
+  end_match();
+  finish_match_audio();
+  std::fflush(stdout);
+  std::exit(code);
+}
 
 void show_caption(const char* text, float) {
   std::string line = text != nullptr ? text : "";
@@ -175,16 +190,14 @@ const MATCH_FRONT_END_SEAM runner_front_end = {
 void stop_on_unbuilt_phase(const MATCH_PHASE& phase) {
   std::printf("stopped: phase %d %s is not built\n", static_cast<int>(phase.id), phase.name());
   print_score_line();
-  std::fflush(stdout);
-  std::exit(3);
+  end_run(3);
 }
 
 // The first unbuilt action offered stops the run once the step that offered it has ended.
 void stop_after_unbuilt_action() {
   if (!print_unbuilt_action_stop()) return;
   print_score_line();
-  std::fflush(stdout);
-  std::exit(3);
+  end_run(3);
 }
 
 }  // namespace
@@ -235,7 +248,9 @@ int main(int argc, char** argv) {
   std::printf("match: %s v %s, half %.0f s, seed %ld, step %ld ms%s\n", name_of_team(static_cast<int32_t>(o.home)),
               name_of_team(static_cast<int32_t>(o.away)), o.half, o.seed, o.step_ms,
               o.referee_off ? ", referee off" : "");
+  begin_match_audio(o.audio, options, match_record);
   start_match(match_record, &options);
+  log_match_audio_start();
 
   while (true) {
     platform::headless_clock::advance(static_cast<uint32_t>(o.step_ms));
@@ -245,12 +260,13 @@ int main(int argc, char** argv) {
     if (phase == PHASE_HALF_TIME_IDLE || phase == PHASE_FULL_TIME_IDLE) {
       print_score_line();
       std::printf("stopped: resting in phase %d %s\n", static_cast<int>(phase), phase_name(phase));
-      return 0;
+      end_run(0);
     }
     if (static_cast<double>(match.get_total_time()) >= o.max_time) {
       print_score_line();
       std::printf("stopped: time cap of %.0f s\n", o.max_time);
-      return 4;
+      end_run(4);
     }
+    run_due_pauses(o.audio, static_cast<uint32_t>(o.step_ms));
   }
 }
