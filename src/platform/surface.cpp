@@ -255,87 +255,26 @@ DIB_SECTION* dib_create(int32_t width, int32_t height, int32_t pixels_per_metre)
 
 void dib_destroy(DIB_SECTION* dib) { delete dib; }
 
-namespace {
-
-uint32_t crc32_update(uint32_t crc, const uint8_t* data, size_t size) {
-  static uint32_t table[256];
-  static bool built = false;
-  if (!built) {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
+RGB_PICTURE surface_picture(const SURFACE* surface) {
+  RGB_PICTURE picture;
+  if (surface == nullptr || surface->desc.format.bits < 16) return picture;
+  picture.width = surface->desc.width;
+  picture.height = surface->desc.height;
+  picture.rgb.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
+  for (int32_t y = 0; y < picture.height; ++y) {
+    for (int32_t x = 0; x < picture.width; ++x) {
+      const uint32_t argb = pixel_to_argb(surface->desc.format, surface_read_pixel(surface, x, y));
+      picture.rgb.push_back(static_cast<uint8_t>(argb >> 16));
+      picture.rgb.push_back(static_cast<uint8_t>(argb >> 8));
+      picture.rgb.push_back(static_cast<uint8_t>(argb));
     }
-    built = true;
   }
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc;
+  return picture;
 }
 
-void put_u32_be(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v >> 24));
-  out.push_back(static_cast<uint8_t>(v >> 16));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-  out.push_back(static_cast<uint8_t>(v));
-}
-
-void put_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  put_u32_be(out, static_cast<uint32_t>(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  put_u32_be(out, crc32_update(0xFFFFFFFFu, out.data() + start, out.size() - start) ^ 0xFFFFFFFFu);
-}
-
-}  // namespace
-
-// Written with stored (uncompressed) deflate blocks: captures are for tests and comparison, where
-// size does not matter and a dependency would.
 bool surface_save_png(const SURFACE* surface, const char* path) {
   if (surface == nullptr || path == nullptr || surface->desc.format.bits < 16) return false;
-  const int32_t w = surface->desc.width, h = surface->desc.height;
-  std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(h) * (static_cast<size_t>(w) * 3 + 1));
-  for (int32_t y = 0; y < h; ++y) {
-    raw.push_back(0);
-    for (int32_t x = 0; x < w; ++x) {
-      const uint32_t argb = pixel_to_argb(surface->desc.format, surface_read_pixel(surface, x, y));
-      raw.push_back(static_cast<uint8_t>(argb >> 16));
-      raw.push_back(static_cast<uint8_t>(argb >> 8));
-      raw.push_back(static_cast<uint8_t>(argb));
-    }
-  }
-  std::vector<uint8_t> z{0x78, 0x01};
-  size_t offset = 0;
-  do {
-    const size_t n = std::min<size_t>(65535, raw.size() - offset);
-    z.push_back(offset + n == raw.size() ? 1 : 0);
-    z.push_back(static_cast<uint8_t>(n));
-    z.push_back(static_cast<uint8_t>(n >> 8));
-    z.push_back(static_cast<uint8_t>(~n));
-    z.push_back(static_cast<uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(offset), raw.begin() + static_cast<std::ptrdiff_t>(offset + n));
-    offset += n;
-  } while (offset < raw.size());
-  uint32_t a = 1, b = 0;
-  for (uint8_t v : raw) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  put_u32_be(z, (b << 16) | a);
-
-  std::vector<uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  put_u32_be(header, static_cast<uint32_t>(w));
-  put_u32_be(header, static_cast<uint32_t>(h));
-  header.insert(header.end(), {8, 2, 0, 0, 0});
-  put_chunk(file, "IHDR", header);
-  put_chunk(file, "IDAT", z);
-  put_chunk(file, "IEND", {});
-  std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  return std::fclose(f) == 0 && ok;
+  return png_write_rgb(path, surface_picture(surface));
 }
 
 }  // namespace platform

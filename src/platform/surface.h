@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_file.h"
+
 namespace platform {
 
 // Result codes, with the values of the interfaces they stand in for.
@@ -131,7 +133,9 @@ struct DIB_SECTION {
 DIB_SECTION* dib_create(int32_t width, int32_t height, int32_t pixels_per_metre);
 void dib_destroy(DIB_SECTION* dib);
 
-// Writes the surface as an 8-bit RGB PNG (top row first). False on a write failure.
+// The surface's pixels as 8-bit RGB (top row first); empty for a surface below 16 bits.
+RGB_PICTURE surface_picture(const SURFACE* surface);
+// Writes the surface as a compressed 8-bit RGB PNG (top row first). False on a write failure.
 bool surface_save_png(const SURFACE* surface, const char* path);
 
 }  // namespace platform

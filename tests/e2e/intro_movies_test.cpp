@@ -1,7 +1,6 @@
 // The intro movies in a headless run of the game: every frame shown is captured, and the captures
 // are read back for the movie and frame number their pattern spells.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "../../tools/sample_data/movie_pattern.h"
 #include "game_run.h"
 #include "platform/movie_stream.h"
+#include "platform/png_file.h"
 
 namespace fs = std::filesystem;
 
@@ -29,13 +29,10 @@ struct SHOWN_FRAME {
 
 SHOWN_FRAME read_capture(const fs::path& path) {
   SHOWN_FRAME shown;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return shown;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return shown;
-  const int32_t width = static_cast<int32_t>(image.width), height = static_cast<int32_t>(image.height);
+  platform::RGB_PICTURE picture;
+  if (!platform::png_read_rgb(path.c_str(), picture)) return shown;
+  const int32_t width = picture.width, height = picture.height;
+  const std::vector<uint8_t>& rgb = picture.rgb;
   const MOVIE_FRAME_SEEN seen = movie_read_frame(
       [&](int32_t x, int32_t y) {
         const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];

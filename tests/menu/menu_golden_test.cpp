@@ -13,21 +13,6 @@ namespace {
 
 using menu_test::MENU_FIXTURE;
 
-RGB_PICTURE picture_of(const platform::SURFACE* s) {
-  RGB_PICTURE p;
-  p.width = s->desc.width;
-  p.height = s->desc.height;
-  for (int32_t y = 0; y < p.height; ++y) {
-    for (int32_t x = 0; x < p.width; ++x) {
-      const uint32_t argb = platform::pixel_to_argb(s->desc.format, platform::surface_read_pixel(s, x, y));
-      p.rgb.push_back(static_cast<uint8_t>(argb >> 16));
-      p.rgb.push_back(static_cast<uint8_t>(argb >> 8));
-      p.rgb.push_back(static_cast<uint8_t>(argb));
-    }
-  }
-  return p;
-}
-
 class Golden : public MENU_FIXTURE, public ::testing::WithParamInterface<int32_t> {
  protected:
   void SetUp() override {
@@ -45,7 +30,7 @@ class Golden : public MENU_FIXTURE, public ::testing::WithParamInterface<int32_t
     const std::string golden = std::string(TRYZONE_SOURCE_DIR) + "/tests/golden/" + name;
     RGB_PICTURE expected;
     const bool have = read_capture_png(golden, expected);
-    const RGB_PICTURE actual = picture_of(shown);
+    const RGB_PICTURE actual = platform::surface_picture(shown);
     const int64_t differences = have ? count_differences(actual, expected) : -1;
     if (differences != 0 && std::getenv("TRYZONE_WRITE_GOLDENS") != nullptr) {
       ASSERT_TRUE(platform::surface_save_png(shown, golden.c_str()));

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,56 +78,7 @@ struct SCENE_DEVICE {
   uint32_t argb_at(int32_t x, int32_t y) const { return pixel_to_argb(target->desc.format, surface_read_pixel(target, x, y)); }
 };
 
-std::vector<uint8_t> read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-  return (static_cast<uint32_t>(b[at]) << 24) | (static_cast<uint32_t>(b[at + 1]) << 16) |
-         (static_cast<uint32_t>(b[at + 2]) << 8) | b[at + 3];
-}
-
-// Reads back a picture of our own PNG writer (RGB, stored deflate blocks) as 0xRRGGBB values.
-bool read_stored_png(const std::string& path, std::vector<uint32_t>* out, int32_t* width, int32_t* height) {
-  const std::vector<uint8_t> b = read_bytes(path);
-  std::vector<uint8_t> z;
-  size_t at = 8;
-  while (at + 12 <= b.size()) {
-    const uint32_t n = be32(b, at);
-    if (at + 12 + n > b.size()) return false;
-    const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at + 4), b.begin() + static_cast<std::ptrdiff_t>(at + 8));
-    if (type == "IHDR") {
-      *width = static_cast<int32_t>(be32(b, at + 8));
-      *height = static_cast<int32_t>(be32(b, at + 12));
-    }
-    if (type == "IDAT") z.insert(z.end(), b.begin() + static_cast<std::ptrdiff_t>(at + 8), b.begin() + static_cast<std::ptrdiff_t>(at + 8 + n));
-    at += 12 + n;
-  }
-  std::vector<uint8_t> raw;
-  size_t p = 2;
-  for (;;) {
-    if (p + 5 > z.size()) return false;
-    const bool last = (z[p] & 1) != 0;
-    const size_t n = static_cast<size_t>(z[p + 1] | (z[p + 2] << 8));
-    p += 5;
-    if (p + n > z.size()) return false;
-    raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(p), z.begin() + static_cast<std::ptrdiff_t>(p + n));
-    p += n;
-    if (last) break;
-  }
-  const size_t row = static_cast<size_t>(*width) * 3 + 1;
-  if (*width <= 0 || *height <= 0 || raw.size() != row * static_cast<size_t>(*height)) return false;
-  out->clear();
-  for (int32_t y = 0; y < *height; ++y)
-    for (int32_t x = 0; x < *width; ++x) {
-      const uint8_t* px = raw.data() + static_cast<size_t>(y) * row + 1 + static_cast<size_t>(x) * 3;
-      out->push_back((static_cast<uint32_t>(px[0]) << 16) | (static_cast<uint32_t>(px[1]) << 8) | px[2]);
-    }
-  return true;
-}
-
-// Our PNG writer is deterministic, so equal pictures give equal files.
+// The frame against its golden picture, pixel for pixel.
 void expect_golden(SCENE_DEVICE& scene, const std::string& name) {
   const std::string golden = std::string(TRYZONE_SOURCE_DIR) + "/tests/golden/device_" + name + ".png";
   const std::string actual = "device_" + name + ".actual.png";
@@ -139,23 +89,26 @@ void expect_golden(SCENE_DEVICE& scene, const std::string& name) {
     return;
   }
   ASSERT_TRUE(std::filesystem::exists(golden)) << "no golden " << golden << "; actual picture in " << actual;
-  if (read_bytes(actual) == read_bytes(golden)) {
+  RGB_PICTURE want;
+  const RGB_PICTURE got = surface_picture(scene.target);
+  if (png_read_rgb(golden.c_str(), want) && want == got) {
     std::filesystem::remove(actual);
     return;
   }
   // A difference picture: white where the pixels differ, the golden darkened elsewhere.
-  std::vector<uint32_t> want, got;
-  int32_t w = 0, h = 0, gw = 0, gh = 0;
-  if (read_stored_png(golden, &want, &gw, &gh) && read_stored_png(actual, &got, &w, &h) && w == gw && h == gh) {
+  if (want.width == got.width && want.height == got.height) {
     SURFACE_DESC d;
-    d.width = w;
-    d.height = h;
+    d.width = got.width;
+    d.height = got.height;
     d.format = pixel_format_8888();
     SURFACE* diff = surface_create(d);
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) {
-        const uint32_t a = want[static_cast<size_t>(y * w + x)], b = got[static_cast<size_t>(y * w + x)];
-        surface_write_pixel(diff, x, y, a == b ? 0xFF000000u | ((a >> 2) & 0x3F3F3F) : 0xFFFFFFFFu);
+    for (int32_t y = 0; y < d.height; ++y)
+      for (int32_t x = 0; x < d.width; ++x) {
+        const uint8_t* a = &want.rgb[(static_cast<size_t>(y) * d.width + x) * 3];
+        const uint8_t* b = &got.rgb[(static_cast<size_t>(y) * d.width + x) * 3];
+        const uint32_t dim = 0xFF000000u | static_cast<uint32_t>(a[0] >> 2) << 16 | static_cast<uint32_t>(a[1] >> 2) << 8 |
+                             static_cast<uint32_t>(a[2] >> 2);
+        surface_write_pixel(diff, x, y, std::memcmp(a, b, 3) == 0 ? dim : 0xFFFFFFFFu);
       }
     surface_save_png(diff, ("device_" + name + ".diff.png").c_str());
     surface_release(diff);

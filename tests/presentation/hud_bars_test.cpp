@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/engine_test_support.h"
@@ -44,12 +43,6 @@ class HudBars : public ::testing::TestWithParam<int32_t> {
   std::filesystem::path previous;
   TEMP_FOLDER tree{"hud_bars"};
 };
-
-// The capture writer is deterministic (stored blocks, no filters), so equal files are equal frames.
-std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST_P(HudBars, DisplayStartBuildsTheTwelveBarsFromTheirQuadModels) {
   for (int32_t i = 0; i < HUD_BAR_COUNT; ++i) {
@@ -231,7 +224,8 @@ TEST_P(HudBars, GaugesDrawnOnTheOverlayMatchTheGoldenPicture) {
   const std::filesystem::path golden = std::filesystem::path(TRYZONE_SOURCE_DIR) / "tests/golden" / name;
   const std::filesystem::path actual = previous / (name + ".actual.png");
   ASSERT_TRUE(platform::surface_save_png(shown, actual.string().c_str()));
-  const bool same = std::filesystem::exists(golden) && file_bytes(golden) == file_bytes(actual);
+  platform::RGB_PICTURE expected;
+  const bool same = platform::png_read_rgb(golden.string().c_str(), expected) && expected == platform::surface_picture(shown);
   if (!same && std::getenv("TRYZONE_WRITE_GOLDENS") != nullptr) {
     std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     return;

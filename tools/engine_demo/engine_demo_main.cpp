@@ -28,41 +28,7 @@
 
 namespace {
 
-RGB_PICTURE picture_of(const platform::SURFACE* s) {
-  RGB_PICTURE p;
-  p.width = s->desc.width;
-  p.height = s->desc.height;
-  p.rgb.reserve(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
-  for (int32_t y = 0; y < p.height; ++y) {
-    for (int32_t x = 0; x < p.width; ++x) {
-      const uint32_t argb = platform::pixel_to_argb(s->desc.format, platform::surface_read_pixel(s, x, y));
-      p.rgb.push_back(static_cast<uint8_t>(argb >> 16));
-      p.rgb.push_back(static_cast<uint8_t>(argb >> 8));
-      p.rgb.push_back(static_cast<uint8_t>(argb));
-    }
-  }
-  return p;
-}
-
-bool save_picture(const RGB_PICTURE& p, const std::string& path) {
-  platform::SURFACE_DESC desc;
-  desc.width = p.width;
-  desc.height = p.height;
-  desc.format = platform::pixel_format_x888();
-  desc.caps = platform::SURFACE_OFFSCREEN | platform::SURFACE_SYSTEM_MEMORY;
-  platform::SURFACE* s = platform::surface_create(desc);
-  if (s == nullptr) return false;
-  for (int32_t y = 0; y < p.height; ++y) {
-    for (int32_t x = 0; x < p.width; ++x) {
-      const uint8_t* c = &p.rgb[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 3];
-      const uint32_t argb = 0xFF000000u | static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 | c[2];
-      platform::surface_write_pixel(s, x, y, platform::pixel_from_argb(desc.format, argb));
-    }
-  }
-  const bool ok = platform::surface_save_png(s, path.c_str());
-  platform::surface_release(s);
-  return ok;
-}
+bool save_picture(const RGB_PICTURE& p, const std::string& path) { return platform::png_write_rgb(path.c_str(), p); }
 
 std::string absolute(const char* path) { return std::filesystem::absolute(path).string(); }
 
@@ -150,7 +116,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "engine_demo: no frame was presented (compare needs the headless backend)\n");
     return 2;
   }
-  const RGB_PICTURE actual = picture_of(shown);
+  const RGB_PICTURE actual = platform::surface_picture(shown);
   if (save != nullptr && !save_picture(actual, save_path)) {
     std::fprintf(stderr, "engine_demo: cannot write %s\n", save_path.c_str());
     return 2;

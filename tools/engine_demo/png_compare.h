@@ -1,17 +1,13 @@
-// Comparison of a presented frame with a reference picture written by the surface capture (8-bit
-// RGB, stored deflate blocks, no row filters).
+// Comparison of a presented frame with a reference picture: any PNG, read through libpng.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
-struct RGB_PICTURE {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> rgb;  // width x height x 3, top row first
-};
+#include "platform/png_file.h"
 
-// False when the file is missing or not in the capture's form.
+using RGB_PICTURE = platform::RGB_PICTURE;
+
+// False when the file is missing or no readable PNG.
 bool read_capture_png(const std::string& path, RGB_PICTURE& out);
 // Pixels that differ; a size mismatch counts every pixel.
 int64_t count_differences(const RGB_PICTURE& a, const RGB_PICTURE& b);

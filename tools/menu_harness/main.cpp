@@ -1,4 +1,5 @@
 // menu_harness --screen NAME --script FILE [--capture PASS]... [--prefix NAME] [--cap PASSES] [--software]
+//              [--compare GOLDEN.png]   exit 1 unless every capture has the golden picture's pixels
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -6,10 +7,12 @@
 #include <string>
 
 #include "menu_harness/menu_harness.h"
+#include "platform/png_file.h"
 
 int main(int argc, char** argv) {
   menu_harness::HARNESS_OPTIONS options;
   std::string script_path;
+  std::string compare;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
@@ -23,10 +26,12 @@ int main(int argc, char** argv) {
       options.capture_prefix = argv[++i];
     } else if (arg == "--software") {
       options.software = true;
+    } else if (arg == "--compare" && has_value) {
+      compare = argv[++i];
     } else if (arg == "--cap" && has_value) {
       options.pass_cap = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: menu_harness --screen NAME --script FILE [--capture PASS] [--prefix NAME] [--cap N] [--software]\n");
+      std::fprintf(stderr, "usage: menu_harness --screen NAME --script FILE [--capture PASS] [--prefix NAME] [--cap N] [--software] [--compare GOLDEN.png]\n");
       return 1;
     }
   }
@@ -43,5 +48,20 @@ int main(int argc, char** argv) {
   std::string error;
   const int32_t code = menu_harness::run_harness(options, &error);
   if (code == 1) std::fprintf(stderr, "%s\n", error.c_str());
-  return code;
+  if (code != 0 || compare.empty()) return code;
+  platform::RGB_PICTURE golden;
+  std::string problem;
+  if (!platform::png_read_rgb(compare.c_str(), golden, &problem)) {
+    std::fprintf(stderr, "%s: %s\n", compare.c_str(), problem.c_str());
+    return 1;
+  }
+  for (const std::string& capture : menu_harness::harness_captures()) {
+    platform::RGB_PICTURE shown;
+    if (!platform::png_read_rgb(capture.c_str(), shown, &problem) || !(shown == golden)) {
+      std::fprintf(stderr, "%s differs from %s\n", capture.c_str(), compare.c_str());
+      return 1;
+    }
+    std::printf("%s equals %s\n", capture.c_str(), compare.c_str());
+  }
+  return 0;
 }
