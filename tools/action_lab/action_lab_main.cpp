@@ -17,6 +17,7 @@
 #include "animation/skeleton_model_seam.h"
 #include "core/random.h"
 #include "presentation/model_loader.h"
+#include "tool_support/tool_main.h"
 
 namespace {
 
@@ -33,9 +34,8 @@ int usage() {
   return 2;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int action_lab_main(int argc, char** argv) {
   std::string name;
   std::string data = ACTION_LAB_DATA_DIR;
   float seconds = 0.0f;
@@ -81,4 +81,10 @@ int main(int argc, char** argv) {
   lab.summary();
   std::printf("%s\n", lab.failed ? "FAILED" : "passed");
   return lab.failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("action_lab", [&] { return action_lab_main(argc, argv); });
 }

@@ -17,6 +17,7 @@
 #include "animation/skeleton.h"
 #include "animation/skeleton_model_seam.h"
 #include "presentation/model_loader.h"
+#include "tool_support/tool_main.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ void print_slot(int slot) {
   std::printf("\n");
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int anim_inspect_main(int argc, char** argv) {
   const char* dir = nullptr;
   int slot = -1;
   bool check = false;
@@ -107,4 +107,10 @@ int main(int argc, char** argv) {
   for (const std::string& v : violations) std::printf("%s\n", v.c_str());
   std::printf("%d violations\n", static_cast<int>(violations.size()));
   return violations.empty() && tables_ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("anim_inspect", [&] { return anim_inspect_main(argc, argv); });
 }

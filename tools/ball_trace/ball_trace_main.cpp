@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "match_model/ball.h"
 #include "match_model/ball_services_seam.h"
+#include "tool_support/tool_main.h"
 
 namespace {
 
@@ -47,9 +48,8 @@ int usage() {
   return 2;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int ball_trace_main(int argc, char** argv) {
   float from[3] = {};
   float velocity[3] = {};
   float dt = 1.0f / 60.0f;
@@ -110,4 +110,10 @@ int main(int argc, char** argv) {
   }
   std::printf("moving time %.6f position %.6f %.6f %.6f\n", tick_start, p.x, p.y, p.z);
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("ball_trace", [&] { return ball_trace_main(argc, argv); });
 }

@@ -16,6 +16,7 @@
 #include "engine/window_shell.h"
 #include "platform/backend.h"
 #include "platform/display_device.h"
+#include "tool_support/tool_main.h"
 
 using namespace platform;
 
@@ -80,9 +81,8 @@ void draw_test_triangles(DRIVER_CONTEXT_INFO& info, long frame, int32_t width, i
   device_end_scene(device);
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int display_probe_main(int argc, char** argv) {
   const OPTIONS o = read_options(argc, argv);
   select_backend_from_environment(BACKEND_KIND::sdl);
   if (o.data != nullptr && chdir(o.data) != 0) {
@@ -121,4 +121,10 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   if (gl_current_context() != nullptr) gl_context_destroy(gl_current_context());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("display_probe", [&] { return display_probe_main(argc, argv); });
 }

@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+#include "tool_support/tool_main.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ bool save_picture(const RGB_PICTURE& p, const std::string& path) { return platfo
 
 std::string absolute(const char* path) { return std::filesystem::absolute(path).string(); }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int engine_demo_main(int argc, char** argv) {
   const char* data = nullptr;
   const char* compare = nullptr;
   const char* save = nullptr;
@@ -136,4 +136,10 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "engine_demo: %lld pixels differ from %s; wrote %s and %s\n",
                static_cast<long long>(differences), golden.c_str(), actual_path.c_str(), diff_path.c_str());
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("engine_demo", [&] { return engine_demo_main(argc, argv); });
 }

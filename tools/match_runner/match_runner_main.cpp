@@ -32,6 +32,7 @@
 #include "platform/clock.h"
 #include "presentation/info_text.h"
 #include "presentation/model_loader.h"
+#include "tool_support/tool_main.h"
 
 namespace {
 
@@ -200,9 +201,8 @@ void stop_after_unbuilt_action() {
   end_run(3);
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int match_runner_main(int argc, char** argv) {
   OPTIONS o;
   if (const int bad = parse_options(argc, argv, o); bad != 0) return bad;
   platform::select_backend(platform::BACKEND_KIND::headless);
@@ -269,4 +269,10 @@ int main(int argc, char** argv) {
     }
     run_due_pauses(o.audio, static_cast<uint32_t>(o.step_ms));
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("match_runner", [&] { return match_runner_main(argc, argv); });
 }

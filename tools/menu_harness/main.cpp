@@ -2,14 +2,16 @@
 //              [--compare GOLDEN.png]   exit 1 unless every capture has the golden picture's pixels
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "menu_harness/menu_harness.h"
 #include "platform/png_file.h"
+#include "tool_support/tool_files.h"
+#include "tool_support/tool_main.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int menu_harness_main(int argc, char** argv) {
   menu_harness::HARNESS_OPTIONS options;
   std::string script_path;
   std::string compare;
@@ -36,14 +38,11 @@ int main(int argc, char** argv) {
     }
   }
   if (!script_path.empty()) {
-    std::ifstream in(script_path);
-    if (!in) {
-      std::fprintf(stderr, "cannot read %s\n", script_path.c_str());
+    std::string problem;
+    if (!read_tool_text(script_path, options.script, problem)) {
+      std::fprintf(stderr, "%s: %s\n", script_path.c_str(), problem.c_str());
       return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    options.script = text.str();
   }
   std::string error;
   const int32_t code = menu_harness::run_harness(options, &error);
@@ -64,4 +63,10 @@ int main(int argc, char** argv) {
     std::printf("%s equals %s\n", capture.c_str(), compare.c_str());
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("menu_harness", [&] { return menu_harness_main(argc, argv); });
 }

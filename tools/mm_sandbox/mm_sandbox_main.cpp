@@ -32,6 +32,7 @@
 #include "match_model/team.h"
 #include "match_model/team_file.h"
 #include "presentation/model_loader.h"
+#include "tool_support/tool_main.h"
 
 namespace {
 
@@ -218,9 +219,8 @@ void dump_state() {
   }
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int mm_sandbox_main(int argc, char** argv) {
   OPTIONS o;
   if (const int bad = parse_options(argc, argv, o); bad != 0) return bad;
   std::error_code error;
@@ -289,4 +289,10 @@ int main(int argc, char** argv) {
     return 3;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("mm_sandbox", [&] { return mm_sandbox_main(argc, argv); });
 }

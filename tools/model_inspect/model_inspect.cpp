@@ -16,6 +16,7 @@
 #include "presentation/model_file.h"
 #include "presentation/model_loader.h"
 #include "presentation/model_variant.h"
+#include "tool_support/tool_main.h"
 
 namespace {
 
@@ -192,9 +193,8 @@ int usage() {
   return 1;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int model_inspect_main(int argc, char** argv) {
   if (argc < 2) return usage();
   if (std::strcmp(argv[1], "--check") == 0) return argc == 3 ? check_tree(argv[2]) : usage();
   const char* path = argv[1];
@@ -220,4 +220,10 @@ int main(int argc, char** argv) {
   }
   free_model_contents(model);
   return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("model_inspect", [&] { return model_inspect_main(argc, argv); });
 }

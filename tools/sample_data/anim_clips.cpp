@@ -1,8 +1,6 @@
 // The sample clip family: the 419 ".paf" files of the animation table, from the rig's plans.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "animation/paf_clip.h"
 #include "sample_data/anim_clips_plan.h"
 #include "sample_data/family_registry.h"
+#include "sample_data/tree_writer.h"
 
 namespace {
 
@@ -26,12 +25,8 @@ std::vector<std::string> check_clips(const std::filesystem::path& root) {
   for (const ANIM_SLOT_SOURCE& source : ANIM_SLOT_SOURCES) {
     if (source.mirror_of >= 0) continue;
     const std::filesystem::path path = clip_path(root, source);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      problems.push_back("missing " + path.string());
-      continue;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!read_tree_bytes(path, path.string(), bytes, problems)) continue;
     const char* reason = nullptr;
     PAF_ANIMATION* clip = paf_parse(bytes.data(), static_cast<int32_t>(bytes.size()), &reason);
     if (clip == nullptr) {

@@ -4,8 +4,6 @@
 // path started. The flipped line-out paths are the plain ones mirrored across x.
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,12 +105,8 @@ std::vector<MANIFEST_ENTRY> list_paths() {
 std::vector<std::string> check_paths(const fs::path& root) {
   std::vector<std::string> problems;
   for (const MANIFEST_ENTRY& entry : list_paths()) {
-    std::ifstream in(root / tree_relative_path(entry.path), std::ios::binary);
-    if (!in) {
-      problems.push_back("missing " + entry.path);
-      continue;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!read_tree_bytes(root / tree_relative_path(entry.path), entry.path, bytes, problems)) continue;
     const int32_t size = static_cast<int32_t>(bytes.size());
     if (const char* problem = camera_path_problem(bytes.data(), size)) {
       problems.push_back(entry.path + ": " + problem);

@@ -7,14 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "audio/crowd_names.h"
 #include "core/sound_library.h"
 #include "sample_data/family_registry.h"
+#include "sample_data/tree_writer.h"
 #include "sample_data/fka_writer.h"
 #include "sample_data/sound_synth.h"
 #include "sample_data/wav_writer.h"
@@ -251,8 +250,8 @@ std::vector<std::string> check_crowd_sounds(const fs::path& root) {
   std::vector<std::string> problems;
   for (const std::string& name : crowd_names()) {
     const fs::path path = root / CROWD_FOLDER / file_name(name);
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!read_tree_bytes(path, path.string(), bytes, problems)) continue;
     if (bytes.size() <= static_cast<size_t>(ADPCM_HEADER_BYTES)) {
       problems.push_back("missing or empty crowd sample " + path.string());
       continue;

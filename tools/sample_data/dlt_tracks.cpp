@@ -1,6 +1,4 @@
 // The sample contact track family: the 13 ".dlt" files of the contact table.
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -21,12 +19,8 @@ std::vector<std::string> check_tracks(const std::filesystem::path& root) {
   std::vector<std::string> problems;
   for (const CONTACT_TRACK_FILE& f : contact_track_files()) {
     const std::filesystem::path path = root / CONTACT_TRACK_FOLDER / f.tree_path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      problems.push_back("missing " + path.string());
-      continue;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!read_tree_bytes(path, path.string(), bytes, problems)) continue;
     const char* reason = nullptr;
     DLT_TRACK* track = dlt_parse(bytes.data(), static_cast<int32_t>(bytes.size()), 0, &reason);
     if (track == nullptr) {

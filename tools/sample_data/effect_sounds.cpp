@@ -149,8 +149,9 @@ std::vector<std::string> check_effects(const std::filesystem::path& root) {
     const std::string path = effect_path(name, ".FKA");
     const std::filesystem::path real = find_tree_file(root, path);
     if (real.empty()) continue;  // reported as missing from the manifest
-    const auto size = std::filesystem::file_size(real);
-    if (size < ADPCM_HEADER_BYTES) problems.push_back(path + ": shorter than its header");
+    std::vector<uint8_t> bytes;
+    if (!read_tree_bytes(real, path, bytes, problems)) continue;
+    if (bytes.size() < ADPCM_HEADER_BYTES) problems.push_back(path + ": shorter than its header");
   }
   return problems;
 }

@@ -3,8 +3,6 @@
 // Every font holds the Windows-1252 bytes 32 to 255.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,18 +85,14 @@ void write_fonts(const std::filesystem::path& root) {
   }
 }
 
-std::vector<uint8_t> read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Every font reads back through the game's reader, with its pages as pictures the game reads.
 std::vector<std::string> check_fonts(const std::filesystem::path& root) {
   std::vector<std::string> problems;
   for (const FONT_SPEC& spec : fonts) {
     const std::filesystem::path real = find_tree_file(root, spec.path);
     if (real.empty()) continue;  // reported as missing from the manifest
-    const std::vector<uint8_t> bytes = read_all(real);
+    std::vector<uint8_t> bytes;
+    if (!read_tree_bytes(real, spec.path, bytes, problems)) continue;
     FONT_DESCRIPTION d;
     std::string problem;
     if (!parse_font_description(bytes.data(), bytes.size(), d, problem)) {

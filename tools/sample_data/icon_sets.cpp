@@ -3,8 +3,6 @@
 // or 255).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,11 +69,6 @@ void write_icon_sets(const std::filesystem::path& root) {
   }
 }
 
-std::vector<uint8_t> read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Every set reads back through the game's readers: its frames, an offset table naming each frame,
 // and its pages as pictures.
 std::vector<std::string> check_icon_sets(const std::filesystem::path& root) {
@@ -88,7 +81,10 @@ std::vector<std::string> check_icon_sets(const std::filesystem::path& root) {
     std::vector<SPRITE_FRAME> frames;
     std::vector<uint32_t> offsets;
     std::string problem;
-    const std::vector<uint8_t> sph_bytes = read_all(sph), table_bytes = read_all(table);
+    std::vector<uint8_t> sph_bytes, table_bytes;
+    if (!read_tree_bytes(sph, set.path, sph_bytes, problems) || !read_tree_bytes(table, table_name, table_bytes, problems)) {
+      continue;
+    }
     if (!parse_sprite_frames(sph_bytes.data(), sph_bytes.size(), frames, problem)) {
       problems.push_back(set.path + ": " + problem);
       continue;

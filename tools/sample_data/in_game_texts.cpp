@@ -1,8 +1,7 @@
 // The in-game text family: the information strings and the referee's decision texts that the
 // match reads at its start, one "index,text" line each, in our own short words.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,8 +134,9 @@ void write_texts(const fs::path& root) {
 // Every line an index below the limit, a comma and a text; every index present.
 std::vector<std::string> check_file(const fs::path& root, const char* path, int count) {
   std::vector<std::string> problems;
-  std::ifstream in(root / tree_relative_path(path));
-  if (!in) return {std::string("missing ") + path};
+  std::vector<uint8_t> bytes;
+  if (!read_tree_bytes(root / tree_relative_path(path), path, bytes, problems)) return problems;
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::vector<bool> seen(static_cast<size_t>(count), false);
   std::string line;
   while (std::getline(in, line)) {

@@ -14,6 +14,7 @@
 #include "sample_data/family_registry.h"
 #include "sample_data/tree_manifest.h"
 #include "sample_data/tree_writer.h"
+#include "tool_support/tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -106,9 +107,8 @@ int check_tree(const fs::path& root) {
   return failures == 0 ? 0 : 1;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
+int sample_data_main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--manifest") == 0) {
     std::fputs(manifest_text(tree_manifest()).c_str(), stdout);
     return 0;
@@ -126,4 +126,10 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "--check") == 0) return check_tree(folder_path(argv[2]));
   if (std::strcmp(argv[1], "--fixtures") == 0) return write_engine_fixtures(argv[2]) ? 0 : 1;
   return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("sample_data", [&] { return sample_data_main(argc, argv); });
 }

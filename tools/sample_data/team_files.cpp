@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "match_model/squad.h"
 #include "match_model/team_file.h"
 #include "sample_data/family_registry.h"
+#include "sample_data/tree_writer.h"
 #include "teamfile/team_file_check.h"
 
 #define TEAM_SOURCES(X)                                                                         \
@@ -132,12 +132,8 @@ std::vector<std::string> check_team_files(const fs::path& root) {
     std::vector<uint8_t> first_copy;
     for (const char* folder : team_folders) {
       const fs::path path = team_path(root, folder, source.base);
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        problems.push_back(path.string() + ": missing");
-        continue;
-      }
-      std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      std::vector<uint8_t> bytes;
+      if (!read_tree_bytes(path, path.string(), bytes, problems)) continue;
       std::string problem = team_file_problem(source.base, bytes);
       SQUAD squad;
       if (problem.empty()) {

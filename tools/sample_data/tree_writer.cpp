@@ -6,6 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <system_error>
+
+#include "tool_support/tool_files.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +121,19 @@ void write_tree_file_or_stop(const fs::path& root, const std::string& program_pa
   if (write_tree_file(root, program_path, bytes, problem)) return;
   std::fprintf(stderr, "sample_data: %s\n", problem.c_str());
   std::exit(1);
+}
+
+bool read_tree_bytes(const fs::path& path, const std::string& shown, std::vector<uint8_t>& bytes,
+                     std::vector<std::string>& problems) {
+  std::error_code error;
+  if (!fs::exists(path, error)) {
+    problems.push_back("missing " + shown);
+    return false;
+  }
+  std::string problem;
+  if (read_tool_file(path, bytes, problem)) return true;
+  problems.push_back(shown + ": " + problem);
+  return false;
 }
 
 std::vector<std::string> tree_case_twins(const fs::path& root) {

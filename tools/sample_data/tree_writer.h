@@ -20,5 +20,9 @@ bool write_tree_file(const std::filesystem::path& root, const std::string& progr
 // The same for the generator: a refused path stops the run with the problem.
 void write_tree_file_or_stop(const std::filesystem::path& root, const std::string& program_path,
                              const std::vector<uint8_t>& bytes);
+// Reads a file of a written tree for a check. False with one problem added when it cannot be read:
+// "missing <shown>", or "<shown>: " and why (a folder where the file should be, a failed read).
+bool read_tree_bytes(const std::filesystem::path& path, const std::string& shown, std::vector<uint8_t>& bytes,
+                     std::vector<std::string>& problems);
 // Every pair of names in one folder of the tree that differ only by case, sorted.
 std::vector<std::string> tree_case_twins(const std::filesystem::path& root);

@@ -16,6 +16,8 @@
 #include "front_end/string_table.h"
 #include "settings_tool/headless_devices.h"
 #include "settings_tool/text_encoding.h"
+#include "tool_support/tool_files.h"
+#include "tool_support/tool_main.h"
 
 namespace {
 
@@ -50,7 +52,12 @@ int run_config_init(const char* folder) {
   install_headless_devices();
   init_controller_config_at(path.c_str());
   const std::filesystem::path written = std::filesystem::path(folder) / CONFIG_FILE_NAME;
-  if (!std::filesystem::exists(written) || std::filesystem::file_size(written) != CONFIG_FILE_BYTES) {
+  if (std::filesystem::is_directory(written, error)) {
+    std::fprintf(stderr, "settings_tool: %s is a folder, not a file\n", written.c_str());
+    return EXIT_FAILURE;
+  }
+  const uintmax_t size = std::filesystem::file_size(written, error);
+  if (error || size != CONFIG_FILE_BYTES) {
     std::fprintf(stderr, "settings_tool: %s was not written\n", written.c_str());
     return EXIT_FAILURE;
   }
@@ -72,14 +79,13 @@ void print_row(const char* label, int index, const int32_t* values, int count) {
 }
 
 int run_config_dump(const char* file) {
-  std::FILE* stream = std::fopen(file, "rb");
-  if (stream == nullptr) {
-    std::fprintf(stderr, "settings_tool: cannot open %s\n", file);
+  std::vector<uint8_t> bytes;
+  std::string problem;
+  if (!read_tool_file(file, bytes, problem)) {
+    std::fprintf(stderr, "settings_tool: %s %s\n", file, problem.c_str());
     return EXIT_FAILURE;
   }
-  std::vector<uint8_t> bytes(CONFIG_FILE_BYTES + 1);
-  const size_t size = std::fread(bytes.data(), 1, bytes.size(), stream);
-  std::fclose(stream);
+  const size_t size = bytes.size();
   if (size != static_cast<size_t>(CONFIG_FILE_BYTES)) {
     std::fprintf(stderr, "settings_tool: %s is not a configuration file (%s %d bytes)\n", file,
                  size > static_cast<size_t>(CONFIG_FILE_BYTES) ? "more than" : "not", CONFIG_FILE_BYTES);
@@ -126,13 +132,17 @@ int run_string(int argc, char** argv) {
   return EXIT_SUCCESS;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int settings_tool_main(int argc, char** argv) {
   if (argc < 2) return print_usage();
   const std::string command = argv[1];
   if (command == "config-init" && argc == 3) return run_config_init(argv[2]);
   if (command == "config-dump" && argc == 3) return run_config_dump(argv[2]);
   if (command == "string" && (argc == 3 || argc == 4)) return run_string(argc, argv);
   return print_usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("settings_tool", [&] { return settings_tool_main(argc, argv); });
 }

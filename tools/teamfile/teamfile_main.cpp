@@ -4,29 +4,24 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "match_model/squad.h"
 #include "match_model/team_file.h"
 #include "teamfile/team_file_check.h"
+#include "tool_support/tool_files.h"
+#include "tool_support/tool_main.h"
 
 namespace {
-
-bool read_file(const char* path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 const char* text_or_dash(const char* text) { return text != nullptr && text[0] != 0 ? text : "-"; }
 
 int dump(const char* path) {
   std::vector<uint8_t> bytes;
-  if (!read_file(path, bytes)) {
-    std::fprintf(stderr, "%s: cannot be read\n", path);
+  std::string problem;
+  if (!read_tool_file(path, bytes, problem)) {
+    std::fprintf(stderr, "%s: %s\n", path, problem.c_str());
     return 1;
   }
   SQUAD squad;
@@ -64,8 +59,8 @@ int verify(int count, char** paths) {
   int problems = 0;
   for (int i = 0; i < count; ++i) {
     std::vector<uint8_t> bytes;
-    std::string problem = read_file(paths[i], bytes) ? team_file_problem(team_file_base_of(paths[i]), bytes)
-                                                     : "cannot be read";
+    std::string problem;
+    if (read_tool_file(paths[i], bytes, problem)) problem = team_file_problem(team_file_base_of(paths[i]), bytes);
     if (problem.empty()) {
       std::printf("%s: OK\n", paths[i]);
     } else {
@@ -78,8 +73,9 @@ int verify(int count, char** paths) {
 
 int text_to_binary(const char* in_path, const char* out_path) {
   std::vector<uint8_t> text;
-  if (!read_file(in_path, text)) {
-    std::fprintf(stderr, "%s: cannot be read\n", in_path);
+  std::string problem;
+  if (!read_tool_file(in_path, text, problem)) {
+    std::fprintf(stderr, "%s: %s\n", in_path, problem.c_str());
     return 1;
   }
   SQUAD squad;
@@ -105,13 +101,17 @@ int usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int teamfile_main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string command = argv[1];
   if (command == "dump" && argc == 3) return dump(argv[2]);
   if (command == "verify") return verify(argc - 2, argv + 2);
   if (command == "txt2dat" && argc == 4) return text_to_binary(argv[2], argv[3]);
   return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return run_tool("teamfile", [&] { return teamfile_main(argc, argv); });
 }
