@@ -1,12 +1,15 @@
 // The match model's per-tick and per-launch costs, each beside a baseline measured in the same
 // run: the proximity grid and the collision pass for everyone heaped round one point against a
 // plain test of all 528 pairs, and the prediction of a 29-event flight against a copy of the ring.
+// Both teams' loose-ball contests over a full arrival table are read against the grid's tick.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "core/random.h"
+#include "match_model/animation_seam.h"
 #include "match_model/ball.h"
+#include "match_model/ball_intercept_table.h"
 #include "match_model/ball_services_seam.h"
 #include "match_model/player_collisions.h"
 #include "match_model/proximity_grid.h"
@@ -108,5 +111,31 @@ void BM_FlightBaselineRingCopy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FlightBaselineRingCopy);
+
+// A catch set spread from 0.3 m to 2.3 m.
+void spread_catch(int32_t i, VECTOR_3D& out) { out = VECTOR_3D(0.0f, 0.3f + 0.08f * static_cast<float>(i), 0.45f); }
+
+// A low ball falling through every catch height inside the field: all 26 entries usable, so each
+// contest weighs every player against every entry.
+void BM_LooseBallContest(benchmark::State& state) {
+  heap_everyone();
+  static ANIMATION_SEAM catches = animation_seam();
+  catches.catch_end_offset = spread_catch;
+  install_animation_seam(&catches);
+  ball.place_for_restart(VECTOR_3D(0.0f, 3.0f, 0.0f));
+  ball.body.position = VECTOR_3D(0.0f, 3.0f, 0.0f);
+  ball.launch_with_velocity(VECTOR_3D(8.0f, 4.0f, 1.0f), 0.0f, 0, 100);
+  ball_intercept_table.mark_stale();
+  ball_intercept_table.refresh();
+  for (auto _ : state) {
+    teams[0].contest_loose_ball();
+    teams[1].contest_loose_ball();
+    benchmark::DoNotOptimize(teams[0].catcher);
+    benchmark::DoNotOptimize(teams[1].catcher);
+  }
+  state.counters["usable"] = static_cast<double>(ball_intercept_table.count);
+  install_animation_seam(nullptr);
+}
+BENCHMARK(BM_LooseBallContest);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "animation/animation_services.h"
 
 #include "animation/anim_table.h"
+#include "animation/end_predictors.h"
 #include "animation/gait_table.h"
 
 namespace {
@@ -88,10 +89,20 @@ void pose_capture(int32_t pose, int32_t clip, float time, int32_t mirrored, floa
   if (p != nullptr && clip_of(clip) != nullptr) p->capture_blend_source(clip, time, mirrored, heading);
 }
 
+static_assert(CATCH_PREDICTOR_COUNT == CATCH_SET_COUNT, "the catch set the match model asks about");
+
+void catch_end_offset(int32_t i, VECTOR_3D& out) {
+  if (i < 0 || i >= CATCH_PREDICTOR_COUNT) {
+    out = ZERO_VECTOR;
+    return;
+  }
+  derived_anim_tables.catches.predictors[i].get_scaled_end_offset(out, 1.0f);
+}
+
 const ANIMATION_SEAM services = {end_time,      time_code,        key_count,     has_root_motion,
                                  is_mirrored,   has_no_ball_bone, root_yaw,      root_between,
                                  gait_row,      pick_run_cycle,   pose_reset,    pose_set_height,
-                                 pose_bone_frame_at, pose_capture};
+                                 pose_bone_frame_at, pose_capture, catch_end_offset};
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "match_flow/set_piece_state.h"
 #include "match_model/animation_seam.h"
 #include "match_model/ball.h"
+#include "match_model/ball_intercept_table.h"
 #include "match_model/ball_services_seam.h"
 #include "match_model/formations.h"
 #include "match_model/kick_state.h"
@@ -67,11 +68,13 @@ const BALL_SERVICES_SEAM match_side_of_ball = {
     [](int32_t slot) { audio_seam().sfx_play_effect(slot); },
     [](int32_t slot, int32_t level) { audio_seam().sfx_play_effect_scaled(slot, level); },
     [](int32_t code) { audio_seam().commentary_raise_event(code); },
-    [] {},
-    [] {},
+    [] { ball_intercept_table.age(); },
+    [] { ball_intercept_table.mark_stale(); },
     [](int32_t, int32_t) {},
     [](PLAYER&) {},
     [](TEAM&, int32_t, PLAYER&) {},
+    // The commentary's pass tracker is not built yet.
+    [](PLAYER*) {},
 };
 
 void fill_score_line(SCORE_LINE_STATE& out) {

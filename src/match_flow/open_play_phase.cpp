@@ -12,9 +12,10 @@
 
 OPEN_PLAY_PHASE open_play_phase(PHASE_OPEN_PLAY);
 
-// The team play of open play (back lines, chasers, support, loose-ball contests, open-play
-// control) joins these calls as the match model builds it; the officials and the laws run now.
+// The rest of open play's team work (support shapes, controller binding, the carrier's decisions,
+// contest commitment, the chasers) joins these calls as the match model builds it.
 void OPEN_PLAY_PHASE::enter() {
+  for (TEAM& team : teams) team.back_line.clear();
   for (TEAM& team : teams) {
     team.chaser_selection.reset();
     team.contest_group.reset_and_detach();
@@ -28,21 +29,43 @@ namespace {
 constexpr int32_t CARRIER_MARKER = 42;
 constexpr int32_t CHASE_PRIORITY = 125;
 constexpr int32_t SPRINT_SPEED_CLASS = 3;
+constexpr int32_t RUN_SPEED_CLASS = 2;
+constexpr int32_t STRIDE_SPEED_CLASS = 1;
+constexpr float REALIGN_DISTANCE = 20.0f;
+constexpr int32_t PICK_UP_AND_PASS_KIND = 24;
+constexpr float NO_CONTESTER = 1000.0f;
 
 }  // namespace
 
 void OPEN_PLAY_PHASE::update() {
+  teams[0].contest_loose_ball();
+  teams[1].contest_loose_ball();
   if (PLAYER* holder = ball.get_holder()) {
+    TEAM& team = holder->get_team();
+    team.back_line.set_pitch_zone(holder->kinematics.position);
     presentation_seam().place_marker(CARRIER_MARKER, holder->kinematics.position, holder->get_heading(), 0.0f, 0.0f,
                                      nullptr);
+    if (realign_flag != 0) {
+      team.shift_players_along(RUN_SPEED_CLASS, REALIGN_DISTANCE);
+    } else {
+      team.back_line.rebuild_around(*holder);
+    }
+    const bool from_base =
+        holder->current_action != nullptr && holder->current_action->kind == PICK_UP_AND_PASS_KIND;
+    team.find_pass_receivers(holder, from_base);
+    team.mark_human_players(true, false);
+    if (realign_flag != 0) team.opponents->shift_players_along(STRIDE_SPEED_CLASS, REALIGN_DISTANCE);
   } else {
     realign_flag = 0;
     PLAYER* chaser = choose_chaser();
-    if (chaser != nullptr && !chaser->is_human_controlled()) {
-      const VECTOR_3D& at = *ball.get_position();
-      ACTION_STORAGE storage;
-      chaser->push_action(*actions_seam().build_run_to(&storage, chaser, CHASE_PRIORITY, at,
-                                                       chaser->speed_class[SPRINT_SPEED_CLASS], at));
+    if (chaser != nullptr) {
+      if (!chaser->is_human_controlled()) {
+        const VECTOR_3D& at = *ball.get_position();
+        ACTION_STORAGE storage;
+        chaser->push_action(*actions_seam().build_run_to(&storage, chaser, CHASE_PRIORITY, at,
+                                                         chaser->speed_class[SPRINT_SPEED_CLASS], at));
+      }
+      chaser->get_team().back_line.rebuild_around(*chaser);
     }
   }
   update_officials();
@@ -51,10 +74,21 @@ void OPEN_PLAY_PHASE::update() {
 
 void OPEN_PLAY_PHASE::late_update() {}
 
-MATCH_PHASE* OPEN_PLAY_PHASE::next() { return this; }
+MATCH_PHASE* OPEN_PLAY_PHASE::next() {
+  if (teams[0].back_line.has_rest_point() || teams[1].back_line.has_rest_point()) {
+    return phase_by_id(PHASE_RUCK_FORMING);
+  }
+  return this;
+}
 
 PLAYER* OPEN_PLAY_PHASE::choose_chaser() const {
-  // Without loose-ball contesters both arrival times are 1000 and the nearest players decide.
+  PLAYER* contester_0 = teams[0].catcher;
+  PLAYER* contester_1 = teams[1].catcher;
+  const float a0 = contester_0 != nullptr ? contester_0->arrival_time : NO_CONTESTER;
+  const float a1 = contester_1 != nullptr ? contester_1->arrival_time : NO_CONTESTER;
+  if (a0 < a1 && contester_0 != nullptr) return contester_0;
+  if (a1 < a0 && contester_1 != nullptr) return contester_1;
+  // Equal times (both without a contester among them): the nearer of both teams' nearest players.
   PLAYER* nearest_0 = teams[0].by_ball_distance[0];
   PLAYER* nearest_1 = teams[1].by_ball_distance[0];
   if (nearest_0 == nullptr) return nearest_1;

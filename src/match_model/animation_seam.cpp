@@ -21,10 +21,11 @@ void no_bone(int32_t, VECTOR_3D& position, MATRIX_3x3& rotation, int32_t, int32_
   rotation.set_identity();
 }
 void no_capture(int32_t, int32_t, float, int32_t, float) {}
+void no_catch(int32_t, VECTOR_3D& out) { out = ZERO_VECTOR; }
 
 const ANIMATION_SEAM null_seam = {no_time,         no_time_code, no_flag,      no_flag,   no_flag,
                                   no_flag,         no_yaw,       no_displacement, no_row, no_run_cycle,
-                                  no_pose,         no_height,    no_bone,      no_capture};
+                                  no_pose,         no_height,    no_bone,      no_capture, no_catch};
 ANIMATION_SEAM filled = null_seam;
 const ANIMATION_SEAM* installed = &null_seam;
 

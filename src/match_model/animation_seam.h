@@ -55,7 +55,12 @@ struct ANIMATION_SEAM {
                              int32_t bone, float time, int32_t root_flag, float start_time);
   // Keeps the current pose as the source of the coming blend into a clip of that mirroring.
   void (*pose_capture_blend_source)(int32_t pose, int32_t clip, float time, int32_t mirrored, float heading);
+  // Where the ball meets catch i (0-25) of the catch set, on the standard body, in the catcher's
+  // own frame; its height is where the ball must come down for that catch.
+  void (*catch_end_offset)(int32_t i, VECTOR_3D& out);
 };
+
+constexpr int32_t CATCH_SET_COUNT = 26;
 
 // The seam stays installed until replaced; null puts the null implementation back.
 void install_animation_seam(const ANIMATION_SEAM* seam);

@@ -45,6 +45,9 @@ struct BALL_SERVICES_SEAM {
   void (*reset_decision_counters)(PLAYER& player);
   // Binds the team's controller slot to the player and starts his control marker.
   void (*bind_controller)(TEAM& team, int32_t controller_slot, PLAYER& player);
+
+  // Commentary: the pass tracker learns the receiver a pass is aimed at (possibly none).
+  void (*pass_tracker_set_other_player)(PLAYER* receiver);
 };
 
 // The services stay installed until replaced; null puts the null services back.

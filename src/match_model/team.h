@@ -56,6 +56,10 @@ struct TEAM {
   uint8_t early_runners_sent = 0;
   uint8_t wins_race_to_ball_flag = 0;
   uint8_t contest_active = 0;
+  // Keeps the scrum-half out of the catcher's choice, and the ball came within 8 m of the team's
+  // own try line at a restart: both cleared with the contest; nothing turns the first on yet.
+  uint8_t scrum_half_kept_out = 0;
+  uint8_t near_own_line = 0;
   int32_t kicker_slot = 0;
   float average_rating = 0.0f;
   PLAYER_LIST saved_lateral_order;
@@ -116,6 +120,20 @@ struct TEAM {
   void clear_commits_and_chasers();
   // Every list fully re-sorted after the whole team moved at once.
   void resort_all_lists();
+
+  // Pass options: up to three receivers each side of the carrier (the holder when none is given),
+  // entries 0-2 the side of decreasing z for side 0 (increasing for side 1), 3-5 the other, each
+  // filled outward.
+  void find_pass_receivers(PLAYER* carrier, bool only_free);
+  void choose_best_receiver(PLAYER* carrier);
+  // Side selector 1 the first side, else the second; the deepest filled entry up to depth (0-2).
+  PLAYER* get_pass_receiver(int32_t side_selector, int32_t depth) const;
+  // For a team with a controller: the pass options' markers and the best receiver's.
+  void mark_human_players(bool show_options, bool show_best_receiver) const;
+  int32_t get_controller_count() const { return controller_count; }
+
+  // The loose ball: each tick who goes for it (a catcher, and for a high kick two runners).
+  void contest_loose_ball();
 
   // Formation placement and group orders.
   void set_formation(const FORMATION* table, const VECTOR_3D& base, uint8_t mirror);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,7 +78,9 @@ TEST(MmSandbox, DumpShowsEveryoneOnThePitchMovedFromTheKickOff) {
 TEST(MmSandbox, BadArgumentsAreRefusedWithUsage) {
   for (const char* arguments : {"--seed 1 --fixed-dt 0.01 --ticks 5", "--data . --seed 1 --fixed-dt 0 --ticks 5",
                                 "--data . --seed x --fixed-dt 0.01 --ticks 5", "--data . --fixed-dt 0.01 --ticks -1",
-                                "--data . --fixed-dt 0.01 --ticks 5 --fast"}) {
+                                "--data . --fixed-dt 0.01 --ticks 5 --fast",
+                                "--data . --fixed-dt 0.01 --ticks 5 --launch 1 2 3 4 5",
+                                "--data . --fixed-dt 0.01 --ticks 5 --launch 1 2 3 4 5 nan"}) {
     const PROGRAM_RUN run = run_sandbox(arguments);
     EXPECT_NE(run.exit_code, 0) << arguments;
     EXPECT_NE(run.output.find("usage: mm_sandbox"), std::string::npos) << arguments;
@@ -85,4 +88,65 @@ TEST(MmSandbox, BadArgumentsAreRefusedWithUsage) {
   const PROGRAM_RUN missing = run_sandbox("--data /nonexistent-tree --seed 1 --fixed-dt 0.01 --ticks 5 --hash");
   EXPECT_NE(missing.exit_code, 0);
   EXPECT_NE(missing.output.find("cannot enter"), std::string::npos);
+}
+
+namespace {
+
+// The trace lines of one tick: (team, slot, kind, priority).
+struct TRACED {
+  int team, slot, kind, priority;
+};
+std::vector<TRACED> traced_on_tick(const std::string& text, int tick) {
+  std::vector<TRACED> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    TRACED r{};
+    int at = 0;
+    double time = 0.0;
+    if (std::sscanf(line.c_str(), "action: tick %d time %lf team %d slot %d kind %d priority %d", &at, &time, &r.team,
+                    &r.slot, &r.kind, &r.priority) == 6 &&
+        at == tick) {
+      rows.push_back(r);
+    }
+  }
+  return rows;
+}
+
+int count_of(const std::vector<TRACED>& rows, int team, int kind, int priority) {
+  int n = 0;
+  for (const TRACED& r : rows) n += r.team == team && r.kind == kind && r.priority == priority ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+TEST(MmSandbox, AnAwayHighKickSendsAHomeCatcherAndTwoRunnersThenStopsAtTheUnbuiltCatch) {
+  const PROGRAM_RUN run =
+      run_sandbox(sandbox_arguments(77, 600, "--launch 30 1 0 -14 20 0 --trace-actions"));
+  EXPECT_EQ(run.exit_code, 5) << run.output;
+  const std::vector<TRACED> first = traced_on_tick(run.output, 1);
+  EXPECT_EQ(count_of(first, 0, 26, 375), 1) << run.output;
+  EXPECT_EQ(count_of(first, 0, 11, 200), 2) << run.output;
+  EXPECT_EQ(count_of(first, 1, 25, 375), 1) << "the kicking side only sends its catcher";
+  EXPECT_EQ(count_of(first, 1, 11, 200), 0);
+  int slot = -1;
+  for (const TRACED& r : first) {
+    if (r.team == 0 && r.kind == 26) slot = r.slot;
+  }
+  EXPECT_NE(run.output.find("stopped: action 26 REACH_CATCH_ACTION for team 0 slot " + std::to_string(slot) +
+                            " priority 375 is not built\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(traced_on_tick(run.output, 2).empty()) << "the run stops after the tick";
+}
+
+TEST(MmSandbox, AHomeKickGetsTheHomeSideOnlyItsCatcher) {
+  const PROGRAM_RUN run =
+      run_sandbox(sandbox_arguments(77, 600, "--launch -30 1 0 14 20 0 --trace-actions"));
+  EXPECT_EQ(run.exit_code, 5) << run.output;
+  const std::vector<TRACED> first = traced_on_tick(run.output, 1);
+  EXPECT_EQ(count_of(first, 0, 11, 200), 0) << run.output;
+  EXPECT_EQ(count_of(first, 1, 26, 375), 1) << run.output;
+  EXPECT_NE(run.output.find("stopped: action 25 CATCH_ACTION for team 0 slot "), std::string::npos) << run.output;
 }

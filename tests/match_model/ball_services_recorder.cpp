@@ -26,10 +26,11 @@ void stale_table() { ++calls.table_stale_marks; }
 void finish_play(int32_t team_index, int32_t record) { calls.finished_plays.push_back({team_index, record}); }
 void reset_counters(PLAYER& player) { calls.counter_resets.push_back(&player); }
 void bind(TEAM& team, int32_t slot, PLAYER& player) { calls.bindings.push_back({&team, slot, &player}); }
+void pass_receiver(PLAYER* receiver) { calls.pass_receivers.push_back(receiver); }
 
 const BALL_SERVICES_SEAM recorder = {check_handling, farthest,      official,    ball_event,     carrier_event,
                                      effect,         scaled_effect, commentary,  age_table,      stale_table,
-                                     finish_play,    reset_counters, bind};
+                                     finish_play,    reset_counters, bind,        pass_receiver};
 
 float neutral_strength(int32_t) { return 0.5f; }
 float frame_time() { return calls.frame_time; }

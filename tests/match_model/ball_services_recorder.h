@@ -40,6 +40,7 @@ struct BALL_SERVICE_CALLS {
     PLAYER* player;
   };
   std::vector<BINDING> bindings;
+  std::vector<PLAYER*> pass_receivers;
 
   // Answers.
   VECTOR_3D farthest_point{0.0f, 0.0f, 1.0f};

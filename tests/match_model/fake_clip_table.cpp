@@ -92,9 +92,11 @@ void bone_frame_at(int32_t pose, VECTOR_3D& position, MATRIX_3x3& rotation, int3
 
 void no_capture(int32_t, int32_t, float, int32_t, float) {}
 
+void catch_end(int32_t i, VECTOR_3D& out) { out = VECTOR_3D(0.0f, fake_catch_height(i), 0.45f); }
+
 const ANIMATION_SEAM fake_seam = {end_time,     time_code,    key_count, root_motion,   not_mirrored,
                                   has_ball_bone, no_yaw,      displacement, gait_row,    pick_run_cycle,
-                                  pose_reset,   pose_set_height, bone_frame_at, no_capture};
+                                  pose_reset,   pose_set_height, bone_frame_at, no_capture, catch_end};
 
 }  // namespace
 
@@ -103,3 +105,5 @@ void install_fake_clip_table() { install_animation_seam(&fake_seam); }
 void remove_fake_clip_table() { install_animation_seam(nullptr); }
 
 float fake_pose_height(int32_t pose) { return pose_known(pose) ? pose_heights[pose] : 0.0f; }
+
+float fake_catch_height(int32_t i) { return i == 0 ? 1.2f : 0.3f + 0.085f * static_cast<float>(i); }

@@ -6,6 +6,7 @@
 //   11     a 1 s clip moving the root forward at 1 m/s;
 //   12     a 0.02 s clip without root motion;
 //   13     a clip of no length.
+// The catch set meets the ball 0.45 m ahead: catch 0 at 1.2 m, catch i > 0 at 0.3 + 0.085 i m.
 // The gait rows come from the run cycles: base = the cycle's speed, upper = the mid-point to the
 // next row's, 12 for row 3.
 #pragma once
@@ -24,3 +25,4 @@ void install_fake_clip_table();
 void remove_fake_clip_table();
 // The height last given to a person's pose (0 before any).
 float fake_pose_height(int32_t pose);
+float fake_catch_height(int32_t i);

@@ -1,4 +1,5 @@
 // mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]
+//            [--launch X Y Z VX VY VZ] [--trace-actions]
 //
 // Steps the two match teams headless: england (home) and australia (away) from DIR's user team
 // files, over the data tree's clip table, with the ball resting on the centre spot. Every 2 s of
@@ -8,6 +9,11 @@
 // spot. Every tick begins with the proximity grid and the collision pass; a run that ends with a
 // value that is not finite says so and fails (exit 3). A tick that offers an action whose class is
 // not built ends the run after that tick, naming the first such action (exit 5).
+//
+// --launch sends the ball from (X, Y, Z) at (VX, VY, VZ) m/s before the first tick (a scripted
+// ball, not a kick anyone makes); from then on the ball flies, and each tick both teams contest it,
+// the home team first. --trace-actions prints a line whenever a player's current action changes
+// kind or priority, once the tick's offers are in: tick, time, team, slot, kind, priority.
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -23,7 +29,10 @@
 #include "animation/animation_services.h"
 #include "animation/skeleton_model_seam.h"
 #include "core/random.h"
+#include "match_model/ball.h"
+#include "match_model/ball_intercept_table.h"
 #include "match_model/ball_seam.h"
+#include "match_model/ball_services_seam.h"
 #include "match_model/formations.h"
 #include "match_model/match_seam.h"
 #include "match_model/player_collisions.h"
@@ -52,11 +61,17 @@ struct OPTIONS {
   bool hash = false;
   bool dump = false;
   bool heap = false;
+  bool launch = false;
+  VECTOR_3D launch_from;
+  VECTOR_3D launch_velocity;
+  bool trace_actions = false;
 };
 
 int usage(const char* problem) {
   std::fprintf(stderr, "mm_sandbox: %s\n", problem);
-  std::fprintf(stderr, "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]\n");
+  std::fprintf(stderr,
+               "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]\n"
+               "                  [--launch X Y Z VX VY VZ] [--trace-actions]\n");
   return 2;
 }
 
@@ -87,6 +102,19 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.dump = true;
     } else if (std::strcmp(a, "--heap") == 0) {
       o.heap = true;
+    } else if (std::strcmp(a, "--trace-actions") == 0) {
+      o.trace_actions = true;
+    } else if (std::strcmp(a, "--launch") == 0) {
+      double v[6] = {};
+      for (int k = 0; k < 6; ++k) {
+        if (i + 1 + k >= argc || !parse_number(argv[i + 1 + k], v[k]) || std::fabs(v[k]) > 1000.0) {
+          return usage("--launch takes six numbers: a point and a velocity, each within 1000");
+        }
+      }
+      o.launch = true;
+      o.launch_from = VECTOR_3D(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
+      o.launch_velocity = VECTOR_3D(static_cast<float>(v[3]), static_cast<float>(v[4]), static_cast<float>(v[5]));
+      i += 6;
     } else if (std::strcmp(a, "--data") == 0 && value != nullptr) {
       o.data = value;
       ++i;
@@ -124,6 +152,41 @@ void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   won = 0;
 }
 const MATCH_SEAM sandbox_match = {neutral_strength, frame_time, fine_weather, no_phase, no_scrums};
+
+// The ball's arrival table ages with the sandbox clock and rebuilds after the flight changes.
+BALL_SERVICES_SEAM sandbox_ball_services() {
+  BALL_SERVICES_SEAM services{};
+  services.age_arrival_table = [] { ball_intercept_table.age(); };
+  services.mark_arrival_table_stale = [] { ball_intercept_table.mark_stale(); };
+  return services;
+}
+const BALL_SERVICES_SEAM sandbox_services = sandbox_ball_services();
+
+// Each player's current action as last printed.
+struct SEEN_ACTION {
+  int32_t kind = -1;
+  int32_t priority = 0;
+};
+SEEN_ACTION seen_actions[2][TEAM_SIZE];
+
+void note_current_actions(long long tick, double time, bool print) {
+  for (const TEAM& team : teams) {
+    for (const PLAYER& p : team.players) {
+      SEEN_ACTION now;
+      if (p.current_action != nullptr) {
+        now.kind = p.current_action->kind;
+        now.priority = p.current_action->priority;
+      }
+      SEEN_ACTION& before = seen_actions[team.team_index][p.slot];
+      if (print && (now.kind != before.kind || now.priority != before.priority)) {
+        std::printf("action: tick %lld time %.3f team %d slot %d kind %d priority %d\n", tick, time,
+                    static_cast<int>(team.team_index), static_cast<int>(p.slot), static_cast<int>(now.kind),
+                    static_cast<int>(now.priority));
+      }
+      before = now;
+    }
+  }
+}
 
 float uniform() { return static_cast<float>(random_int()) / static_cast<float>(RANDOM_MAX); }
 
@@ -255,6 +318,13 @@ int mm_sandbox_main(int argc, char** argv) {
   teams[1].place_in_formation();
   if (o.heap) heap_players();
   proximity_grid.clear();
+  if (o.launch) {
+    install_ball_services_seam(&sandbox_services);
+    ball.place_for_restart(o.launch_from);
+    ball.body.position = o.launch_from;
+    ball.launch_with_velocity(o.launch_velocity, 0.0f, 0, 100);
+  }
+  note_current_actions(0, 0.0, false);
 
   TEAM_ORDER orders[2];
   const float dt = frame_time_value;
@@ -263,6 +333,10 @@ int mm_sandbox_main(int argc, char** argv) {
     const double match_time = static_cast<double>(tick) * o.fixed_dt;
     proximity_grid.update();
     resolve_player_collisions();
+    if (o.launch) {
+      teams[0].contest_loose_ball();
+      teams[1].contest_loose_ball();
+    }
     if (match_time >= next_order) {
       draw_order(teams[0], orders[0]);
       draw_order(teams[1], orders[1]);
@@ -272,11 +346,14 @@ int mm_sandbox_main(int argc, char** argv) {
     teams[1].send_players_to_formation(orders[1].speed_class, 0);
     teams[0].close_action_windows();
     teams[1].close_action_windows();
+    // Ticks are counted from 1: the launch is the set-up before the first.
+    if (o.trace_actions) note_current_actions(tick + 1, match_time + o.fixed_dt, true);
     // The carrier's team first; the resting ball has none, so the home team leads.
     const PLAYER* carrier = ball_seam().holder();
     const int first = carrier != nullptr && carrier->team_index == 1 ? 1 : 0;
     step_team(teams[first], dt);
     step_team(teams[1 - first], dt);
+    if (o.launch) ball.update(dt);
     teams[0].resort_players();
     teams[1].resort_players();
     if (print_unbuilt_action_stop()) return 5;
