@@ -2,14 +2,23 @@
 // arrays, states and pictures, bench/engine_scene.rec) at 640 by 480 on the headless backend:
 // triangles and pixels per second for each, beside an empty frame measured in the same run.
 // Pixels are those each draw changes, counted once per renderer in a calibration frame.
+// BM_PlayerModels: 33 skinned players of the sample tree's standard high body, posed on its clips,
+// drawn through the render list and flushed on each renderer; BM_PlayerModelsPrepare: their
+// transform, lighting, skin copy and queuing alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "animation/anim_table.h"
+#include "animation/skeleton.h"
+#include "animation/skeleton_model_seam.h"
 #include "engine/draw_interface.h"
+#include "engine/engine_camera.h"
 #include "engine/engine_start.h"
 #include "engine/frame_present.h"
 #include "engine/texture_manager.h"
@@ -17,6 +26,11 @@
 #include "engine_demo/engine_scene.h"
 #include "engine_demo/scene_recording.h"
 #include "platform/surface.h"
+#include "presentation/model_loader.h"
+#include "presentation/model_paths.h"
+#include "presentation/player_model.h"
+#include "presentation/render_list.h"
+#include "presentation/scene_lights.h"
 
 namespace {
 
@@ -33,6 +47,8 @@ void start_once() {
     std::exit(2);
   }
   enter_engine_fixture_folder("renderer_bench");
+  // The players' bodies, textures and clips are the sample tree's, seen from the fixture folder.
+  std::filesystem::create_directory_symlink(std::filesystem::path(RENDERER_BENCH_DATA) / "game", "game");
   engine_scene_start(0);
 }
 
@@ -96,5 +112,99 @@ BENCHMARK(BM_HardwareRenderer)->Unit(benchmark::kMillisecond);
 
 void BM_SoftwareRenderer(benchmark::State& state) { replay(state, 1); }
 BENCHMARK(BM_SoftwareRenderer)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t PLAYER_COUNT = 33;
+constexpr int32_t STANDARD_HIGH_BODY = 5;
+constexpr int32_t ENGLAND = 3;
+
+struct POSED_PLAYER {
+  PLAYER_MODEL model;
+  MODEL_BONE_FRAME frames[PLAYER_MODEL_BONES];
+  VECTOR_3D position;
+  int32_t mirrored = 0;
+};
+POSED_PLAYER players[PLAYER_COUNT];
+QRM_MODEL* player_body = nullptr;
+int32_t players_renderer = -1;
+
+// Eleven by three on the pitch, in stances, runs and kicks at different times of their clips.
+void pose_players() {
+  static bool loaded = false;
+  if (!loaded) {
+    install_bone_offset_reader(read_model_bone_offsets);
+    anim_table_load();
+    loaded = true;
+  }
+  const int32_t clips[] = {0, 1, 2, 4, 6, 8, 355, 357, 290, 0, 3};
+  for (int32_t i = 0; i < PLAYER_COUNT; ++i) {
+    POSED_PLAYER& p = players[i];
+    const int32_t clip = clips[i % 11];
+    p.position = VECTOR_3D(-10.0f + 2.0f * static_cast<float>(i % 11), 0.0f, 4.0f * static_cast<float>(i / 11));
+    SKELETON_POSE pose;
+    pose.reset();
+    pose.set_height(1.7f + 0.01f * static_cast<float>(i % 7));
+    int32_t key = 0;
+    pose.evaluate(clip, 0.1f * static_cast<float>(i % 9), key, p.position,
+                  3.1415927f, -1.0f);
+    for (int32_t b = 0; b < PLAYER_MODEL_BONES; ++b) p.frames[b] = {pose.bone_frames[b].position, pose.bone_frames[b].rotation};
+    p.mirrored = anim_slot(clip).mirrored;
+  }
+}
+
+// The models are built for the renderer in use, so a switch builds them again.
+void use_players(int32_t software) {
+  use_renderer(software);
+  if (players_renderer == software) return;
+  if (player_body == nullptr) {
+    load_model(BODY_MODEL_PATHS[STANDARD_HIGH_BODY], player_body);
+    pose_players();
+    init_lights();
+  }
+  for (POSED_PLAYER& p : players) free_player_model(p.model);
+  render_list.release_textures();
+  render_list.reset();
+  // As the display start sets it for the renderer it chose.
+  render_list.lighting_on = software != 0 ? 0 : 1;
+  const std::string kit = std::string(TEAM_TEXTURE_FOLDERS[ENGLAND]) + HOME_KIT_SUBFOLDER;
+  const char* parts[] = {"NONE"};
+  for (int32_t i = 0; i < PLAYER_COUNT; ++i) {
+    const std::string number = std::to_string(i % 15 + 1);
+    const char* words[] = {"CLEAN", number.c_str(), "FAIR1", "NONE", "FAIR", "BROWN", "SHORT"};
+    build_player_model(players[i].model, BODY_MODEL_PATHS[STANDARD_HIGH_BODY], 1.0f, player_body, kit.c_str(), parts, 1,
+                       words, 7, 0);
+  }
+  players_renderer = software;
+}
+
+void queue_players() {
+  sort_render_list();
+  for (POSED_PLAYER& p : players) draw_player_model(p.model, p.frames, p.mirrored, p.position, 0);
+}
+
+void BM_PlayerModels(benchmark::State& state) {
+  use_players(static_cast<int32_t>(state.range(0)));
+  const VECTOR_3D eye(0.0f, -600.0f, -1300.0f);
+  const VECTOR_3D target(0.0f, -100.0f, 400.0f);
+  for (auto _ : state) {
+    frame_begin();
+    camera_set(&eye, &target, 0.0f);
+    queue_players();
+    flush_render_list();
+    frame_end();
+    frame_present();
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlayerModels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlayerModelsPrepare(benchmark::State& state) {
+  use_players(0);
+  for (auto _ : state) {
+    queue_players();
+    benchmark::ClobberMemory();
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlayerModelsPrepare)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "core/fatal_error.h"
 #include "engine/draw_interface.h"
-#include "engine/engine_camera.h"
 #include "engine/texture_manager.h"
 #include "presentation/model_loader.h"
 
@@ -44,28 +43,6 @@ bool is_bar_quad(const QRM_MODEL& model) {
   return true;
 }
 
-void free_packet(HUD_BAR_PACKET& packet) {
-  delete[] packet.vertices;
-  delete[] packet.texcoords;
-  delete[] packet.colours;
-  delete[] packet.indices;
-  delete[] packet.facet_textures;
-  packet = HUD_BAR_PACKET{};
-}
-
-// Kind 2: the packet's arrays to the engine, drawn inside the 2D overlay camera.
-void draw_overlay_packet(const HUD_BAR_PACKET& packet) {
-  overlay_begin();
-  draw_set_vertices(packet.vertex_count, 1, packet.vertices);
-  draw_set_texcoords(packet.texcoord_count, 1, packet.texcoords);
-  draw_set_colours(packet.colour_count, 1, packet.colours);
-  raster_set_texels(packet.facet_textures);
-  if (packet.triangle_count != 0) draw_triangles(packet.triangle_count * 3, packet.indices);
-  // The facet list belongs to the bar; nothing after it should read it.
-  raster_set_texels(nullptr);
-  overlay_end();
-}
-
 }  // namespace
 
 void build_hud_bar(HUD_BAR& bar, const char* model_file, int32_t direction) {
@@ -79,7 +56,7 @@ void build_hud_bar(HUD_BAR& bar, const char* model_file, int32_t direction) {
   const std::string name = TEXTURE_ROOT + texture;
   if (name.size() >= static_cast<size_t>(HUD_BAR_TEXTURE_NAME_SIZE)) refuse_model(model_file);
 
-  free_packet(bar.packet);
+  free_packet_arrays(bar.packet);
   std::memset(bar.texture_name, 0, sizeof(bar.texture_name));
   std::memcpy(bar.texture_name, name.c_str(), name.size());
   for (int32_t i = 0; i < HUD_BAR_VERTEX_COUNT; ++i) {
@@ -87,22 +64,23 @@ void build_hud_bar(HUD_BAR& bar, const char* model_file, int32_t direction) {
     bar.base_texcoords[i][1] = object.texcoords[i].v;
   }
 
-  HUD_BAR_PACKET& packet = bar.packet;
-  packet.vertices = new VECTOR_3D[HUD_BAR_VERTEX_COUNT];
+  DRAW_PACKET& packet = bar.packet;
+  packet.vertices = alloc_packet_array<VECTOR_3D>(HUD_BAR_VERTEX_COUNT, "vertext list");
   packet.vertex_count = HUD_BAR_VERTEX_COUNT;
-  packet.texcoords = new float[HUD_BAR_VERTEX_COUNT * 2]();
+  packet.texcoords = alloc_packet_array<float>(HUD_BAR_VERTEX_COUNT * 2, "t_vertext list");
   packet.texcoord_count = HUD_BAR_VERTEX_COUNT;
-  packet.colours = new uint8_t[HUD_BAR_VERTEX_COUNT * 4];
+  packet.colours = alloc_packet_array<uint8_t>(HUD_BAR_VERTEX_COUNT * 4, "colour_vertext list");
   std::memset(packet.colours, 0xFF, HUD_BAR_VERTEX_COUNT * 4);
   packet.colour_count = HUD_BAR_VERTEX_COUNT;
-  packet.indices = new uint32_t[HUD_BAR_TRIANGLE_COUNT * 3];
+  packet.indices = alloc_packet_array<uint32_t>(HUD_BAR_TRIANGLE_COUNT * 3, "facet list");
   for (int32_t t = 0; t < HUD_BAR_TRIANGLE_COUNT; ++t) {
     for (int32_t k = 0; k < 3; ++k) packet.indices[t * 3 + k] = object.faces[t].index[2 - k];
   }
   packet.triangle_count = HUD_BAR_TRIANGLE_COUNT;
+  packet.kind = 2;
   if (is_software() != 0) {
     // -1 leaves a triangle untextured until the bar's texture is acquired (row 0 is a real texture).
-    packet.facet_textures = new int32_t[HUD_BAR_TRIANGLE_COUNT];
+    packet.facet_textures = alloc_packet_array<int32_t>(HUD_BAR_TRIANGLE_COUNT, "thandle list");
     std::fill(packet.facet_textures, packet.facet_textures + HUD_BAR_TRIANGLE_COUNT, -1);
     packet.facet_count = HUD_BAR_TRIANGLE_COUNT;
   }
@@ -119,7 +97,7 @@ void load_hud_bars() {
 }
 
 void free_hud_bars() {
-  for (HUD_BAR& bar : bars) free_packet(bar.packet);
+  for (HUD_BAR& bar : bars) free_packet_arrays(bar.packet);
 }
 
 HUD_BAR* hud_bar(int32_t index) { return index >= 0 && index < HUD_BAR_COUNT ? &bars[index] : nullptr; }
@@ -138,7 +116,7 @@ void release_hud_bar_texture(HUD_BAR& bar) {
 }
 
 void draw_hud_bar(HUD_BAR& bar, float x, float y, float width, float height, float value) {
-  HUD_BAR_PACKET& packet = bar.packet;
+  DRAW_PACKET& packet = bar.packet;
   if (packet.vertices == nullptr) return;
   const VECTOR_3D anchor(x - REFERENCE_CENTRE_X, y - REFERENCE_CENTRE_Y, 0.0f);
   for (int32_t i = 0; i < HUD_BAR_VERTEX_COUNT; ++i) {
@@ -166,5 +144,5 @@ void draw_hud_bar(HUD_BAR& bar, float x, float y, float width, float height, flo
     packet.vertices[i].z += anchor.z;
   }
   texture_bind(bar.texture);
-  draw_overlay_packet(packet);
+  draw_packet_kinds[2](packet);
 }

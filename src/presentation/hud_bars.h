@@ -7,6 +7,7 @@
 
 #include "match_model/vector_maths.h"
 #include "presentation/model_paths.h"
+#include "presentation/render_list.h"
 
 constexpr int32_t HUD_BAR_TEXTURE_NAME_SIZE = 256;
 constexpr int32_t HUD_BAR_VERTEX_COUNT = 4;
@@ -15,29 +16,11 @@ constexpr int32_t HUD_BAR_TRIANGLE_COUNT = 2;
 constexpr int32_t HUD_BAR_GROWS_LEFT = 4;
 constexpr int32_t HUD_BAR_GROWS_RIGHT = 5;
 
-// The bar's one batch of triangles, laid out as every queued batch is; the arrays are the bar's own.
-struct HUD_BAR_PACKET {
-  int32_t page = -1;
-  int32_t kind = 2;
-  uint32_t key = 0;
-  VECTOR_3D* vertices = nullptr;
-  int32_t vertex_count = 0;
-  float* texcoords = nullptr;  // (u, v) per vertex
-  int32_t texcoord_count = 0;
-  uint8_t* colours = nullptr;  // R, G, B, A per vertex
-  int32_t colour_count = 0;
-  uint32_t* indices = nullptr;
-  int32_t triangle_count = 0;
-  int32_t* facet_textures = nullptr;  // software renderer only: one texture per triangle
-  int32_t facet_count = 0;
-  HUD_BAR_PACKET* next = nullptr;
-};
-
 struct HUD_BAR {
   char texture_name[HUD_BAR_TEXTURE_NAME_SIZE] = {};
   float base_texcoords[HUD_BAR_VERTEX_COUNT][2] = {};
   VECTOR_3D base_vertices[HUD_BAR_VERTEX_COUNT];
-  HUD_BAR_PACKET packet;
+  DRAW_PACKET packet;  // kind 2, its arrays the bar's own
   int32_t texture = -1;  // -1 while no texture is held
   int32_t fill_direction = HUD_BAR_GROWS_RIGHT;
 };

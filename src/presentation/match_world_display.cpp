@@ -6,9 +6,12 @@
 #include "engine/render_states.h"
 #include "engine/window_shell.h"
 #include "presentation/hud_bars.h"
+#include "presentation/render_list.h"
 
 void start_display(int32_t software) {
   start_engine_display(software);
+  // Models light their vertices only where the hardware renderer draws them.
+  render_list.lighting_on = is_software() != 0 ? 0 : 1;
   // The bars build their packets for the renderer just chosen.
   load_hud_bars();
 }

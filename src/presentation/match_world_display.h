@@ -1,5 +1,6 @@
 // The display start of the match presentation: opens the engine and puts the render states, the
-// lens and the renderer in place before anything is drawn, and builds the HUD bars.
+// lens and the renderer in place before anything is drawn, sets the render list's lighting switch
+// for that renderer, and builds the HUD bars.
 #pragma once
 #include <cstdint>
 

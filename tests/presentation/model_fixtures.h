@@ -1,6 +1,7 @@
 // Small models written with the generator's own builder and writer, and read back from memory.
 #pragma once
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,4 +78,75 @@ inline bool read_bytes(const std::vector<uint8_t>& bytes, QRM_MODEL& model) {
 inline size_t find_text(const std::vector<uint8_t>& bytes, const std::string& text) {
   std::string all(bytes.begin(), bytes.end());
   return all.find(text);
+}
+
+// Writes the draft as a model file (folders made as needed).
+inline bool write_draft_file(const std::filesystem::path& path, const MODEL_DRAFT& draft) {
+  QRM_MODEL model = draft.to_record();
+  const bool ok = write_qrm_file(path, model);
+  free_model_contents(model);
+  return ok;
+}
+
+// A flat rectangle of two triangles facing `facing`: centre, half extents along `right` and `up`
+// (unit vectors), u growing along right and v growing down, every vertex in one colour.
+inline MODEL_PART panel_part(const std::string& texture, const std::string& part_name, const VECTOR_3D& centre,
+                             const VECTOR_3D& right, const VECTOR_3D& up, float half_width, float half_height,
+                             QRM_COLOUR colour, const VECTOR_3D& facing) {
+  MODEL_PART part;
+  part.texture_name = texture;
+  part.object_name = part_name;
+  part.part_name = part_name;
+  const VECTOR_3D across = right * half_width;
+  const VECTOR_3D rise = up * half_height;
+  const uint16_t a = part.add_vertex(centre - across + rise, {0, 0}, colour);
+  const uint16_t b = part.add_vertex(centre + across + rise, {1, 0}, colour);
+  const uint16_t c = part.add_vertex(centre - across - rise, {0, 1}, colour);
+  const uint16_t d = part.add_vertex(centre + across - rise, {1, 1}, colour);
+  part.add_face(a, b, c, facing);
+  part.add_face(c, b, d, facing);
+  return part;
+}
+
+// A small skinned body: one square per bone 0 to 17, named as the bones are, textured "PLAYER.TGA"
+// but for the head ("SKIN.TGA"); one skin group "flexi_wrist" joining vertex 1 of the left forearm
+// to vertices 3 and 0 of the left hand; option rows on the left hand, the group and the left hand
+// again. Version 4 with a helmet alternative for the head.
+inline MODEL_DRAFT small_body_draft() {
+  MODEL_DRAFT draft;
+  draft.version = 4;
+  const char* const bones[18] = {"VICON01", "LFEMUR", "LTIBIA", "LFOOT", "RFEMUR", "RTIBIA", "RFOOT", "THORAX", "LOWERNECK",
+                                 "HEAD", "LSHOULDERJOINT", "LHUMERUS", "LRADIUS", "LHAND", "RSHOULDERJOINT", "RHUMERUS",
+                                 "RRADIUS", "RHAND"};
+  for (int32_t b = 0; b < 18; ++b) {
+    MODEL_PART part = square_part(std::string("OBJECT_") + bones[b], bones[b], 4.0f + static_cast<float>(b));
+    part.texture_name = b == 9 ? "SKIN.TGA" : "player.tga";
+    for (QRM_COLOUR& c : part.colours) c = QRM_COLOUR{0.2f, 0.4f, 0.6f};
+    draft.parts.push_back(part);
+  }
+  draft.parts[13].object_name = "HAND_LEFT";
+  MODEL_PART helmet = square_part("HEAD", "HEAD_HELMET", 12);
+  helmet.texture_name = "SKIN.TGA";
+  draft.parts.push_back(helmet);
+  draft.alternatives = {{"HELMET", 9}};
+  MODEL_SEAM seam;
+  seam.option_name = "flexi_wrist";
+  seam.texture_name = "PLAYER.TGA";
+  seam.references = {{12, 1}, {13, 3}, {13, 0}};
+  seam.texcoords = {{0, 0}, {1, 0}, {0.5f, 1}};
+  seam.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+  seam.triangles = {{0, 1, 2}};
+  draft.seams.push_back(seam);
+  for (int32_t r = 0; r < 3; ++r) {
+    MODEL_OPTION_ROW row;
+    row.target = r == 1 ? 0 : 13;
+    row.target_is_group = r == 1;
+    row.dimensions = {"KIT"};
+    row.strides = {1, 2};
+    row.coordinates = {0};
+    row.table = {{0.25f, 0.25f}, {0.75f, 0.75f}};
+    draft.rows.push_back(row);
+  }
+  draft.lists = {"KIT CLEAN MUDDY"};
+  return draft;
 }

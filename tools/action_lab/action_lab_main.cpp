@@ -1,14 +1,19 @@
 // action_lab --scenario NAME [--seconds S] [--dt STEP] [--seed N] [--data DIR] [--quiet]
+//            [--capture FRAME PATH] [--sw] [--view EX EY EZ TX TY TZ]
 // Runs people with actions and clips headless and prints what happens: clip starts and ends,
-// motion flag changes and a line per expectation. Exits 1 when a value is not a number, the
-// watchdog fires or an expectation fails; 2 on a bad argument; 3 after a step that offered an action
-// whose class is not built.
+// motion flag changes and a line per expectation. With --capture every tick is also drawn as the
+// game draws its world (--sw: the software renderer; --view: eye and target in pitch metres) and
+// the frame after tick FRAME is written to PATH as PNG. Exits 1 when a value is not a number, the
+// watchdog fires, an expectation fails or the frame was not written; 2 on a bad argument; 3 after a
+// step that offered an action whose class is not built.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "action_lab/lab_view.h"
 #include "action_lab/lab_world.h"
 #include "action_lab/scenarios.h"
 #include "actions/player_actions.h"
@@ -29,6 +34,7 @@ bool parse_float(const char* text, float& out) {
 
 int usage() {
   std::fprintf(stderr, "usage: action_lab --scenario NAME [--seconds S] [--dt STEP] [--seed N] [--data DIR] [--quiet]\n"
+                       "                  [--capture FRAME PATH] [--sw] [--view EX EY EZ TX TY TZ]\n"
                        "scenarios:");
   list_scenarios();
   return 2;
@@ -57,6 +63,21 @@ int action_lab_main(int argc, char** argv) {
       data = argv[++i];
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       lab.verbose = false;
+    } else if (std::strcmp(argv[i], "--capture") == 0 && i + 2 < argc) {
+      char* end = nullptr;
+      const long frame = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || frame < 1 || frame > 1000000) return usage();
+      lab_view.capture_frame = static_cast<int32_t>(frame);
+      lab_view.capture_path = std::filesystem::absolute(argv[++i]).string();
+    } else if (std::strcmp(argv[i], "--sw") == 0) {
+      lab_view.software = 1;
+    } else if (std::strcmp(argv[i], "--view") == 0 && i + 6 < argc) {
+      float v[6];
+      for (float& value : v) {
+        if (!parse_float(argv[++i], value) || !std::isfinite(value)) return usage();
+      }
+      lab_view.eye = VECTOR_3D(v[0], v[1], v[2]);
+      lab_view.target = VECTOR_3D(v[3], v[4], v[5]);
     } else {
       return usage();
     }
@@ -76,8 +97,14 @@ int action_lab_main(int argc, char** argv) {
   install_player_actions();
   install_lab_stand_ins();
   lab.dt = dt;
+  if (lab_view.capture_frame > 0) lab_view.start();
   std::printf("scenario %s, dt %.5f s, seed %ld\n", scenario->name, dt, seed);
   scenario->run(seconds);
+  if (lab_view.capture_frame > 0) {
+    lab.expect(lab_view.captured, "capture: frame %d of %d drawn written to %s", lab_view.capture_frame,
+               lab_view.frames_drawn, lab_view.capture_path.c_str());
+  }
+  lab_view.stop();
   lab.summary();
   std::printf("%s\n", lab.failed ? "FAILED" : "passed");
   return lab.failed ? 1 : 0;

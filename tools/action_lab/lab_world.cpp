@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "action_lab/lab_view.h"
 #include "actions/actions_world_seam.h"
 #include "actions/unbuilt_actions.h"
 #include "animation/animation_services.h"
@@ -136,6 +137,7 @@ void LAB_WORLD::tick() {
   for (PERSON* p : people) p->drop_finished_action();
   time += dt;
   for (size_t i = 0; i < people.size(); ++i) report(i);
+  lab_view.draw(people);
   stop_after_unbuilt_action();
 }
 

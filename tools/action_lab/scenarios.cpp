@@ -430,6 +430,58 @@ void contact_pairs_scenario(float) {
   lab.verbose = verbose;
 }
 
+// Six people side by side facing the camera, each held in a clip that shows something of the skinned
+// body: a stance, mid-stride, a kick strike and its mirrored clip, a 2.00 m person, a ball carrier.
+struct POSE_PLACE {
+  const char* what;
+  int32_t clip;
+  float at;      // where in the clip the person is after half a second (a fraction of its length)
+  float height;  // metres
+  bool carrier;
+};
+
+void pose_line(float seconds) {
+  lab.clear();
+  const int32_t stride = animation_seam().gait_row(0, 2).run_cycle;
+  const POSE_PLACE places[] = {
+      {"stance", STANCE_EMPTY_HANDED, 0.5f, STANDARD_BODY_HEIGHT, false},
+      {"mid-stride", stride, 0.5f, STANDARD_BODY_HEIGHT, false},
+      {"kick strike", 355, 0.97f, STANDARD_BODY_HEIGHT, false},
+      {"mirrored kick strike", 357, 0.97f, STANDARD_BODY_HEIGHT, false},
+      {"2.00 m person", STANCE_EMPTY_HANDED, 0.25f, 2.0f, false},
+      {"ball carrier", STANCE_WITH_BALL, 0.5f, STANDARD_BODY_HEIGHT, true},
+  };
+  const int32_t count = static_cast<int32_t>(sizeof places / sizeof places[0]);
+  const float facing_camera = 3.1415927f;
+  const int held_ticks = ticks_for(0.5f);
+  for (int32_t k = 0; k < count; ++k) {
+    const POSE_PLACE& place = places[k];
+    PERSON& p = lab.add_person(VECTOR_3D(-4.5f + 1.8f * static_cast<float>(k), 0.0f, 0.0f), facing_camera);
+    animation_seam().pose_set_height(p.pose, place.height);
+    p.body_scale = place.height / STANDARD_BODY_HEIGHT;
+    if (place.carrier) p.flags |= PERSON_CARRIES_BALL;
+    p.force_action(LAB_HOLD(&p));
+    const float start = std::fmax(place.at * anim_get_end_time(place.clip) - static_cast<float>(held_ticks) * lab.dt, 0.0f);
+    p.set_animation(place.clip, start, 0, 1);
+  }
+  // Held where they stand: the clips move the bodies, not the people.
+  for (int i = 0; i < ticks_for(seconds > 0.0f ? seconds : 1.0f); ++i) {
+    lab.tick();
+    for (int32_t k = 0; k < count; ++k) {
+      PERSON& p = *lab.people[k];
+      p.kinematics.position = VECTOR_3D(-4.5f + 1.8f * static_cast<float>(k), 0.0f, 0.0f);
+      p.kinematics.heading = facing_camera;
+    }
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    const PERSON& p = *lab.people[k];
+    lab.expect(p.anim_state.anim == places[k].clip, "pose_line: p%d (%s) in clip %d", k, places[k].what, p.anim_state.anim);
+  }
+  lab.expect(animation_seam().clip_is_mirrored(357) == 1 && animation_seam().clip_is_mirrored(355) == 0,
+             "pose_line: clip 357 plays clip 355 mirrored");
+  lab.expect(animation_seam().clip_has_no_ball_bone(STANCE_WITH_BALL) == 0, "pose_line: the carrier's stance has a ball bone");
+}
+
 const SCENARIO scenarios[] = {
     {"run_grid", run_grid},
     {"turn_about", turn_about},
@@ -443,6 +495,7 @@ const SCENARIO scenarios[] = {
     {"idle_running", idle_running},
     {"celebrate_near_touch", celebrate_near_touch},
     {"contact_pairs", contact_pairs_scenario},
+    {"pose_line", pose_line},
 };
 
 }  // namespace
