@@ -7,6 +7,7 @@
 #include "core/command_line.h"
 #include "core/random.h"
 #include "front_end/front_end_shell.h"
+#include "front_end/game_input_services.h"
 #include "front_end/game_settings.h"
 #include "match_flow/match.h"
 #include "platform/backend.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   play_intro_movies();
   match.load_match_resources();
   install_match_audio();
+  // The front end's controller screens and configuration reach the match's devices from here on.
+  install_game_input_services();
   set_default_game_settings();
   front_end_main();
   show_demo_end_screen(10.0f);

@@ -7,6 +7,7 @@
 #include "match_model/animation_seam.h"
 #include "match_model/ball.h"
 #include "match_model/ball_seam.h"
+#include "match_model/player_placement.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ void walk_off(PERSON& p) {
 }
 
 }  // namespace
-
-bool point_inside_playing_area(const VECTOR_3D& p) { return std::fabs(p.x) <= 72.5f && std::fabs(p.z) <= 34.5f; }
 
 VECTOR_3D clip_end_point(const PERSON& p, int32_t clip) {
   VECTOR_3D root;

@@ -35,7 +35,5 @@ struct MISSED_TACKLE_ACTION final : PLAYER_ACTION {
   void anim_ended(float fraction) override;
 };
 
-// |x| at most 72.5 and |z| at most 34.5.
-bool point_inside_playing_area(const VECTOR_3D& p);
 // Where the clip's root ends, turned by the person's heading, from his position.
 VECTOR_3D clip_end_point(const PERSON& p, int32_t clip);

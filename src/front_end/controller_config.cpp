@@ -186,9 +186,13 @@ const char* default_config_path() {
 void init_controller_config() { init_controller_config_at(default_config_path()); }
 
 void init_controller_config_at(const char* path) {
+  if (read_controller_config_at(path) == 0) save_config(path);
+}
+
+int read_controller_config_at(const char* path) {
   write_default_assignments();
   write_default_device_records();
-  if (load_config(path) == 0) save_config(path);
+  return load_config(path);
 }
 
 int load_config(const char* path) {

@@ -63,6 +63,8 @@ const char* default_config_path();
 // defaults. Works on the live settings.
 void init_controller_config();
 void init_controller_config_at(const char* path);
+// The same without writing a file: 1 when the file was taken.
+int read_controller_config_at(const char* path);
 // 1 when the file was taken; 0 (nothing changed) when it is missing or not a configuration file.
 int load_config(const char* path);
 // 1 when all bytes were written; a failure is logged with the path.

@@ -1,18 +1,21 @@
 #include "match_flow/controls_seam.h"
 
+#include "core/seam_table.h"
+
 namespace {
 
-const MATCH_CONTROLS_SEAM null_controls = {
-    [] {},
-    [] {},
-    [](int32_t) { return uint32_t{0}; },
-};
+void no_poll() {}
+void no_snapshots() {}
+uint32_t nothing_pressed(int32_t) { return 0; }
+
+constexpr MATCH_CONTROLS_SEAM null_controls = {no_poll, no_snapshots, nothing_pressed};
+MATCH_CONTROLS_SEAM filled = null_controls;
 const MATCH_CONTROLS_SEAM* installed = &null_controls;
 
 }  // namespace
 
 void install_controls_seam(const MATCH_CONTROLS_SEAM* seam) {
-  installed = seam != nullptr ? seam : &null_controls;
+  installed = seam_table_to_install(seam, null_controls, filled);
 }
 
 const MATCH_CONTROLS_SEAM& controls_seam() { return *installed; }

@@ -1,6 +1,7 @@
-// What the match reads of the people's controls: the game-action layer of the match model polls
-// the input devices, refreshes the attached controllers' snapshots and reports each device's newly
-// pressed buttons. It installs itself when it lands; until then nothing is polled or pressed.
+// What the match reads of the people's controls: the game input of the match model polls the
+// devices, refreshes the attached controllers' snapshots and reports each device's newly pressed
+// pad buttons. install_game_controls (game_controls.h) puts it in place; until then nothing is
+// polled or pressed.
 #pragma once
 #include <cstdint>
 
@@ -11,5 +12,6 @@ struct MATCH_CONTROLS_SEAM {
   uint32_t (*buttons_pressed)(int32_t device);
 };
 
+// Copies the table; entries it leaves null, and a null table, take the null controls'.
 void install_controls_seam(const MATCH_CONTROLS_SEAM* seam);
 const MATCH_CONTROLS_SEAM& controls_seam();

@@ -16,6 +16,7 @@
 #include "match_flow/audio_seam.h"
 #include "match_flow/controls_seam.h"
 #include "match_flow/front_end_seam.h"
+#include "match_flow/game_controls.h"
 #include "match_flow/match_officials.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
@@ -26,6 +27,7 @@
 #include "match_model/ball_intercept_table.h"
 #include "match_model/ball_services_seam.h"
 #include "match_model/formations.h"
+#include "match_model/game_input.h"
 #include "match_model/kick_state.h"
 #include "match_model/match_seam.h"
 #include "match_model/proximity_grid.h"
@@ -37,6 +39,7 @@
 #include "presentation/info_text.h"
 #include "presentation/match_world_display.h"
 #include "presentation/model_loader.h"
+#include "presentation/presentation_services.h"
 
 MATCH match;
 
@@ -56,6 +59,8 @@ const MATCH_SEAM match_side_of_model = {
     [] { return match.options().weather_kind; },
     [] { return match.current_phase_id(); },
     get_scrum_stats,
+    // The contest groups report no bound members yet: the null match's empty rectangle stands.
+    nullptr,
 };
 
 // What the ball and the collision pass ask of the match and, through it, of its neighbours.
@@ -72,7 +77,7 @@ const BALL_SERVICES_SEAM match_side_of_ball = {
     [] { ball_intercept_table.mark_stale(); },
     [](int32_t, int32_t) {},
     [](PLAYER&) {},
-    [](TEAM&, int32_t, PLAYER&) {},
+    [](TEAM& team, int32_t slot, PLAYER& player) { team.set_controlled_player(slot, &player, 1); },
     // The commentary's pass tracker is not built yet.
     [](PLAYER*) {},
 };
@@ -112,6 +117,15 @@ void report_loaded_animation() {
   platform::System::debug_output(line);
 }
 
+// The match's own devices as start-up found them.
+void report_input_devices() {
+  char line[96];
+  std::snprintf(line, sizeof line, "resources: input keyboard %d, mouse %d, joysticks %d\n",
+                is_input_device_present(KEYBOARD_INPUT_DEVICE) ? 1 : 0,
+                is_input_device_present(MOUSE_INPUT_DEVICE) ? 1 : 0, static_cast<int>(joystick_count()));
+  platform::System::debug_output(line);
+}
+
 }  // namespace
 
 const MATCH_OPTIONS_VIEW& MATCH::options() const {
@@ -127,6 +141,8 @@ void MATCH::init_display() {
 void MATCH::load_match_resources() {
   platform::System::debug_output("startup: load_match_resources\n");
   input_init(engine_instance(), engine_window());
+  init_input_devices(engine_instance(), engine_window());
+  report_input_devices();
   build_formations();
   build_point_triples();
   build_set_plays_a();
@@ -138,6 +154,8 @@ void MATCH::load_match_resources() {
   install_animation_services();
   install_player_actions();
   install_actions_world();
+  install_presentation_services();
+  install_game_controls();
   report_loaded_animation();
 }
 
@@ -376,7 +394,8 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
 }
 
 void end_match() {
-  // The teams' controller bindings are released by the teams once they hold them.
+  teams[0].reset_controllers();
+  teams[1].reset_controllers();
   match_officials.end();
   const MATCH_SCENE_SEAM& scene = scene_seam();
   scene.free_venue(scene.is_software());

@@ -26,11 +26,14 @@ bool all_arrived(const TEAM& team) {
   return true;
 }
 
+// A controller's slot is its input device; its controller_device word is only the indicator shown
+// for it, and asking that for buttons would never see one.
 bool any_button_or_settled(const TEAM& team, bool settled) {
-  for (int32_t c = 0; c < CONTROLLER_SLOTS; ++c) {
-    if (team.controller_attached[c] == 0) continue;
-    int32_t device = team.controller_device[c];
-    bool pressed = device >= 0 && device != NO_CONTROLLER_DEVICE &&
+  for (int32_t k = 0; k < team.get_controller_count(); ++k) {
+    int32_t device = CONTROLLER_SLOTS;
+    PLAYER* player = nullptr;
+    team.get_controller_slot(k, device, player);
+    bool pressed = device >= 0 && device < CONTROLLER_SLOTS &&
                    (controls_seam().buttons_pressed(device) & SKIP_BUTTONS) != 0;
     if (pressed || settled) return true;
   }

@@ -12,14 +12,13 @@
 
 OPEN_PLAY_PHASE open_play_phase(PHASE_OPEN_PLAY);
 
-// The rest of open play's team work (support shapes, controller binding, the carrier's decisions,
-// contest commitment, the chasers) joins these calls as the match model builds it.
+// The rest of open play's team work (support shapes, the carrier's decisions, contest commitment,
+// the chasers) joins these calls as the match model builds it.
 void OPEN_PLAY_PHASE::enter() {
   for (TEAM& team : teams) team.back_line.clear();
-  for (TEAM& team : teams) {
-    team.chaser_selection.reset();
-    team.contest_group.reset_and_detach();
-  }
+  for (TEAM& team : teams) team.chaser_selection.reset();
+  for (TEAM& team : teams) team.bind_pending_controllers();
+  for (TEAM& team : teams) team.contest_group.reset_and_detach();
   scene_seam().return_to_user_camera();
   drop_goal_attempt = 0;
 }
@@ -68,6 +67,7 @@ void OPEN_PLAY_PHASE::update() {
       chaser->get_team().back_line.rebuild_around(*chaser);
     }
   }
+  for (TEAM& team : teams) team.mark_offscreen_controlled_players();
   update_officials();
   match.laws.check_ball_in_play();
 }

@@ -42,7 +42,7 @@ void MATCH_START_PHASE::enter() {
   VECTOR_3D spot;
   ball.place_for_restart(spot);
   choose_kicker(match.options().kick_off_team == 1 ? 1 : 0);
-  kick_state.ball_spot = VECTOR_3D();
+  kick_state.spot = VECTOR_3D();
   set_stopped_deadline(MATCH_START_WAIT);
 }
 

@@ -1,5 +1,6 @@
-// The kick module's shared state: who takes the next set-piece kick, where the ball is spotted
-// and where the last kick came down. The match phases fill it; the kick actions read it.
+// The one kick state that the kick planning, the kick actions, the restart and goal-kick phases
+// and open play fill and read in turn: who kicks, where the ball is struck and toward where, the
+// flight's shape, the accuracy meter and the error the last kick took.
 #pragma once
 #include <cstdint>
 
@@ -9,12 +10,51 @@ struct PLAYER;
 
 constexpr int32_t NO_KICKER_CONTROLLER = 16;
 
+// meter_direction.
+constexpr int32_t KICK_METER_STOPPED = 0;
+constexpr int32_t KICK_METER_FALLING = 1;
+constexpr int32_t KICK_METER_RISING = 2;
+
 struct KICK_STATE {
-  int32_t kicking_team = 0;
   PLAYER* kicker = nullptr;
-  uint8_t kicker_footedness = 1;
-  VECTOR_3D ball_spot;
+  int32_t kicking_team = 0;
+  // Where the ball is struck, and that place relative to the kicker in his own frame.
+  VECTOR_3D spot;
+  VECTOR_3D spot_offset;
+  // From the spot to the landing point aimed at.
+  VECTOR_3D aim;
+  // Elevation, radians.
+  float launch_angle = 0.0f;
+  // The longest aim allowed, the kicker's kicking strength and the time into the kick clip at
+  // which the foot meets the ball (from the kick planning).
+  float max_distance = 0.0f;
+  float strength = 0.0f;
+  float contact_time = 0.0f;
+  // The kicker's heading when the kick was planned.
+  float reference_heading = 0.0f;
+  // A reference direction (x, z) set by the restart phases.
+  float aim_reference[2] = {};
+  // Sideways acceleration of a place kick; with curl_positive it may only curl one way.
+  float curve = 0.0f;
+  uint8_t curl_positive = 0;
+  VECTOR_3D launch_velocity;
+  float apex_height = 0.0f;
+  // The accuracy meter, metres: its range, its value, its direction and its value over the
+  // range kept for a later rescale.
+  float min_error = 0.0f;
+  float max_error = 0.0f;
+  float error_radius = 0.0f;
+  int32_t meter_direction = KICK_METER_STOPPED;
+  float meter_ratio = 0.0f;
+  // The aim before the error was applied, and the error the last kick took.
+  VECTOR_3D saved_aim;
+  VECTOR_3D aim_error;
+  // A kick from the hand in open play: the preset vector turned into the kicker's frame, the
+  // kick clip's length and the point the kick is sent to.
   VECTOR_3D kick_vector;
+  float kick_duration = 0.0f;
+  VECTOR_3D target_point;
+  uint8_t kicker_footedness = 1;
   // The first landing point of the last kick.
   VECTOR_3D landing_point;
   int32_t kicker_controller = NO_KICKER_CONTROLLER;

@@ -1,5 +1,7 @@
 #include "match_model/match_seam.h"
 
+#include "core/seam_table.h"
+
 namespace {
 
 float neutral_strength(int32_t) { return 0.5f; }
@@ -12,11 +14,17 @@ void no_scrums(int32_t, float& push_gain, int32_t& put_ins, int32_t& won) {
   won = 0;
 }
 
-const MATCH_SEAM null_seam = {neutral_strength, no_time, fine_weather, no_phase, no_scrums};
+void no_packs(float& min_x, float& max_x, float& min_z, float& max_z) {
+  min_x = min_z = 10000.0f;
+  max_x = max_z = -10000.0f;
+}
+
+constexpr MATCH_SEAM null_seam = {neutral_strength, no_time, fine_weather, no_phase, no_scrums, no_packs};
+MATCH_SEAM filled = null_seam;
 const MATCH_SEAM* installed = &null_seam;
 
 }  // namespace
 
-void install_match_seam(const MATCH_SEAM* seam) { installed = seam != nullptr ? seam : &null_seam; }
+void install_match_seam(const MATCH_SEAM* seam) { installed = seam_table_to_install(seam, null_seam, filled); }
 
 const MATCH_SEAM& match_seam() { return *installed; }

@@ -1,6 +1,6 @@
 // What the teams and players read of the match flow, which drives them from above. The match flow
 // installs its implementation at start-up; until then the null match is neutral: skill factor 0.5,
-// no time passing, fine weather, no phase, no scrums.
+// no time passing, fine weather, no phase, no scrums, no contest packs.
 #pragma once
 #include <cstdint>
 
@@ -16,8 +16,12 @@ struct MATCH_SEAM {
   // The team's scrums so far: the mark's movement toward its opponents' line (m), the put-ins it
   // had and the scrums it won; all 0 before the first scrum.
   void (*scrum_record)(int32_t team_index, float& push_gain, int32_t& put_ins, int32_t& won);
+  // The rectangle the members of both teams' contest groups stand in; with nobody bound the
+  // smallest values are 10000 and the largest -10000, so that nothing lies inside.
+  void (*contest_pack_extents)(float& min_x, float& max_x, float& min_z, float& max_z);
 };
 
+// Copies the table; entries it leaves null, and a null table, take the null match's.
 void install_match_seam(const MATCH_SEAM* seam);
 const MATCH_SEAM& match_seam();
 

@@ -200,6 +200,11 @@ struct PERSON {
   // A team player's record, or none for an official.
   PLAYER* as_team_player();
 
+  // Drawing: whether the camera can see the box 2 m about his feet and 2 m high; his five
+  // level-of-detail models let go (the shared ones by their last user).
+  bool is_on_screen() const;
+  void release_model();
+
  protected:
   void install_stand();
 
@@ -244,6 +249,28 @@ struct PLAYER : PERSON {
   void clear_commit_bits() { commit_bits &= ~3u; }
   uint8_t is_offside() const { return offside; }
   void set_offside(uint8_t value) { offside = value; }
+
+  // Distances are horizontal. Within the ball's range is strict; the player and point tests
+  // include the distance itself.
+  bool is_within_ball_range(float r) const;
+  bool is_within_of_player(const PLAYER& other, float r) const;
+  bool is_within_of_point(VECTOR_3D p, float r) const;
+  // Short of the point in his direction of play (1), else 0; level with it is not behind.
+  int32_t is_behind_point(VECTOR_3D p) const;
+  // In phase 44 every player; in phase 45 those strictly inside both contest packs' rectangle.
+  bool is_near_ruck() const;
+  // The control marker n over him, shrinking from its start size on each drawing.
+  void draw_control_marker(int32_t marker, int32_t device);
+
+  // A kicker at a set spot (player_placement.cpp): A the ball's place relative to him in his own
+  // frame, K the spot, T the aim from the spot, delta an extra turn. Faces him along d and puts
+  // the kick state's spot in front of him.
+  void face_direction(VECTOR_3D d);
+  // Stands him so that the contact point of his kick lies on K, facing along T.
+  void place_for_restart_kick(VECTOR_3D contact_offset, VECTOR_3D spot, VECTOR_3D aim, float delta);
+  // Each tick of the run-up: a sidestep code (1, 2 full, 3, 4 small) when the aim has turned, else
+  // the run-up state.
+  int32_t move_to_kick_spot(VECTOR_3D contact_offset, VECTOR_3D spot, VECTOR_3D aim, float delta);
 };
 
 // The copy an action's clone makes in the owner's buffer.

@@ -1,12 +1,14 @@
 // What the teams and players ask of the match presentation: a player's looks and models, the 3D
-// markers and the replay recorder's note that players jumped. The presentation installs its
-// implementation at start-up; until then the null one builds nothing, shows nothing, records nothing.
+// markers, the replay recorder's note that players jumped, the camera's view and the visibility of
+// a box. The presentation installs its implementation at start-up; until then the null one builds
+// nothing, shows nothing, records nothing, looks nowhere (a zero view) and sees every box.
 #pragma once
 #include <cstdint>
 
 #include "match_model/vector_maths.h"
 
 struct SQUAD_PLAYER;
+struct PLAYER;
 
 constexpr int PLAYER_LOD_COUNT = 5;
 
@@ -29,7 +31,20 @@ struct PRESENTATION_SEAM {
                        const VECTOR_3D* scale);
   // The recorder learns that a team was put in place at once.
   void (*set_replay_placement_flag)();
+  // From the camera's eye to its target, in pitch axes and metres.
+  void (*camera_view_vector)(VECTOR_3D& out);
+  // Whether any of the box's eight corners (engine units) can be in view: false only when all
+  // eight lie outside one and the same clip plane.
+  bool (*is_box_visible)(const VECTOR_3D corners[8]);
+  // Builds and places marker 41, an arrow at the screen's edge toward each of the count players,
+  // in the colour of its controller's indicator (36-39).
+  void (*build_offscreen_arrows_marker)(int32_t count, PLAYER* const* players, const int32_t* indicators);
+  // Frees one level-of-detail model instance of a player.
+  void (*free_player_model)(void* instance);
+  // One user fewer of the shared level-of-detail models; the last one frees them.
+  void (*free_player_lod_models)();
 };
 
+// Copies the table; entries it leaves null, and a null table, take the null implementation's.
 void install_presentation_seam(const PRESENTATION_SEAM* seam);
 const PRESENTATION_SEAM& presentation_seam();

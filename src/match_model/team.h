@@ -130,7 +130,6 @@ struct TEAM {
   PLAYER* get_pass_receiver(int32_t side_selector, int32_t depth) const;
   // For a team with a controller: the pass options' markers and the best receiver's.
   void mark_human_players(bool show_options, bool show_best_receiver) const;
-  int32_t get_controller_count() const { return controller_count; }
 
   // The loose ball: each tick who goes for it (a catcher, and for a high kick two runners).
   void contest_loose_ball();
@@ -158,6 +157,34 @@ struct TEAM {
   void act_one_others_stand(int32_t slot, const PLAYER_ACTION& action);
   void close_action_windows();
 
+  // Controller bindings. A controller slot is the number of its input device (0-15); the slot's
+  // controller_device holds the indicator the match shows for it (36-39). A team without an
+  // attached controller is played by the computer.
+  int32_t get_controller_count() const { return controller_count; }
+  // Binds the lowest player no controller holds (none when every player is held). Refused for a
+  // slot outside 0-15 and when 16 controllers are attached; attaching an attached slot again only
+  // changes its indicator.
+  void attach_controller(int32_t slot, int32_t indicator);
+  bool is_slot_human(int32_t player_slot) const;
+  // The k-th attached slot in slot order and its player; slot 16 and none past the last one.
+  void get_controller_slot(int32_t k, int32_t& slot, PLAYER*& player) const;
+  // Refused (false) when another slot holds the player, or he is not of this team; none unbinds.
+  // With start_marker his control marker starts large and shrinks.
+  bool set_controlled_player(int32_t slot, PLAYER* player, int32_t start_marker);
+  // Every slot lets its player go until the next bind_pending_controllers.
+  void release_controlled_players();
+  void request_controller_reassign() { reassign_controllers = 1; }
+  // After a release: each attached slot without a player takes the next free player from the
+  // scrum-half on, going round to slot 0 past the full-back.
+  void bind_pending_controllers();
+  int32_t get_controller_device(int32_t slot) const;
+  // Round robin over the attached slots: the next one by rank, and that rank.
+  int32_t next_controller_slot(int32_t& rank);
+  // Marker 41: arrows toward the controlled players the camera does not see.
+  void mark_offscreen_controlled_players();
+  // At the match's end: a computer team again, with the players' models let go.
+  void reset_controllers();
+
  private:
   void offer_idle(PLAYER& player, int32_t priority, float wait);
   void mark_switch_candidate(PLAYER* candidate);
@@ -166,6 +193,9 @@ struct TEAM {
 // Home (0) and away (1).
 extern TEAM teams[2];
 TEAM& team_at(int32_t team_index);
+
+// Every attached controller of the team is let go.
+void detach_team_controllers(TEAM& team);
 
 // Neighbour passes until one swaps nothing; a comparison that holds swaps.
 void bubble_sort_players(PLAYER_LIST& list, PLAYER_COMPARISON earlier_after_later);

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/device_rasteriser.h"
+#include "platform/input_devices.h"
 
 namespace platform {
 namespace {
@@ -86,6 +87,7 @@ bool display_faults_parse(const char* text) {
   if (text == nullptr) return true;
   DISPLAY_FAULTS next = display_faults();
   int32_t locks = -1;
+  int32_t keyboard_fails = -1;
   const char* p = text;
   while (*p != '\0') {
     const char* end = std::strchr(p, ',');
@@ -111,10 +113,12 @@ bool display_faults_parse(const char* text) {
     else if (item == "lost_surfaces") next.lost_surfaces = count;
     else if (item == "lock_fails") locks = count;
     else if (item == "secondary_driver") next.secondary_driver = count != 0;
+    else if (item == "keyboard_acquire_fails") keyboard_fails = count;
     else return false;
   }
   display_faults() = next;
   if (locks >= 0) surface_fail_next_locks(locks);
+  if (keyboard_fails >= 0) input_fail_next_keyboard_acquires(keyboard_fails);
   return true;
 }
 

@@ -166,7 +166,7 @@ RESULT viewport_clear2(VIEWPORT_3D* viewport, int32_t count, const RECT_I* rects
                        float z, uint32_t stencil);
 
 // Fault injection. Names: no_hardware (also no_hardware_device), device_create_fails=n, desktop_8bit, out_of_video_memory=n,
-// lost_surfaces=n, lock_fails=n, secondary_driver. A count defaults to 1.
+// lost_surfaces=n, lock_fails=n, secondary_driver, keyboard_acquire_fails=n. A count defaults to 1.
 struct DISPLAY_FAULTS {
   bool no_hardware = false;
   int32_t device_create_fails = 0;  // hardware devices only, so the software fallback can be seen
@@ -180,7 +180,8 @@ void display_faults_reset();
 // Parses "name[=count],..." on top of the current faults; false (and nothing changed) on an
 // unknown name or a bad count.
 bool display_faults_parse(const char* text);
-// On the headless backend, TRYZONE_FAULTS is read once by the first driver enumeration.
+// On the headless backend, TRYZONE_FAULTS is read once, by the first driver enumeration or input
+// object, whichever comes first.
 void display_faults_from_environment();
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/display_device.h"
 #include "platform/headless/headless_input.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/window.h"
@@ -63,6 +64,7 @@ bool keys_down[256] = {};
 bool window_focused = true;
 uint32_t next_sequence = 1;
 bool faults[static_cast<int>(INPUT_FAULT::count)][5] = {};
+int32_t keyboard_acquire_failures = 0;
 
 bool headless() { return backend_kind() == BACKEND_KIND::headless; }
 
@@ -182,6 +184,10 @@ int32_t INPUT_READER::acquire() {
   if (state->format == INPUT_DATA_FORMAT::none) return DIERR_INVALIDPARAM;
   if (state->acquired) return DI_NOEFFECT;
   if (fault(INPUT_FAULT::acquire, state->type)) return DIERR_OTHERAPPHASPRIO;
+  if (state->type == INPUT_TYPE_KEYBOARD && keyboard_acquire_failures > 0) {
+    --keyboard_acquire_failures;
+    return DIERR_OTHERAPPHASPRIO;
+  }
   if ((state->cooperative & INPUT_COOP_FOREGROUND) && !window_focused) return DIERR_OTHERAPPHASPRIO;
   if (state->type == INPUT_TYPE_JOYSTICK && joystick_by_instance(state->instance) < 0) return DIERR_INPUTLOST;
   state->acquired = true;
@@ -219,6 +225,24 @@ int32_t INPUT_READER::get_capabilities(INPUT_DEVICE_CAPS* caps) {
     caps->axes = joysticks[static_cast<size_t>(j)].axes;
     caps->buttons = joysticks[static_cast<size_t>(j)].buttons;
   }
+  return DI_OK;
+}
+
+int32_t INPUT_READER::get_device_info(INPUT_DEVICE_INFO* info) {
+  if (info == nullptr) return DIERR_INVALIDPARAM;
+  *info = INPUT_DEVICE_INFO();
+  info->instance = state->instance;
+  info->type = state->type;
+  if (state->type == INPUT_TYPE_KEYBOARD) {
+    info->instance_name = info->product_name = "Keyboard";
+  } else if (state->type == INPUT_TYPE_MOUSE) {
+    info->instance_name = info->product_name = "Mouse";
+  } else {
+    const int32_t j = joystick_by_instance(state->instance);
+    if (j < 0) return DIERR_INPUTLOST;
+    info->instance_name = info->product_name = joysticks[static_cast<size_t>(j)].name;
+  }
+  info->product = state->type;
   return DI_OK;
 }
 
@@ -338,6 +362,8 @@ int32_t input_system_create(void* /*instance*/, uint32_t version, INPUT_SYSTEM**
   *system = nullptr;
   if (version < 0x0500) return DIERR_INVALIDPARAM;
   if (headless()) {
+    // Programs without a display read their injected input faults here.
+    display_faults_from_environment();
     headless_input::load_script_from_environment();
   } else {
     sdl_input_open_joysticks();
@@ -455,8 +481,11 @@ void input_set_fault(INPUT_FAULT f, uint32_t device_type, bool on) {
   faults[static_cast<int>(f)][device_type] = on;
 }
 
+void input_fail_next_keyboard_acquires(int32_t n) { keyboard_acquire_failures = n > 0 ? n : 0; }
+
 void input_reset_for_tests() {
   std::memset(faults, 0, sizeof(faults));
+  keyboard_acquire_failures = 0;
   std::fill(std::begin(keys_down), std::end(keys_down), false);
   window_focused = true;
   for (INPUT_READER_STATE* s : readers) {

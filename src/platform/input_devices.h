@@ -78,6 +78,15 @@ struct INPUT_DEVICE_CAPS {
   uint32_t ff_driver_version = 0;
 };
 
+// What a reader tells of its device: the instance and product identifiers and names.
+struct INPUT_DEVICE_INFO {
+  uint32_t instance = 0;  // as the enumeration gives it
+  uint32_t product = 0;   // the same for every device of one make
+  uint32_t type = 0;
+  std::string instance_name;
+  std::string product_name;
+};
+
 struct MOUSE_STATE {
   int32_t x = 0, y = 0, z = 0;
   uint8_t buttons[4] = {0, 0, 0, 0};
@@ -108,6 +117,7 @@ class INPUT_READER {
   int32_t unacquire();
   int32_t poll();
   int32_t get_capabilities(INPUT_DEVICE_CAPS* caps);
+  int32_t get_device_info(INPUT_DEVICE_INFO* info);
   int32_t get_keyboard_state(uint8_t keys[256]);
   int32_t get_mouse_state(MOUSE_STATE* state);
   int32_t get_joystick_state(JOYSTICK_STATE* state);
@@ -188,6 +198,8 @@ enum class INPUT_FAULT {
   count
 };
 void input_set_fault(INPUT_FAULT fault, uint32_t device_type, bool on);
+// The next n acquires of any keyboard reader fail as if another program held the keyboard.
+void input_fail_next_keyboard_acquires(int32_t n);
 // Clears faults, events, key states and the window focus back to focused; keeps attachments.
 void input_reset_for_tests();
 

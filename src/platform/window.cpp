@@ -90,6 +90,10 @@ void window_set_top_most(WINDOW* window, bool top_most) {
   window->top_most = top_most;
 }
 
+void window_bring_to_front(WINDOW* window) {
+  if (window != nullptr) backend().bring_to_front(window);
+}
+
 bool window_next_event(WINDOW_EVENT* out) {
   backend().pump_native();
   if (queue().empty()) return false;

@@ -72,6 +72,8 @@ RECT_I window_client_rect(const WINDOW* window);
 void window_set_outer_rect(WINDOW* window, RECT_I outer);
 void window_set_min_size(WINDOW* window, int32_t width, int32_t height);
 void window_set_top_most(WINDOW* window, bool top_most);
+// Raises the window and asks for the input focus (a foreground reader can only be acquired then).
+void window_bring_to_front(WINDOW* window);
 
 // Takes the oldest waiting message; false at once when none waits.
 bool window_next_event(WINDOW_EVENT* out);
@@ -114,6 +116,7 @@ void set_device_context_fails(bool fails);
 void set_key_state(int32_t control, int32_t shift);
 const SURFACE* last_presented();                // a copy of the last front surface shown
 int32_t present_count();
+int32_t bring_to_front_count();                 // window_bring_to_front calls since the reset
 int32_t min_width();
 int32_t min_height();
 void set_saver_setting(SAVER_SETTING setting, bool active);  // the desktop's setting before the run

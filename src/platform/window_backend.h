@@ -23,6 +23,7 @@ class WINDOW_BACKEND {
   virtual bool get_device_context(WINDOW* window) = 0;
   virtual void destroy(WINDOW* window) = 0;
   virtual void apply_geometry(WINDOW* window) = 0;  // style, rectangle, minimum size changed
+  virtual void bring_to_front(WINDOW* window) = 0;
   virtual void pump_native() = 0;                    // moves native events into the queue
   virtual void present(WINDOW* window, const SURFACE* front) = 0;
   virtual void capture_mouse(bool capture) = 0;

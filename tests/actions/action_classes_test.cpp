@@ -12,6 +12,7 @@
 #include "actions/stand_action.h"
 #include "actions/stop_action.h"
 #include "match_model/animation_seam.h"
+#include "match_model/player_placement.h"
 #include "match_model/player.h"
 
 namespace {

@@ -20,7 +20,7 @@ void no_scrums(int32_t, float& g, int32_t& n, int32_t& w) {
   n = 0;
   w = 0;
 }
-const MATCH_SEAM ticking_match = {neutral, tick, zero, zero, no_scrums};
+const MATCH_SEAM ticking_match = {neutral, tick, zero, zero, no_scrums, nullptr};
 
 }  // namespace
 

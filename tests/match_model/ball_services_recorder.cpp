@@ -42,7 +42,7 @@ void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   won = 0;
 }
 
-const MATCH_SEAM recording_match = {neutral_strength, frame_time, fine_weather, phase, no_scrums};
+const MATCH_SEAM recording_match = {neutral_strength, frame_time, fine_weather, phase, no_scrums, nullptr};
 
 }  // namespace
 

@@ -46,7 +46,8 @@ void record_marker(int32_t n, const VECTOR_3D& at, float, float, float, const VE
 }
 void no_appearance(PLAYER_APPEARANCE&, const SQUAD_PLAYER*, int32_t) {}
 void no_flag() {}
-const PRESENTATION_SEAM marker_presentation = {no_appearance, no_appearance, record_marker, no_flag};
+const PRESENTATION_SEAM marker_presentation = {no_appearance, no_appearance, record_marker, no_flag,
+                                               nullptr,       nullptr,       nullptr,       nullptr, nullptr};
 
 }  // namespace
 
@@ -210,7 +211,7 @@ void scrums(int32_t, float& g, int32_t& n, int32_t& w) {
   n = put_ins_now;
   w = won_now;
 }
-const MATCH_SEAM scrum_match = {neutral, no_time, zero, zero, scrums};
+const MATCH_SEAM scrum_match = {neutral, no_time, zero, zero, scrums, nullptr};
 }  // namespace
 
 TEST_F(PlayerLists, ScrumPreferenceByTheScrumRecord) {

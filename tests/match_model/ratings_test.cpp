@@ -30,7 +30,7 @@ void no_scrums(int32_t, float& g, int32_t& n, int32_t& w) {
   n = 0;
   w = 0;
 }
-const MATCH_SEAM weather_match = {strength, no_time, weather, no_phase, no_scrums};
+const MATCH_SEAM weather_match = {strength, no_time, weather, no_phase, no_scrums, nullptr};
 
 }  // namespace
 

@@ -24,7 +24,7 @@ void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   put_ins = 0;
   won = 0;
 }
-const MATCH_SEAM lab_match = {strength, frame_time, none, none, no_scrums};
+const MATCH_SEAM lab_match = {strength, frame_time, none, none, no_scrums, nullptr};
 
 int32_t is_first_half() { return lab.first_half; }
 float match_time() { return lab.time; }

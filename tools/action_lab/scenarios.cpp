@@ -18,6 +18,7 @@
 #include "animation/turn_table.h"
 #include "match_model/animation_seam.h"
 #include "match_model/ball.h"
+#include "match_model/player_placement.h"
 #include "match_model/squad.h"
 #include "match_model/team.h"
 #include "match_model/team_file.h"

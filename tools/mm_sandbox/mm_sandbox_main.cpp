@@ -151,7 +151,7 @@ void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   put_ins = 0;
   won = 0;
 }
-const MATCH_SEAM sandbox_match = {neutral_strength, frame_time, fine_weather, no_phase, no_scrums};
+const MATCH_SEAM sandbox_match = {neutral_strength, frame_time, fine_weather, no_phase, no_scrums, nullptr};
 
 // The ball's arrival table ages with the sandbox clock and rebuilds after the flight changes.
 BALL_SERVICES_SEAM sandbox_ball_services() {

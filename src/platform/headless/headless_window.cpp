@@ -28,6 +28,7 @@ struct HEADLESS_STATE {
   bool saver[3] = {true, false, false};
   std::unique_ptr<SURFACE> presented;
   int32_t presents = 0;
+  int32_t raises = 0;
 };
 
 HEADLESS_STATE& state() {
@@ -69,6 +70,7 @@ class HEADLESS_WINDOW_BACKEND final : public WINDOW_BACKEND {
     if (w->outer.right - w->outer.left < w->min_width) w->outer.right = w->outer.left + w->min_width;
     if (w->outer.bottom - w->outer.top < w->min_height) w->outer.bottom = w->outer.top + w->min_height;
   }
+  void bring_to_front(WINDOW*) override { ++state().raises; }
   void pump_native() override {}
   void present(WINDOW*, const SURFACE* front) override {
     state().presented = std::make_unique<SURFACE>(*front);
@@ -117,6 +119,7 @@ void reset() {
   s.saver[1] = s.saver[2] = false;
   s.presented.reset();
   s.presents = 0;
+  s.raises = 0;
   clear_queue();
 }
 
@@ -162,6 +165,7 @@ void set_key_state(int32_t control, int32_t shift) {
 }
 const SURFACE* last_presented() { return state().presented.get(); }
 int32_t present_count() { return state().presents; }
+int32_t bring_to_front_count() { return state().raises; }
 int32_t min_width() { return state().window != nullptr ? state().window->min_width : 0; }
 int32_t min_height() { return state().window != nullptr ? state().window->min_height : 0; }
 void set_saver_setting(SAVER_SETTING setting, bool active) {

@@ -136,6 +136,11 @@ class SDL_WINDOW_BACKEND final : public WINDOW_BACKEND {
     SDL_ShowWindow(w);
   }
 
+  void bring_to_front(WINDOW* window) override {
+    SDL_Window* w = static_cast<SDL_Window*>(window->native);
+    if (w != nullptr) SDL_RaiseWindow(w);
+  }
+
   void pump_native() override {
     if (!state().video_ready) return;
     SDL_Event e;
