@@ -1,7 +1,9 @@
 // The match model's per-tick and per-launch costs, each beside a baseline measured in the same
 // run: the proximity grid and the collision pass for everyone heaped round one point against a
 // plain test of all 528 pairs, and the prediction of a 29-event flight against a copy of the ring.
-// Both teams' loose-ball contests over a full arrival table are read against the grid's tick.
+// Both teams' loose-ball contests over a full arrival table are read against the grid's tick, and
+// so is a tick's input: a poll of all 16 device records, two controllers' snapshots and 96 tests
+// of game actions.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,9 +13,13 @@
 #include "match_model/ball.h"
 #include "match_model/ball_intercept_table.h"
 #include "match_model/ball_services_seam.h"
+#include "match_model/game_actions.h"
+#include "match_model/game_input.h"
 #include "match_model/player_collisions.h"
 #include "match_model/proximity_grid.h"
 #include "match_model/team.h"
+#include "platform/backend.h"
+#include "platform/input_devices.h"
 
 namespace {
 
@@ -137,5 +143,38 @@ void BM_LooseBallContest(benchmark::State& state) {
   install_animation_seam(nullptr);
 }
 BENCHMARK(BM_LooseBallContest);
+
+}  // namespace
+
+namespace {
+
+// Fourteen pads held over, the keyboard and the mouse: every record holds a device.
+void BM_PollAndSnapshots(benchmark::State& state) {
+  platform::select_backend(platform::BACKEND_KIND::headless);
+  platform::input_detach_joysticks();
+  for (int j = 0; j < GAME_INPUT_JOYSTICK_RECORDS; ++j) {
+    platform::input_attach_joystick("Bench pad", 2, 12);
+    platform::input_set_joystick_axis(j, 1, -32767);
+    platform::input_set_joystick_button(j, j % 8, true);
+  }
+  init_input_devices(nullptr, nullptr);
+  for (int32_t n = 0; n < GAME_INPUT_DEVICE_COUNT; ++n) enable_input_device(n);
+  for (TEAM& team : teams) team.reset_controllers();
+  teams[0].attach_controller(KEYBOARD_INPUT_DEVICE, 36);
+  teams[1].attach_controller(0, 37);
+  set_controller_control_set(0, 3);
+  const int32_t devices[2] = {KEYBOARD_INPUT_DEVICE, 0};
+  for (auto _ : state) {
+    poll_input_devices();
+    update_controller_snapshots();
+    int32_t holding = 0;
+    for (int32_t i = 0; i < 96; ++i) holding += test_control_action(&devices[i & 1], (i >> 1) % GAME_ACTION_COUNT) ? 1 : 0;
+    benchmark::DoNotOptimize(holding);
+  }
+  for (TEAM& team : teams) team.reset_controllers();
+  release_input_devices();
+  platform::input_detach_joysticks();
+}
+BENCHMARK(BM_PollAndSnapshots);
 
 }  // namespace

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "animation/anim_slot_list.h"
+#include "sample_data/anim_clips_plan.h"
+#include "sample_data/paf_writer.h"
 #include "support/program_run.h"
 
 namespace {
@@ -37,4 +42,28 @@ TEST(ClipTree, InspectShowsOneSlot) {
   EXPECT_NE(output.find("slot 22: kind 1,"), std::string::npos) << output;
   EXPECT_NE(output.find("mirror of 18"), std::string::npos) << output;
   EXPECT_NE(run("'" + tool + "' '" + TRYZONE_DATA_DIR + "' --slot 642", output), 0);
+}
+
+TEST(ClipTree, ASidestepTooLongForTheKickersCircleIsAViolation) {
+  // The tree's clips and body, with the plain sidestep written by the generator's own plan but
+  // carrying the root six metres across.
+  const TEMP_FOLDER folder("long_sidestep");
+  std::filesystem::create_directories(folder.path() / "game" / "data");
+  copy_data_tree(folder.path(), "game/data/pafs");
+  copy_data_tree(folder.path(), "game/data/pgfs");
+  CLIP_PLAN plan = plan_clip(330);
+  plan.travel = VECTOR_3D(600.0f, 0.0f, 20.0f);
+  PAF_CLIP_DATA clip = build_clip(plan);
+  const std::vector<uint8_t> bytes = paf_file_bytes(clip.view());
+  const std::filesystem::path file =
+      folder.path() / ANIM_FOLDER_PREFIX / ANIM_SLOT_SOURCES[330].folder / ANIM_SLOT_SOURCES[330].file;
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const std::string tool = std::string(TRYZONE_BIN_DIR) + "/anim_inspect";
+  std::string output;
+  EXPECT_NE(run("'" + tool + "' '" + folder.path().string() + "' --check", output), 0) << output;
+  EXPECT_NE(output.find("slot 330: half its sidestep (3.002 m) reaches the nearest kick point's reach"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("slot 336: half its sidestep"), std::string::npos) << output;
 }

@@ -84,3 +84,62 @@ TEST_F(MatchRunner, TheOtherTeamKicksOffWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The decision's stopped time in a run's output, or -1.
+float decision_stopped_time(const std::string& output) {
+  const size_t decision = output.find("decision: ");
+  float total = 0.0f;
+  float stopped = -1.0f;
+  if (decision == std::string::npos) return -1.0f;
+  if (std::sscanf(output.c_str() + decision, "decision: t=%f stopped=%f", &total, &stopped) != 2) return -1.0f;
+  return stopped;
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(MatchRunner, AHumanAtTheKeyboardIsShownAtEachPhaseAndWaitsOutTheMatchStart) {
+  PROGRAM_RUN home = run("--seed 1 --step-ms 16 --human home");
+  EXPECT_EQ(home.exit_code, 3) << home.output;
+  EXPECT_EQ(count_of(home.output, "controllers: team 0 slot 14 player 0 indicator 36\n"), 2u) << home.output;
+  EXPECT_NE(home.output.find("type=26"), std::string::npos) << home.output;
+  EXPECT_GT(decision_stopped_time(home.output), 8.0f) << home.output;
+  EXPECT_LT(decision_stopped_time(home.output), 8.05f) << home.output;
+  PROGRAM_RUN away = run("--seed 1 --step-ms 16 --human away --max-time 1");
+  EXPECT_NE(away.output.find("controllers: team 1 slot 14 player 0 indicator 36\n"), std::string::npos) << away.output;
+  EXPECT_EQ(run("--human both").exit_code, 1);
+  EXPECT_EQ(run("--human").exit_code, 1);
+}
+
+TEST_F(MatchRunner, AKeyPressEndsTheMatchStartForTheHumanTeamOnly) {
+  const fs::path script = tree_ / "press_z.txt";
+  std::FILE* file = std::fopen(script.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("2000 keyboard down z\n2100 keyboard up z\n", file);
+  std::fclose(file);
+  // A configuration file that is not one keeps the defaults: Z is still the keyboard's button 0.
+  fs::create_directories(tree_ / "data" / "config");
+  file = std::fopen((tree_ / "data" / "config" / "tzx7.cfg").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("not a configuration", file);
+  std::fclose(file);
+  const std::string with_script = "TRYZONE_INPUT_SCRIPT=" + script.string() + " ";
+  PROGRAM_RUN human = run_program(with_script + TRYZONE_BIN_DIR + "/match_runner --data " + tree_.string() +
+                                  " --seed 1 --step-ms 16 --human home --trace-input");
+  EXPECT_EQ(human.exit_code, 3) << human.output;
+  EXPECT_GE(decision_stopped_time(human.output), 2.0f) << human.output;
+  EXPECT_LE(decision_stopped_time(human.output), 2.1f) << human.output;
+  EXPECT_NE(human.output.find("team 0 device 14 set 12 new 0x0100 held 0x0100\n"), std::string::npos)
+      << human.output;
+  PROGRAM_RUN computer = run_program(with_script + TRYZONE_BIN_DIR + "/match_runner --data " + tree_.string() +
+                                     " --seed 1 --step-ms 16");
+  EXPECT_GT(decision_stopped_time(computer.output), 8.0f) << computer.output;
+  EXPECT_EQ(computer.output.find("controllers:"), std::string::npos) << computer.output;
+}
+
+}  // namespace

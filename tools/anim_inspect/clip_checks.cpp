@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "animation/anim_table.h"
+#include "animation/end_predictors.h"
 #include "animation/skeleton.h"
 #include "sample_data/anim_clips_rules.h"
 
@@ -291,6 +292,26 @@ void check_travel(CHECKER& c) {
   }
 }
 
+// A kicker sidesteps round the ball on a circle whose radius is the reach of his kick: each
+// sidestep is a chord of it, so half its length must stay inside every kick point's reach for the
+// turn it makes about the ball to exist.
+void check_sidesteps(CHECKER& c) {
+  constexpr int FIRST_SIDESTEP = 330;
+  constexpr int LAST_SIDESTEP = 340;
+  float reach = 1e9f;
+  for (int i = 0; i < KICK_POINT_COUNT; ++i) {
+    const VECTOR_3D& p = kick_contact_point(i).point;
+    reach = std::fmin(reach, std::sqrt(p.x * p.x + p.z * p.z));
+  }
+  for (int slot = FIRST_SIDESTEP; slot <= LAST_SIDESTEP; ++slot) {
+    const VECTOR_3D d = anim_root_displacement(slot);
+    const float half_chord = 0.5f * std::sqrt(d.x * d.x + d.z * d.z);
+    if (!(half_chord < reach)) {
+      c.fail(slot, "half its sidestep (%.3f m) reaches the nearest kick point's reach (%.3f m)", half_chord, reach);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> check_clips() {
@@ -309,5 +330,6 @@ std::vector<std::string> check_clips() {
   check_ball(c);
   check_chains(c);
   check_travel(c);
+  check_sidesteps(c);
   return c.violations;
 }

@@ -1,8 +1,11 @@
-// Runs a match headless from the sample squads and prints its road: every phase entered, every
-// decision handled, every caption, then the score line and why the run stopped. The match is heard
+// Runs a match headless from the sample squads and prints its road: every phase entered (with the
+// controllers attached then), every decision handled, every caption, then the score line and why
+// the run stopped. --human puts the keyboard on a team as the front end would; --trace-input prints
+// the attached controllers' snapshots as they change (runner_controls.h). The match is heard
 // through the headless mixer; what it plays can be captured and logged (runner_audio.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
-//                [--home ID] [--away ID] [--kick-off 0|1] [audio options]
+//                [--home ID] [--away ID] [--kick-off 0|1] [--human home|away] [--trace-input]
+//                [audio options]
 // Exit codes: 0 resting after the half, 3 a phase or a player action that is not built yet, 4 the
 // time cap, 1 bad use. Every run that started a match ends it first.
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "core/random.h"
 #include "front_end/string_table.h"
 #include "runner_audio.h"
+#include "runner_controls.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
@@ -47,13 +51,14 @@ struct OPTIONS {
   long away = 1;
   long kick_off = 0;
   RUNNER_AUDIO_OPTIONS audio;
+  RUNNER_CONTROL_OPTIONS controls;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
-               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s",
-               RUNNER_AUDIO_USAGE);
+               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s%s",
+               RUNNER_CONTROLS_USAGE, RUNNER_AUDIO_USAGE);
   return 1;
 }
 
@@ -70,6 +75,9 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.referee_off = true;
       continue;
     }
+    const int controls = parse_control_option(argc, argv, i, o.controls);
+    if (controls < 0) return usage();
+    if (controls > 0) continue;
     const int audio = parse_audio_option(argc, argv, i, o.audio);
     if (audio < 0) return usage();
     if (audio > 0) continue;
@@ -142,6 +150,7 @@ void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
   std::printf("phase: ");
   print_times();
   std::printf(" id=%d %s cause=%s\n", static_cast<int>(phase.id), phase.name(), cause_name(cause));
+  print_controllers();
 }
 
 void decision_handled(const DECISION_RECORD& decision) {
@@ -248,6 +257,7 @@ int match_runner_main(int argc, char** argv) {
   std::printf("match: %s v %s, half %.0f s, seed %ld, step %ld ms%s\n", name_of_team(static_cast<int32_t>(o.home)),
               name_of_team(static_cast<int32_t>(o.away)), o.half, o.seed, o.step_ms,
               o.referee_off ? ", referee off" : "");
+  begin_match_controls(o.controls);
   begin_match_audio(o.audio, options, match_record);
   start_match(match_record, &options);
   log_match_audio_start();
