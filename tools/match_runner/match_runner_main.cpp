@@ -36,6 +36,7 @@
 #include "platform/clock.h"
 #include "presentation/info_text.h"
 #include "presentation/model_loader.h"
+#include "tool_support/tool_files.h"
 #include "tool_support/tool_main.h"
 
 namespace {
@@ -215,12 +216,7 @@ int match_runner_main(int argc, char** argv) {
   OPTIONS o;
   if (const int bad = parse_options(argc, argv, o); bad != 0) return bad;
   platform::select_backend(platform::BACKEND_KIND::headless);
-  std::error_code error;
-  std::filesystem::current_path(o.data, error);
-  if (error) {
-    std::fprintf(stderr, "match_runner: cannot enter %s: %s\n", o.data, error.message().c_str());
-    return 1;
-  }
+  if (!enter_tool_folder("match_runner", o.data)) return 1;
   random_seed(static_cast<uint32_t>(o.seed));
   build_formations();
   build_point_triples();

@@ -41,6 +41,7 @@
 #include "match_model/team.h"
 #include "match_model/team_file.h"
 #include "presentation/model_loader.h"
+#include "tool_support/tool_files.h"
 #include "tool_support/tool_main.h"
 
 namespace {
@@ -286,12 +287,7 @@ void dump_state() {
 int mm_sandbox_main(int argc, char** argv) {
   OPTIONS o;
   if (const int bad = parse_options(argc, argv, o); bad != 0) return bad;
-  std::error_code error;
-  std::filesystem::current_path(o.data, error);
-  if (error) {
-    std::fprintf(stderr, "mm_sandbox: cannot enter %s: %s\n", o.data, error.message().c_str());
-    return 1;
-  }
+  if (!enter_tool_folder("mm_sandbox", o.data)) return 1;
 
   random_seed(static_cast<uint32_t>(o.seed));
   install_bone_offset_reader(read_model_bone_offsets);

@@ -9,7 +9,6 @@
 // device that control set instead of its configured one. Exit codes: 0 done, 1 bad use.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "front_end/game_input_services.h"
@@ -18,6 +17,7 @@
 #include "match_model/presentation_seam.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "tool_support/tool_files.h"
 #include "tool_support/tool_main.h"
 
 namespace {
@@ -96,12 +96,7 @@ int pad_probe_main(int argc, char** argv) {
   OPTIONS o;
   if (const int bad = parse_options(argc, argv, o); bad != 0) return bad;
   platform::select_backend(platform::BACKEND_KIND::headless);
-  std::error_code error;
-  std::filesystem::current_path(o.data, error);
-  if (error) {
-    std::fprintf(stderr, "pad_probe: cannot enter %s: %s\n", o.data, error.message().c_str());
-    return 1;
-  }
+  if (!enter_tool_folder("pad_probe", o.data)) return 1;
   view = VECTOR_3D(o.view_x, 0.0f, o.view_z);
   PRESENTATION_SEAM looking = presentation_seam();
   looking.camera_view_vector = [](VECTOR_3D& out) { out = view; };

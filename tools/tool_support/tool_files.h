@@ -43,3 +43,13 @@ inline bool read_tool_text(const std::filesystem::path& path, std::string& text,
   text.assign(bytes.begin(), bytes.end());
   return true;
 }
+
+// Makes the folder the working folder, as the tools that run in a data tree do; false, having said
+// why on stderr under the tool's name, when it cannot be entered.
+inline bool enter_tool_folder(const char* tool, const char* folder) {
+  std::error_code error;
+  std::filesystem::current_path(folder, error);
+  if (!error) return true;
+  std::fprintf(stderr, "%s: cannot enter %s: %s\n", tool, folder, error.message().c_str());
+  return false;
+}
