@@ -15,11 +15,6 @@ namespace {
 constexpr int32_t USER_VALUE_LOOP = 6;
 constexpr int32_t USER_VALUE_ONE_SHOT = 2;
 
-uint32_t first_word(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 }  // namespace
 
 void CROWD_SAMPLE::set_name(const char* sample_name, uint8_t looping_byte) {
@@ -33,13 +28,9 @@ void CROWD_SAMPLE::set_name(const char* sample_name, uint8_t looping_byte) {
 
 void CROWD_SAMPLE::load() {
   if (name[0] == '\0') return;
-  int32_t size = 0;
-  auto* bytes = static_cast<uint8_t*>(file_load_sized(name, &size));
-  handle = install_sample(bytes, size, -1, looping != 0 ? USER_VALUE_LOOP : USER_VALUE_ONE_SHOT);
-  if (handle < 0) report_refused_sample(name);
   // A file too short for its size word is refused by the library; it has no size to keep either.
-  data_size = size >= 4 ? static_cast<int32_t>(first_word(bytes)) : 0;
-  mem_free(bytes);
+  handle = install_sample_file(name, -1, looping != 0 ? USER_VALUE_LOOP : USER_VALUE_ONE_SHOT, &data_size);
+  if (handle < 0) report_refused_sample(name);
 }
 
 int32_t CROWD_CHANNEL::handle() const { return sample != nullptr ? sample->handle : SFX_NO_HANDLE; }

@@ -134,12 +134,9 @@ void SFX_SAMPLE::load() {
   }
   const std::string compressed = std::string(path_resolve((std::string(name) + ".FKA").c_str()));
   if (file_exists(compressed.c_str()) != 0) {
-    int32_t size = 0;
-    auto* block = static_cast<uint8_t*>(file_load_sized(compressed.c_str(), &size));
-    handle = install_sample(block, size, -1, SFX_USER_VALUE);
+    // The file's length is checked before its header is read; data_size is its first word.
+    handle = install_sample_file(compressed.c_str(), -1, SFX_USER_VALUE, &data_size);
     if (handle < 0) report_refused_sample(compressed.c_str());
-    data_size = size >= 4 ? static_cast<int32_t>(adpcm_header_read(block).data_bytes) : 0;
-    mem_free(block);
     return;
   }
   const std::string wave = std::string(path_resolve((std::string(name) + ".WAV").c_str()));

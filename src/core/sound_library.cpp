@@ -1,8 +1,11 @@
 #include "core/sound_library.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/fatal_error.h"
+#include "core/file_io.h"
 #include "core/labelled_allocator.h"
 #include "core/wave_file.h"
 #include "platform/clock.h"
@@ -236,6 +239,15 @@ ADPCM_SAMPLE_HEADER adpcm_header_read(const uint8_t* block) {
   return h;
 }
 
+const char* adpcm_block_problem(const uint8_t* block, int32_t block_bytes, ADPCM_SAMPLE_HEADER* header) {
+  if (block == nullptr || block_bytes < ADPCM_HEADER_BYTES) return "sample shorter than its header";
+  *header = adpcm_header_read(block);
+  if (header->data_bytes > static_cast<uint32_t>(block_bytes - ADPCM_HEADER_BYTES)) {
+    return "sample header claims more data than the block holds";
+  }
+  return nullptr;
+}
+
 void adpcm_header_write(const ADPCM_SAMPLE_HEADER& h, uint8_t* block) {
   for (int i = 0; i < 4; ++i) block[i] = static_cast<uint8_t>(h.data_bytes >> (8 * i));
   block[4] = static_cast<uint8_t>(h.sample_rate & 0xFF);
@@ -330,6 +342,12 @@ int32_t load_sample(const char* path, int32_t slot, int32_t user_value) {
   SOUND_BUFFER* buffer = nullptr;
   const int32_t result = device->create_buffer(wave_sound_format(*format), size, &buffer);
   if (result != DS_OK) {
+    // The error box keeps the system's own text; the log says which file and what it holds.
+    char line[512];
+    std::snprintf(line, sizeof line, "load_sample: %s: format %u, %u channels, %u bits at %u Hz is not one the mixer plays\n",
+                  path, static_cast<unsigned>(format->format_tag), static_cast<unsigned>(format->channels),
+                  static_cast<unsigned>(format->bits_per_sample), static_cast<unsigned>(format->samples_per_sec));
+    debug_line(line);
     wave_release(format, data);
     fatal_error_sub(ERR_SOUND_BUFFER, static_cast<uint32_t>(result), "load_sample", 0);
   }
@@ -344,13 +362,9 @@ int32_t load_sample(const char* path, int32_t slot, int32_t user_value) {
 int32_t install_sample(const uint8_t* sample, int32_t block_bytes, int32_t slot, int32_t user_value) {
   if (!available || slot < -1 || slot >= SAMPLE_SLOTS) return -1;
   // The header's size is checked against the block, so a short file cannot be read past its end.
-  if (sample == nullptr || block_bytes < ADPCM_HEADER_BYTES) {
-    debug_line("install_sample: sample shorter than its header\n");
-    return -1;
-  }
-  const ADPCM_SAMPLE_HEADER header = adpcm_header_read(sample);
-  if (header.data_bytes > static_cast<uint32_t>(block_bytes - ADPCM_HEADER_BYTES)) {
-    debug_line("install_sample: sample header claims more data than the block holds\n");
+  ADPCM_SAMPLE_HEADER header;
+  if (const char* problem = adpcm_block_problem(sample, block_bytes, &header)) {
+    debug_line((std::string("install_sample: ") + problem + "\n").c_str());
     return -1;
   }
   slot = take_slot(slot);
@@ -370,6 +384,27 @@ int32_t install_sample(const uint8_t* sample, int32_t block_bytes, int32_t slot,
   }
   s.user_value = user_value;
   return slot;
+}
+
+int32_t install_sample_file(const char* path, int32_t slot, int32_t user_value, int32_t* first_word) {
+  int32_t size = 0;
+  auto* block = static_cast<uint8_t*>(file_load_sized(path, &size));
+  if (first_word != nullptr) {
+    *first_word = size >= 4 ? static_cast<int32_t>(block[0] | block[1] << 8 | block[2] << 16 |
+                                                   static_cast<uint32_t>(block[3]) << 24)
+                            : 0;
+  }
+  ADPCM_SAMPLE_HEADER header;
+  int32_t installed = -1;
+  if (const char* problem = adpcm_block_problem(block, size, &header)) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%s: %s (%d bytes)\n", path, problem, static_cast<int>(size));
+    debug_line(line);
+  } else {
+    installed = install_sample(block, size, slot, user_value);
+  }
+  mem_free(block);
+  return installed;
 }
 
 int32_t play_sample(int32_t slot, int32_t voice, uint32_t frequency, uint32_t volume, uint32_t pan, int32_t loop) {

@@ -39,7 +39,9 @@ bool lzss_unpack_picture(const uint8_t* data, size_t size, uint32_t* width, uint
   *width = read_u32(data);
   *height = read_u32(data + 4);
   const uint64_t expected = static_cast<uint64_t>(*width) * *height * 4;
-  if (expected > MAX_PICTURE_BYTES) return false;
+  // Every output byte costs the stream at least one bit (a 17-bit copy gives at most 17 bytes), so a
+  // size the data could never expand to is refused before the pixels are reserved.
+  if (expected > MAX_PICTURE_BYTES || expected > static_cast<uint64_t>(size - 8) * 8) return false;
   pixels.reserve(static_cast<size_t>(expected));
   uint8_t window[WINDOW_SIZE] = {};
   uint32_t next = 1;

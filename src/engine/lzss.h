@@ -7,6 +7,7 @@
 #include <vector>
 
 // True with width x height x 4 bytes of pixels; false when the data ends early, the stream
-// expands to another size, or the size does not fit.
+// expands to another size, or the size does not fit (the largest picture, or more than the data
+// could ever expand to).
 bool lzss_unpack_picture(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height,
                          std::vector<uint8_t>& pixels);

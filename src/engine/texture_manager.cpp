@@ -11,6 +11,7 @@
 #include "engine/render_states.h"
 #include "engine/software_pages.h"
 #include "engine/transform_layer.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -55,9 +56,21 @@ void free_row(TEXTURE_ENTRY& e) {
 }
 
 // The hardware half: the pixels go into the container list under the row's name and onto the device.
+// A refusal leaves the row without a texture; the log says which one.
 void add_hardware(int32_t row, int32_t flags, const IMAGE_DESC& image) {
-  gl_texture_create(rows[row].name, 0, flags, image);
-  gl_texture_restore(rows[row].name);
+  const char* name = rows[row].name;
+  char line[600];
+  if (gl_texture_create(name, 0, flags, image) == 0) {
+    std::snprintf(line, sizeof line, "texture %s: its %d by %d picture was refused by the texture list\n", name,
+                  static_cast<int>(image.width), static_cast<int>(image.height));
+    platform::System::debug_output(line);
+    return;
+  }
+  const uint32_t result = gl_texture_restore(name);
+  if (result != 0) {
+    std::snprintf(line, sizeof line, "texture %s: refused by the device (0x%X)\n", name, static_cast<unsigned>(result));
+    platform::System::debug_output(line);
+  }
 }
 
 int32_t current_alpha_mode() {

@@ -9,8 +9,31 @@
 namespace {
 
 constexpr int32_t TGA_HEADER_BYTES = 18;
+constexpr uint8_t TGA_TOP_LEFT = 0x20;
+constexpr int64_t TGA_MOST_PIXELS_PER_PACKET = 128;
 
 bool stream_failed(std::FILE* stream) { return std::feof(stream) != 0 || std::ferror(stream) != 0; }
+
+// Bytes from the stream's position to its end; -1 when the stream cannot tell.
+int64_t bytes_left(std::FILE* stream) {
+  const long here = std::ftell(stream);
+  if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
+  const long end = std::ftell(stream);
+  if (std::fseek(stream, here, SEEK_SET) != 0 || end < here) return -1;
+  return end - here;
+}
+
+// Whether the rest of the file could hold the picture the header claims: its identification and
+// every pixel, or for run-length data the fewest packets that could cover them.
+bool size_fits(int64_t left, uint8_t id_length, uint8_t type, int64_t bytes_per_pixel, int64_t pixels) {
+  const int64_t data = left - id_length;
+  if (left < 0 || data <= 0) return false;
+  if (type == TGA_TYPE_RUN_LENGTH) {
+    const int64_t packets = (pixels + TGA_MOST_PIXELS_PER_PACKET - 1) / TGA_MOST_PIXELS_PER_PACKET;
+    return data >= packets * (1 + bytes_per_pixel);
+  }
+  return data >= pixels * bytes_per_pixel;
+}
 
 // One file pixel (3 or 4 bytes, blue first) into a 32-bit pixel.
 void store_pixel(const uint8_t* source, int32_t bytes_per_pixel, uint8_t* destination) {
@@ -75,10 +98,11 @@ bool tga_read(std::FILE* stream, TGA_PICTURE& picture) {
   const uint16_t width = file_read_u16(stream);
   const uint16_t height = file_read_u16(stream);
   const uint8_t depth = file_read_u8(stream);
-  file_read_u8(stream);  // descriptor
+  const uint8_t descriptor = file_read_u8(stream);
   if (stream_failed(stream)) return false;
   if (colour_map_type != 0 || (image_type != TGA_TYPE_TRUE_COLOUR && image_type != TGA_TYPE_RUN_LENGTH)) return false;
   if ((depth != 24 && depth != 32) || width == 0 || height == 0) return false;
+  if (!size_fits(bytes_left(stream), id_length, image_type, depth / 8, static_cast<int64_t>(width) * height)) return false;
 
   std::string identification(id_length, '\0');
   if (id_length != 0 && std::fread(identification.data(), 1, id_length, stream) != id_length) return false;
@@ -90,9 +114,11 @@ bool tga_read(std::FILE* stream, TGA_PICTURE& picture) {
   picture.identification = std::move(identification);
   picture.pixels.resize(file_order.size());
   const size_t row_bytes = static_cast<size_t>(width) * 4;
+  const bool top_first = (descriptor & TGA_TOP_LEFT) != 0;
   for (int32_t row = 0; row < height; ++row) {
+    const int32_t file_row = top_first ? row : height - 1 - row;
     std::memcpy(&picture.pixels[static_cast<size_t>(row) * row_bytes],
-                &file_order[static_cast<size_t>(height - 1 - row) * row_bytes], row_bytes);
+                &file_order[static_cast<size_t>(file_row) * row_bytes], row_bytes);
   }
   return true;
 }

@@ -198,10 +198,17 @@ int read_controller_config_at(const char* path) {
 int load_config(const char* path) {
   if (file_exists(path) == 0) return 0;
   // Anything but the exact size is not ours: a short file would be read past its end.
-  if (file_size(path) != CONFIG_FILE_BYTES) return 0;
+  const int32_t length = file_size(path);
+  if (length != CONFIG_FILE_BYTES) {
+    std::fprintf(stderr, "%s: not a configuration file (%d bytes, not %d); the defaults are used\n", path,
+                 static_cast<int>(length), CONFIG_FILE_BYTES);
+    return 0;
+  }
   int32_t size = 0;
   auto* bytes = static_cast<uint8_t*>(file_load_sized(path, &size));
   if (size != CONFIG_FILE_BYTES || bytes[0] != CONFIG_VERSION) {
+    std::fprintf(stderr, "%s: not a configuration file (version %d, not %d); the defaults are used\n", path,
+                 size > 0 ? static_cast<int>(bytes[0]) : -1, CONFIG_VERSION);
     mem_free(bytes);
     return 0;
   }

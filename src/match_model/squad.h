@@ -2,6 +2,7 @@
 // held in two static slots for the coming match; and the three officials' person records.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int SQUAD_CAPACITY = 47;
@@ -98,14 +99,15 @@ struct SQUAD {
   bool is_empty() const { return team_id == NO_TEAM_ID; }
 
   // By the first of ".fkz", ".dat", ".txt" the path contains; true when a squad was loaded. A
-  // missing, unreadable or malformed file leaves the squad as it was.
-  bool load(const char* path);
+  // missing, unreadable or malformed file leaves the squad as it was; problem (when given) says why,
+  // naming the file, and a malformed file is also named in the log.
+  bool load(const char* path, std::string* problem = nullptr);
   // ".dat" is written to a temporary file that then replaces the old one; ".fkz" is created empty.
   bool save(const char* path) const;
-  // Both readers load the whole squad or nothing.
-  bool read_dat(const uint8_t* data, int32_t size);
+  // Both readers load the whole squad or nothing; problem (when given) says why nothing.
+  bool read_dat(const uint8_t* data, int32_t size, std::string* problem = nullptr);
   void write_dat(std::vector<uint8_t>& out) const;
-  bool read_text(const char* text, int32_t size);
+  bool read_text(const char* text, int32_t size, std::string* problem = nullptr);
 
   // Gives each player his place in surname order; the records stay where they are.
   void sort_by_surname();

@@ -1,5 +1,6 @@
 #include "match_model/team_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "core/random.h"
 #include "match_model/settings_seam.h"
 #include "platform/file_system.h"
+#include "platform/system.h"
 
 uint32_t TEAM_FILE_READER::read_u32() {
   if (failed || static_cast<int64_t>(at) + 4 > size) {
@@ -155,12 +157,18 @@ void SQUAD_PLAYER::write_dat(TEAM_FILE_WRITER& out) const {
   out.put_text(third_text);
 }
 
-bool SQUAD::read_dat(const uint8_t* data, int32_t size) {
+bool SQUAD::read_dat(const uint8_t* data, int32_t size, std::string* problem) {
+  auto refuse = [problem](const std::string& why) {
+    if (problem != nullptr) *problem = why;
+    return false;
+  };
   // Read into a copy and take it only when the whole file was sound.
   SQUAD loaded;
   loaded.copy_from(*this);
   TEAM_FILE_READER in(data, size);
-  if (in.read_i32() != TEAM_FILE_MAGIC || in.failed) return false;
+  const int32_t magic = in.read_i32();
+  if (in.failed) return refuse("shorter than its magic number");
+  if (magic != TEAM_FILE_MAGIC) return refuse("magic number " + std::to_string(magic) + ", not 3976");
   for (int i = 0; i < 3; ++i) in.read_u32();
   loaded.ranking = static_cast<uint8_t>(in.read_u32());
   loaded.team_id = in.read_i32();
@@ -169,9 +177,10 @@ bool SQUAD::read_dat(const uint8_t* data, int32_t size) {
   take_text(loaded.name_by_language[0], in.read_text());
   take_text(loaded.name_by_language[1], in.read_text());
   const uint32_t count = in.read_u32() & 0xff;
-  if (in.failed || count > SQUAD_CAPACITY) return false;
+  if (in.failed) return refuse("a header text or the player count is cut short or malformed");
+  if (count > SQUAD_CAPACITY) return refuse("player count " + std::to_string(count) + " above 47");
   for (uint32_t i = 0; i < count; ++i) {
-    if (!loaded.players[i].read_dat(in)) return false;
+    if (!loaded.players[i].read_dat(in)) return refuse("player " + std::to_string(i) + " is cut short or malformed");
   }
   loaded.player_count = static_cast<uint8_t>(count);
   swap_with(loaded);
@@ -195,6 +204,7 @@ void SQUAD::write_dat(std::vector<uint8_t>& bytes) const {
 
 bool TEAM_TEXT_READER::read_line(char (&line)[TEAM_TEXT_LINE]) {
   if (at >= size) return false;
+  line_start = at;
   int n = 0;
   while (n < TEAM_TEXT_LINE - 1 && at < size) {
     const char c = data[at++];
@@ -202,6 +212,26 @@ bool TEAM_TEXT_READER::read_line(char (&line)[TEAM_TEXT_LINE]) {
     if (c == '\n') break;
   }
   line[n] = 0;
+  return true;
+}
+
+int32_t TEAM_TEXT_READER::line_number() const {
+  int32_t line = 1;
+  for (int32_t i = 0; i < line_start && i < size; ++i) line += data[i] == '\n' ? 1 : 0;
+  return line;
+}
+
+bool TEAM_TEXT_READER::take_number(const char* value, const char* field, int64_t low, int64_t high, int32_t& out) {
+  errno = 0;
+  const long long v = std::strtoll(value, nullptr, 10);
+  if (errno == ERANGE || v < low || v > high) {
+    if (problem.empty()) {
+      problem = "line " + std::to_string(line_number()) + ": " + field + " " + value + " is outside " +
+                std::to_string(low) + " to " + std::to_string(high);
+    }
+    return false;
+  }
+  out = static_cast<int32_t>(v);
   return true;
 }
 
@@ -221,13 +251,18 @@ void copy_value(const char* from, char (&value)[TEAM_TEXT_LINE], bool player_val
   while (n > 0 && value[n - 1] == '"') value[--n] = 0;
 }
 
-// Decimal integer as the C library reads one, held within 32 bits.
+// Decimal integer as the C library reads one, held within 32 bits (for heights, which are
+// checked as centimetres instead).
 int32_t parse_int(const char* text) {
   const long long v = std::strtoll(text, nullptr, 10);
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
+
+// The ranges of the text form's numbers: bytes, 32-bit words, and the position, stored less one.
+constexpr int64_t BYTE_LOW = 0, BYTE_HIGH = 255;
+constexpr int64_t WORD_LOW = INT32_MIN, WORD_HIGH = INT32_MAX;
 
 int32_t whole_centimetres(double height) {
   if (!(height > -1.0e9 && height < 1.0e9)) return 0;
@@ -304,16 +339,19 @@ bool SQUAD_PLAYER::read_text(TEAM_TEXT_READER& in) {
   replace_text(name, value);
   if (!read_team_file_value(in, value)) return false;
   height_cm = parse_height(value);
-  if (!read_team_file_value(in, value)) return false;
-  weight_kg = static_cast<uint8_t>(parse_int(value));
+  int32_t number = 0;
+  if (!read_team_file_value(in, value) || !in.take_number(value, "weight", BYTE_LOW, BYTE_HIGH, number)) return false;
+  weight_kg = static_cast<uint8_t>(number);
   if (!read_team_file_value(in, value)) return false;
   footedness = value[0] == 'L' || value[0] == 'l' ? 0 : 1;
   for (uint8_t& rating : ratings) {
-    if (!read_team_file_value(in, value)) return false;
-    rating = static_cast<uint8_t>(parse_int(value));
+    if (!read_team_file_value(in, value) || !in.take_number(value, "rating", BYTE_LOW, BYTE_HIGH, number)) return false;
+    rating = static_cast<uint8_t>(number);
   }
-  if (!read_team_file_value(in, value)) return false;
-  position = parse_int(value) - 1;
+  if (!read_team_file_value(in, value) || !in.take_number(value, "position", WORD_LOW + 1, WORD_HIGH, number)) {
+    return false;
+  }
+  position = number - 1;
   if (!read_team_file_value(in, value)) return false;
   replace_text(second_text, value);
   replace_text(profile, "No Profile");
@@ -329,22 +367,32 @@ bool SQUAD_PLAYER::read_text(TEAM_TEXT_READER& in) {
   return true;
 }
 
-bool SQUAD::read_text(const char* text, int32_t size) {
+bool SQUAD::read_text(const char* text, int32_t size, std::string* problem) {
   SQUAD loaded;
   loaded.copy_from(*this);
   TEAM_TEXT_READER in(text, size);
+  auto refuse = [&] {
+    if (problem != nullptr) *problem = in.problem.empty() ? "the header of six lines is incomplete" : in.problem;
+    return false;
+  };
   char value[TEAM_TEXT_LINE];
   char** header_texts[] = {&loaded.title, &loaded.name_by_language[0], &loaded.name_by_language[1]};
   for (char** header_text : header_texts) {
-    if (!read_team_header_value(in, value)) return false;
+    if (!read_team_header_value(in, value)) return refuse();
     replace_text(*header_text, value);
   }
-  if (!read_team_header_value(in, value)) return false;
-  loaded.ranking = static_cast<uint8_t>(parse_int(value));
-  if (!read_team_header_value(in, value)) return false;
-  loaded.team_id = parse_int(value);
-  if (!read_team_header_value(in, value)) return false;
-  loaded.kicker_slot = parse_int(value);
+  int32_t number = 0;
+  if (!read_team_header_value(in, value) || !in.take_number(value, "ranking", BYTE_LOW, BYTE_HIGH, number)) {
+    return refuse();
+  }
+  loaded.ranking = static_cast<uint8_t>(number);
+  if (!read_team_header_value(in, value) || !in.take_number(value, "team id", WORD_LOW, WORD_HIGH, loaded.team_id)) {
+    return refuse();
+  }
+  if (!read_team_header_value(in, value) ||
+      !in.take_number(value, "kicker slot", WORD_LOW, WORD_HIGH, loaded.kicker_slot)) {
+    return refuse();
+  }
   // The list ends at "Squad"; a full squad or the end of the text ends it too.
   int count = 0;
   while (count < SQUAD_CAPACITY) {
@@ -354,6 +402,7 @@ bool SQUAD::read_text(const char* text, int32_t size) {
     if (!p.read_text(in)) break;
     ++count;
   }
+  if (!in.problem.empty()) return refuse();
   loaded.player_count = static_cast<uint8_t>(count);
   loaded.sort_by_surname();
   swap_with(loaded);
@@ -393,15 +442,25 @@ bool write_replacing(const char* path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool SQUAD::load(const char* path) {
-  if (path == nullptr || std::strstr(path, ".fkz") != nullptr) return false;
+bool SQUAD::load(const char* path, std::string* problem) {
+  auto refuse = [problem, path](const std::string& why) {
+    if (problem != nullptr) *problem = std::string(path != nullptr ? path : "(none)") + ": " + why;
+    return false;
+  };
+  if (path == nullptr) return refuse("no path");
+  if (std::strstr(path, ".fkz") != nullptr) return refuse("packed team files are not read");
   const bool binary = std::strstr(path, ".dat") != nullptr;
-  if (!binary && std::strstr(path, ".txt") == nullptr) return false;
+  if (!binary && std::strstr(path, ".txt") == nullptr) return refuse("neither a .dat nor a .txt team file");
   std::vector<uint8_t> bytes;
-  if (!load_whole_file(path, bytes)) return false;
+  if (!load_whole_file(path, bytes)) return refuse("not found");
   const int32_t size = static_cast<int32_t>(bytes.size());
-  if (binary) return read_dat(bytes.data(), size);
-  return read_text(reinterpret_cast<const char*>(bytes.data()), size);
+  std::string why;
+  const bool loaded = binary ? read_dat(bytes.data(), size, &why)
+                             : read_text(reinterpret_cast<const char*>(bytes.data()), size, &why);
+  if (loaded) return true;
+  const std::string line = std::string(path) + ": team file not loaded: " + why + "\n";
+  platform::System::debug_output(line.c_str());
+  return refuse(why);
 }
 
 bool SQUAD::save(const char* path) const {
@@ -429,21 +488,35 @@ bool team_file_path(char (&path)[256], const char* folder, int32_t team_id) {
   return true;
 }
 
-SQUAD* load_squad_file(const char* path, int32_t slot) {
+SQUAD* load_squad_file(const char* path, int32_t slot, std::string* problem) {
   if (slot < 0) slot = first_empty_squad_slot();
   SQUAD* squad = squad_for_side(slot);
-  if (squad == nullptr) return nullptr;
-  return squad->load(path) ? squad : nullptr;
+  if (squad == nullptr) {
+    if (problem != nullptr) *problem = std::string(path != nullptr ? path : "(none)") + ": no free squad slot";
+    return nullptr;
+  }
+  return squad->load(path, problem) ? squad : nullptr;
 }
 
-SQUAD* load_default_team_squad(int32_t team_id, int32_t slot) {
+namespace {
+
+SQUAD* load_from_folder(const char* folder, int32_t team_id, int32_t slot, std::string* problem) {
   char path[256];
-  return team_file_path(path, DEFAULT_TEAMS_FOLDER, team_id) ? load_squad_file(path, slot) : nullptr;
+  if (!team_file_path(path, folder, team_id)) {
+    if (problem != nullptr) *problem = "team id " + std::to_string(team_id) + " has no team file";
+    return nullptr;
+  }
+  return load_squad_file(path, slot, problem);
 }
 
-SQUAD* load_team_squad(int32_t team_id, int32_t slot) {
-  char path[256];
-  return team_file_path(path, USER_TEAMS_FOLDER, team_id) ? load_squad_file(path, slot) : nullptr;
+}  // namespace
+
+SQUAD* load_default_team_squad(int32_t team_id, int32_t slot, std::string* problem) {
+  return load_from_folder(DEFAULT_TEAMS_FOLDER, team_id, slot, problem);
+}
+
+SQUAD* load_team_squad(int32_t team_id, int32_t slot, std::string* problem) {
+  return load_from_folder(USER_TEAMS_FOLDER, team_id, slot, problem);
 }
 
 bool save_team_squad(int32_t team_id) {

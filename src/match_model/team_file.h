@@ -2,6 +2,7 @@
 // folders, and the start-up copy of the default teams into the user's folder.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "match_model/squad.h"
@@ -40,15 +41,23 @@ struct TEAM_FILE_WRITER {
   void put_text(const char* text);
 };
 
-// The lines of a text team file in memory.
+// The lines of a text team file in memory. A value outside its field's range puts the reader in
+// error: problem says which line and why, and the squad is not taken.
 struct TEAM_TEXT_READER {
   const char* data;
   int32_t size;
   int32_t at = 0;
+  int32_t line_start = 0;  // where the last piece read begins
+  std::string problem;
 
   TEAM_TEXT_READER(const char* text, int32_t byte_count) : data(text), size(byte_count) {}
   // The next piece of a line (with its line break, when it fits); false at the end of the text.
   bool read_line(char (&line)[TEAM_TEXT_LINE]);
+  // The line (from 1) of the last piece read.
+  int32_t line_number() const;
+  // The value as the C library reads a decimal, or false with the reader in error when it lies
+  // outside low..high.
+  bool take_number(const char* value, const char* field, int64_t low, int64_t high, int32_t& out);
 };
 
 // The next player value, past the lines that begin with a TAB, CR, LF or comma.
@@ -64,10 +73,11 @@ const char* team_file_base_name(int32_t team_id);
 bool team_file_path(char (&path)[256], const char* folder, int32_t team_id);
 
 // Loads into a slot (a negative slot: the first empty one). The loaded squad, or none when
-// nothing was loaded; the slot then keeps what it held.
-SQUAD* load_squad_file(const char* path, int32_t slot);
-SQUAD* load_default_team_squad(int32_t team_id, int32_t slot);
-SQUAD* load_team_squad(int32_t team_id, int32_t slot);
+// nothing was loaded; the slot then keeps what it held, and problem (when given) names the file
+// and what kept it out.
+SQUAD* load_squad_file(const char* path, int32_t slot, std::string* problem = nullptr);
+SQUAD* load_default_team_squad(int32_t team_id, int32_t slot, std::string* problem = nullptr);
+SQUAD* load_team_squad(int32_t team_id, int32_t slot, std::string* problem = nullptr);
 // Writes the loaded squad of the team id back to the user's folder; false when there is no such
 // squad or the file could not be written (the old file then stays).
 bool save_team_squad(int32_t team_id);

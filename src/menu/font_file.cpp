@@ -38,6 +38,11 @@ bool parse_font_description(const uint8_t* bytes, size_t size, FONT_DESCRIPTION&
     problem = "page count " + std::to_string(font.page_count) + " above " + std::to_string(FONT_MAX_PAGES);
     return false;
   }
+  if (font.line_height > FONT_MAX_DIMENSION || font.space_width > FONT_MAX_DIMENSION) {
+    problem = "line height " + std::to_string(font.line_height) + " or space width " + std::to_string(font.space_width) +
+              " larger than any glyph page (" + std::to_string(FONT_MAX_DIMENSION) + " pixels)";
+    return false;
+  }
   font.glyphs.resize(font.glyph_count);
   const uint8_t* p = bytes + FONT_HEADER_BYTES;
   for (uint32_t i = 0; i < font.glyph_count; ++i, p += FONT_GLYPH_FILE_BYTES) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/image_file.h"
+
 struct FONT_GLYPH {
   float u_left = 0, u_right = 0, v_top = 0, v_bottom = 0;
   uint8_t page = 0;
@@ -29,8 +31,11 @@ constexpr uint32_t FONT_HEADER_BYTES = 5 * 4;
 constexpr uint32_t FONT_GLYPH_FILE_BYTES = 4 * 4 + 6;
 // A font cannot have more pages than the texture table has rows.
 constexpr uint32_t FONT_MAX_PAGES = 200;
+// No line or space can be taller or wider than the largest glyph page picture.
+constexpr uint32_t FONT_MAX_DIMENSION = IMAGE_MAX_SIDE;
 
 // False with the problem for a header or glyph table beyond the file, a page count the texture
-// table could not hold, or a glyph on a page the font does not have.
+// table could not hold, a line height or space width no glyph page can hold, or a glyph on a page
+// the font does not have.
 bool parse_font_description(const uint8_t* bytes, size_t size, FONT_DESCRIPTION& font, std::string& problem);
 std::string font_page_name(const std::string& font_name, int32_t page);

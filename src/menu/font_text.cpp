@@ -1,6 +1,7 @@
 #include "menu/font_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "menu/hardware_fonts.h"
 #include "menu/sprite_lists.h"
@@ -10,6 +11,9 @@ namespace {
 int32_t current = 0;
 
 uint16_t operand_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Sums run in 64 bits and stop at the largest int, so no text and no font the reader takes can wrap them.
+int32_t saturated(int64_t value) { return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)); }
 
 }  // namespace
 
@@ -21,7 +25,7 @@ int32_t select_font(int32_t font) {
 int32_t current_font() { return current; }
 
 int32_t text_width(const char* text) {
-  int32_t widest = 0, line = 0;
+  int64_t widest = 0, line = 0;
   for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p != 0; ++p) {
     const uint8_t c = *p;
     if (c == 1) {
@@ -40,11 +44,11 @@ int32_t text_width(const char* text) {
       line += font_char_width(c, current);
     }
   }
-  return std::max(widest, line);
+  return saturated(std::max(widest, line));
 }
 
 int32_t text_height(const char* text) {
-  int32_t height = 0;
+  int64_t height = 0;
   for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p != 0; ++p) {
     const uint8_t c = *p;
     if (c == 1) {
@@ -56,7 +60,7 @@ int32_t text_height(const char* text) {
       if (p[1] == '\r') ++p;
     }
   }
-  return height + font_line_height(current);
+  return saturated(height + font_line_height(current));
 }
 
 void draw_text(const char* text, int32_t x, int32_t y, int32_t value) {

@@ -336,7 +336,7 @@ int32_t font_line_height(int32_t handle) {
 }
 
 int32_t font_text_width(const char* text, int32_t handle) {
-  int32_t widest = 0, line = 0;
+  int64_t widest = 0, line = 0;
   for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p != 0; ++p) {
     if ((*p == '\r' && p[1] == '\n') || (*p == '\n' && p[1] == '\r')) {
       widest = std::max(widest, line);
@@ -350,13 +350,14 @@ int32_t font_text_width(const char* text, int32_t handle) {
       line += font_char_width(*p, handle);
     }
   }
-  return std::max(widest, line);
+  // In 64 bits, held at the largest int: a long enough text cannot wrap the sum.
+  return static_cast<int32_t>(std::min<int64_t>(std::max(widest, line), INT32_MAX));
 }
 
 int32_t font_text_height(const char* text, int32_t handle) {
-  int32_t lines = 1;
+  int64_t lines = 1;
   for (const char* p = text; *p != 0; ++p) lines += *p == '\n' ? 1 : 0;
-  return font_line_height(handle) * lines;
+  return static_cast<int32_t>(std::min<int64_t>(font_line_height(handle) * lines, INT32_MAX));
 }
 
 void set_font_colour(int32_t handle, uint32_t colour) {

@@ -181,7 +181,8 @@ TEST_F(CrowdChannel, CutFileIsRefusedByTheLibraryWithoutReadingPastItsEnd) {
     size_t bytes;
     int32_t data_size;
   };
-  const CASE cases[] = {{"three_bytes", 3, 0}, {"half", whole.size() / 2, static_cast<int32_t>(whole.size() - 8)}};
+  const int32_t claimed = static_cast<int32_t>(whole.size() - 8);
+  const CASE cases[] = {{"three_bytes", 3, 0}, {"five_bytes", 5, claimed}, {"half", whole.size() / 2, claimed}};
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   for (const CASE& c : cases) {
@@ -194,6 +195,7 @@ TEST_F(CrowdChannel, CutFileIsRefusedByTheLibraryWithoutReadingPastItsEnd) {
     cut.load();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("refused, left silent: sfx_data\\" + std::string(c.name) + ".FKA\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("sfx_data\\" + std::string(c.name) + ".FKA: sample "), std::string::npos) << said;
     EXPECT_LT(cut.handle, 0);
     EXPECT_EQ(cut.data_size, c.data_size);
     CROWD_CHANNEL silent;

@@ -382,6 +382,37 @@ TEST_F(EffectBank, CompressedFileShorterThanItsHeaderSaysIsRefusedAndSkipped) {
   EXPECT_EQ(sfx_bank.sample(7).handle, SFX_NO_HANDLE);
 }
 
+// A file cut inside its header, or one whose header claims more than it holds, is refused before
+// a header field is read past the end; the log line names the file and why.
+TEST_F(EffectBank, CompressedFileCutInsideItsHeaderIsRefusedNamingTheFile) {
+  const std::vector<uint8_t> whole = fka_mono_bytes(sine(300.0, 8000.0, 4000), 22050);
+  const int32_t claimed = static_cast<int32_t>(whole.size()) - ADPCM_HEADER_BYTES;
+  struct CASE {
+    size_t bytes;
+    int32_t data_size;  // the file's first word, when it has one
+    const char* why;
+  };
+  const CASE cases[] = {{0, 0, "shorter than its header"},
+                        {5, claimed, "shorter than its header"},
+                        {7, claimed, "shorter than its header"},
+                        {ADPCM_HEADER_BYTES + 10, claimed, "header claims more data than the block holds"}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    write_file_bytes(tree.path() / "sfx_data" / "kick06.FKA",
+                     std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.bytes)));
+    SFX_SAMPLE s;
+    s.set_name("kick06");
+    testing::internal::CaptureStderr();
+    s.load();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LT(s.handle, 0);
+    EXPECT_EQ(s.data_size, c.data_size);
+    EXPECT_NE(said.find("sfx_data\\kick06.FKA: sample " + std::string(c.why) + " (" + std::to_string(c.bytes) + " bytes)\n"),
+              std::string::npos)
+        << said;
+  }
+}
+
 TEST_F(EffectBank, MatchAudioSeamDrivesTheBankAndTheWhistleReadsThePendingDecisionsNextPhase) {
   MATCH_AUDIO_SEAM seam = audio_seam();
   sfx_fill_audio_seam(seam);

@@ -248,6 +248,32 @@ TEST_F(SoundLibrary, MissingWavFileIsFatal) {
       testing::ExitedWithCode(1), "box text matches");
 }
 
+// A wave file in a form the mixer cannot play stops the game with the system's own error box; the
+// log line before it names the file and what it holds.
+TEST_F(SoundLibrary, WaveFormatTheMixerDoesNotPlayIsFatalWithTheFileNamedInTheLog) {
+  struct CASE {
+    const char* name;
+    uint16_t tag, channels, bits;
+  };
+  const CASE cases[] = {{"ima_adpcm", 0x11, 1, 4}, {"ms_adpcm", 2, 1, 4},   {"float", 3, 1, 32},
+                        {"u_law", 7, 1, 8},        {"pcm_24_bit", 1, 1, 24}, {"three_channels", 1, 3, 16}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    WAVE_FORMAT format = wave_format_pcm(c.channels, 22050, c.bits);
+    format.format_tag = c.tag;
+    if (c.tag != WAVE_TAG_PCM) format.extra = {0x00, 0x00};
+    const std::string path = write_fixture(std::string(c.name) + ".wav", wav_file_bytes(format, std::vector<uint8_t>(4096, 0x11)));
+    const std::string logged = "load_sample: " + path + ": format " + std::to_string(c.tag) + ", " +
+                               std::to_string(c.channels) + " channels, " + std::to_string(c.bits) + " bits at 22050 Hz";
+    EXPECT_EXIT(
+        {
+          death_test_support::watch_box("Can't create DirectSound buffer\nSub code: 0X88780064\n\nload_sample");
+          load_sample(path.c_str(), -1, 0);
+        },
+        testing::ExitedWithCode(1), logged + ".*box text matches");
+  }
+}
+
 TEST_F(SoundLibrary, FullSlotTableIsFatal) {
   const std::vector<uint8_t> block = pcm_block(sine(300.0, 5000.0, 50));
   for (int i = 0; i < SAMPLE_SLOTS; ++i) ASSERT_EQ(install(block), i);

@@ -64,12 +64,14 @@ TEST(Lzss, StreamsThatDoNotMakeThePictureAreRefused) {
     uint32_t width, height;
     int32_t literals;
     bool end_marker;
+    bool checked_before_expanding = false;  // refused before any pixel memory is reserved
   };
   const CASE cases[] = {
       {"too short", 2, 2, 15, true},
       {"too long", 1, 1, 9, true},
       {"no end marker", 1, 1, 4, false},
-      {"size beyond any picture", 70000, 70000, 4, true},
+      {"size beyond any picture", 70000, 70000, 4, true, true},
+      {"more than the data could ever expand to", 4096, 4096, 4, true, true},
   };
   for (const CASE& c : cases) {
     BIT_WRITER w;
@@ -80,6 +82,9 @@ TEST(Lzss, StreamsThatDoNotMakeThePictureAreRefused) {
     std::vector<uint8_t> pixels;
     EXPECT_FALSE(lzss_unpack_picture(data.data(), data.size(), &width, &height, pixels)) << c.what;
     EXPECT_TRUE(pixels.empty()) << c.what;
+    if (c.checked_before_expanding) {
+      EXPECT_EQ(pixels.capacity(), 0u) << c.what;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/image_desc.h"
 #include "engine/image_file.h"
 #include "engine/tga_file.h"
 #include "engine_test_support.h"
@@ -31,7 +32,7 @@ void write_bytes(const char* name, const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> header(uint8_t colour_map, uint8_t type, uint16_t width, uint16_t height, uint8_t depth) {
   return {0, colour_map, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
-          static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), depth, 0x20};
+          static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), depth, 0};
 }
 
 struct TEXTURE_TEST : ::testing::Test {
@@ -172,6 +173,19 @@ TEST_F(TEXTURE_TEST, UnreadablePicturesAreFatalNamingTheFile) {
     write_bytes("bad.tga", c.bytes);
     EXPECT_EXIT(texture_acquire("bad.tga"), ::testing::ExitedWithCode(1), "bad.tga") << c.what;
   }
+}
+
+// Pixels the texture list cannot hold leave the row without a texture, and the log names it.
+TEST_F(TEXTURE_TEST, ATextureTheListRefusesIsNamedInTheLog) {
+  const std::vector<uint32_t> wide(9000, 0xFF00FF00u);
+  testing::internal::CaptureStderr();
+  const int32_t row = texture_create("wide_strip", packed_image(wide.data(), 9000, 1));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_GE(row, 0);
+  EXPECT_EQ(texture_list_get_texture("wide_strip"), nullptr);
+  EXPECT_NE(said.find("texture wide_strip: its 9000 by 1 picture was refused by the texture list\n"), std::string::npos)
+      << said;
+  texture_release(row, 1);
 }
 
 TEST_F(TEXTURE_TEST, RunLengthPacketsMayCrossRowEnds) {

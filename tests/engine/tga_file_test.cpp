@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 #include "engine/tga_file.h"
@@ -55,6 +57,58 @@ TEST(TgaFile, FilesStoreTheBottomRowFirst) {
   TGA_PICTURE picture;
   ASSERT_TRUE(read_tga_bytes(bytes, picture));
   EXPECT_EQ(picture.pixels, (std::vector<uint8_t>{4, 5, 6, 255, 1, 2, 3, 255}));
+}
+
+// Several common tools save with the origin at the top left (descriptor bit 5): those rows come top
+// first, in every encoding; the alpha bits beside the origin bit change nothing.
+TEST(TgaFile, TopLeftOriginFilesStoreTheTopRowFirst) {
+  struct CASE {
+    uint8_t type, depth, descriptor;
+    std::vector<uint8_t> data;  // two rows of one pixel, in file order
+    std::vector<uint8_t> top_row;
+  };
+  const CASE cases[] = {
+      {TGA_TYPE_TRUE_COLOUR, 24, 0x20, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255}},
+      {TGA_TYPE_TRUE_COLOUR, 32, 0x28, {1, 2, 3, 9, 4, 5, 6, 8}, {1, 2, 3, 9}},
+      {TGA_TYPE_RUN_LENGTH, 32, 0x28, {0x01, 1, 2, 3, 9, 4, 5, 6, 8}, {1, 2, 3, 9}},
+      {TGA_TYPE_TRUE_COLOUR, 32, 0x08, {1, 2, 3, 9, 4, 5, 6, 8}, {4, 5, 6, 8}},  // bottom left
+  };
+  for (const CASE& c : cases) {
+    std::vector<uint8_t> bytes = header(c.type, 1, 2, c.depth);
+    bytes[17] = c.descriptor;
+    bytes.insert(bytes.end(), c.data.begin(), c.data.end());
+    TGA_PICTURE picture;
+    ASSERT_TRUE(read_tga_bytes(bytes, picture)) << int(c.type) << " " << int(c.descriptor);
+    EXPECT_EQ(std::vector<uint8_t>(picture.pixels.begin(), picture.pixels.begin() + 4), c.top_row)
+        << int(c.type) << " " << int(c.descriptor);
+  }
+}
+
+// A header claiming a picture the rest of the file could not hold is refused before the reader
+// takes memory for its pixels (a run-length packet covers at most 128 pixels of 4 bytes and more).
+TEST(TgaFile, SizesTheFileCannotHoldAreRefusedBeforeAnyPixelMemory) {
+  struct CASE {
+    uint8_t type;
+    uint16_t side;
+    size_t data_bytes;
+  };
+  const CASE cases[] = {{TGA_TYPE_TRUE_COLOUR, 65535, 64}, {TGA_TYPE_RUN_LENGTH, 65535, 64}, {TGA_TYPE_RUN_LENGTH, 8192, 4096}};
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  for (const CASE& c : cases) {
+    std::vector<uint8_t> bytes = header(c.type, 0, 0, 32);
+    bytes[12] = static_cast<uint8_t>(c.side);
+    bytes[13] = static_cast<uint8_t>(c.side >> 8);
+    bytes[14] = static_cast<uint8_t>(c.side);
+    bytes[15] = static_cast<uint8_t>(c.side >> 8);
+    bytes.resize(bytes.size() + c.data_bytes, 0x7F);  // literal packets of 128 pixels
+    TGA_PICTURE picture;
+    EXPECT_FALSE(read_tga_bytes(bytes, picture)) << int(c.type) << " " << c.side;
+  }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  // The smallest of these pictures would have taken 256 MB.
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes taken";
 }
 
 TEST(TgaFile, RunLengthPacketsRunOnAcrossRowEnds) {

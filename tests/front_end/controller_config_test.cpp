@@ -118,7 +118,10 @@ TEST_F(ConfigTest, FilesThatAreNotOursAreReplacedByTheDefaults) {
   for (const auto& [what, bytes] : cases) {
     write_file(bytes);
     game_settings = GAME_SETTINGS{};
+    testing::internal::CaptureStderr();
     EXPECT_EQ(load_config(path().c_str()), 0) << what;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path() + ": not a configuration file ("), std::string::npos) << what << ": " << said;
     start_front_end();
     EXPECT_TRUE(file_bytes() == defaults) << what;
     EXPECT_EQ(game_settings.devices[0].ai_assist, 0) << what;

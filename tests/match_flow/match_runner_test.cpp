@@ -77,6 +77,24 @@ TEST_F(MatchRunner, TheTimeCapAndBadUseHaveTheirOwnExitCodes) {
   EXPECT_EQ(run("--home 99").exit_code, 1);
 }
 
+TEST_F(MatchRunner, AUserTeamFileThatCannotBeLoadedIsNamedWithTheReason) {
+  const fs::path england = tree_ / "data/user_teams/england.dat";
+  fs::remove(england);
+  const PROGRAM_RUN missing = run("--seed 1 2>&1");
+  EXPECT_EQ(missing.exit_code, 1) << missing.output;
+  EXPECT_NE(missing.output.find("cannot load team 3 from the user teams of " + tree_.string() +
+                                ": data\\user_teams\\england.dat: not found\n"),
+            std::string::npos)
+      << missing.output;
+  std::FILE* cut = std::fopen(england.c_str(), "wb");
+  ASSERT_NE(cut, nullptr);
+  std::fputs("not a team", cut);
+  std::fclose(cut);
+  const PROGRAM_RUN malformed = run("--seed 1 2>&1");
+  EXPECT_EQ(malformed.exit_code, 1) << malformed.output;
+  EXPECT_NE(malformed.output.find(": data\\user_teams\\england.dat: magic number "), std::string::npos) << malformed.output;
+}
+
 TEST_F(MatchRunner, TheOtherTeamKicksOffWhenAsked) {
   PROGRAM_RUN result = run("--seed 1 --step-ms 16 --kick-off 1 --home 5 --away 6");
   EXPECT_EQ(result.exit_code, 3) << result.output;

@@ -393,6 +393,67 @@ TEST(TeamFile, TextFileLoadsThroughTheFileLayer) {
   EXPECT_EQ(squad->players[0].height_cm, 188);
 }
 
+// A number outside its field refuses the whole file, naming the line, where it once wrapped or was cut
+// to a byte; the squad keeps what it held.
+TEST(TeamFile, TextNumbersOutsideTheirFieldsAreRefusedNamingTheLine) {
+  struct CASE {
+    std::string from, to;  // one line of the sheet replaced
+    std::string problem;
+  };
+  const CASE cases[] = {
+      {"Ranking\t6\n", "Ranking\t300\n", "line 4: ranking 300 is outside 0 to 255"},
+      {"Id\t3\n", "Id\t99999999999\n", "line 5: team id 99999999999 is outside -2147483648 to 2147483647"},
+      {"Kicker\t1\n", "Kicker\t-99999999999\n", "line 6: kicker slot -99999999999 is outside -2147483648 to 2147483647"},
+      {"Weight,101\n", "Weight,256\n", "line 9: weight 256 is outside 0 to 255"},
+      {"Rating,52\n", "Rating,-1\n", "line 13: rating -1 is outside 0 to 255"},
+      {"Position,8\n", "Position,-2147483648\n", "line 24: position -2147483648 is outside -2147483647 to 2147483647"},
+      {"Position,8\n", "Position,99999999999999999999\n", "line 24: position 99999999999999999999 is outside"},
+  };
+  for (const CASE& c : cases) {
+    std::string text = std::string(HEADER) + player_lines("Bo Zimmer", "1.91", "Left", "Ginger");
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    SQUAD squad;
+    ASSERT_TRUE(read_text_squad(squad, std::string(HEADER) + player_lines("Al Kept", "1.80", "L", "brown")));
+    std::string problem;
+    EXPECT_FALSE(squad.read_text(text.data(), static_cast<int32_t>(text.size()), &problem)) << c.to;
+    EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
+    EXPECT_STREQ(squad.players[0].name, "Al Kept");
+    EXPECT_EQ(squad.player_count, 1);
+  }
+}
+
+// The loader names the file in its log and in what it tells its caller.
+TEST(TeamFile, ARefusedFileIsNamedWithTheReason) {
+  SCOPED_TEAM_FOLDER folder("refused");
+  std::string text = HEADER;
+  text += player_lines("Gus Hale", "1.88", "R", "BROWN");
+  text.replace(text.find("Weight,101"), 10, "Weight,999");
+  write_bytes("data\\teams\\testland.txt", std::vector<uint8_t>(text.begin(), text.end()));
+  write_bytes("data\\teams\\testland.dat", {0x88, 0x0F, 0, 0, 1});
+  struct CASE {
+    const char* path;
+    std::string why;
+  };
+  const CASE cases[] = {{"data\\teams\\testland.txt", "line 9: weight 999 is outside 0 to 255"},
+                        {"data\\teams\\testland.dat", "a header text or the player count is cut short or malformed"},
+                        {"data\\teams\\nowhere.dat", "not found"}};
+  for (const CASE& c : cases) {
+    std::string problem;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_squad_file(c.path, -1, &problem), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(problem, std::string(c.path) + ": " + c.why);
+    if (c.why != "not found") {
+      EXPECT_NE(said.find(std::string(c.path) + ": team file not loaded: " + c.why), std::string::npos) << said;
+    }
+  }
+  std::string problem;
+  EXPECT_EQ(load_team_squad(TEAM_ID_COUNT, -1, &problem), nullptr);
+  EXPECT_EQ(problem, "team id 21 has no team file");
+}
+
 TEST(TeamFile, OfficialsAreMadeUpAfresh) {
   for (uint32_t seed = 1; seed < 200; ++seed) {
     random_seed(seed);

@@ -4,6 +4,7 @@
 #include "menu_fixtures.h"
 #include "menu_test_support.h"
 #include "sample_data/byte_writer.h"
+#include "sample_data/font_writer.h"
 
 namespace {
 
@@ -190,12 +191,13 @@ struct MALFORMED_FONT {
   const char* message;
 };
 
-std::vector<uint8_t> font_bytes(uint32_t glyphs, uint32_t pages, int32_t records, uint8_t page_byte) {
+std::vector<uint8_t> font_bytes(uint32_t glyphs, uint32_t pages, int32_t records, uint8_t page_byte,
+                                uint32_t line_height = 10, uint32_t space_width = 8) {
   BYTE_WRITER w;
   w.put_u32(glyphs);
   w.put_u32(pages);
-  w.put_u32(10);
-  w.put_u32(8);
+  w.put_u32(line_height);
+  w.put_u32(space_width);
   w.put_u32(32);
   for (int32_t i = 0; i < records; ++i) {
     for (int32_t k = 0; k < 4; ++k) w.put_f32(0);
@@ -212,12 +214,42 @@ TEST_F(Fonts, MalformedFontFilesStopWithAnErrorNamingTheFile) {
       {"huge.FKF", font_bytes(0xFFFFFFFFu, 1, 1, 0), "beyond the file"},
       {"header.FKF", std::vector<uint8_t>(12, 0), "header cut short"},
       {"pages.FKF", font_bytes(1, 0xFFFFFFFFu, 1, 0), "page count"},
+      {"tall.FKF", font_bytes(1, 1, 1, 0, 0x7FFF), "line height 32767 .* larger than any glyph page"},
+      {"tallest.FKF", font_bytes(1, 1, 1, 0, 0x7FFFFFFF), "line height 2147483647 .* larger than any glyph page"},
+      {"wide.FKF", font_bytes(1, 1, 1, 0, 10, 0x7FFFFFFF), "space width 2147483647 larger than any glyph page"},
   };
   for (const MALFORMED_FONT& c : cases) {
     menu_test::write_game_file(c.name, c.bytes);
     EXPECT_EXIT(load_font(c.name), ::testing::ExitedWithCode(1), std::string(c.message) + ".*" + c.name) << c.name;
   }
   EXPECT_EXIT(load_font("absent.FKF"), ::testing::ExitedWithCode(1), "File not found: absent.FKF");
+}
+
+// The tallest and widest font the reader takes: every measure of a text long enough to pass the
+// largest int stops there instead of wrapping.
+TEST_F(Fonts, MeasuresOfTheLargestFontTheReaderTakesStopAtTheLargestInt) {
+  FONT_SOURCE big;
+  big.first_character = 'A';
+  big.line_height = FONT_MAX_DIMENSION;
+  big.space_width = FONT_MAX_DIMENSION;
+  FONT_GLYPH_BITMAP glyph;
+  glyph.width = glyph.height = 2;
+  glyph.advance = 255;
+  glyph.alpha.assign(4, 255);
+  big.glyphs.push_back(glyph);
+  std::vector<FONT_FILE_BYTES> files;
+  std::string problem;
+  ASSERT_TRUE(encode_font("font\\big.FKF", big, files, problem, 16)) << problem;
+  for (const FONT_FILE_BYTES& f : files) menu_test::write_game_file(f.path, f.bytes);
+  const int32_t font = load_font("font\\big.FKF");
+  ASSERT_GE(font, 0);
+  select_font(font);
+  const std::string spaces(300000, ' '), lines(300000, '\n');
+  EXPECT_EQ(text_width(spaces.c_str()), INT32_MAX);
+  EXPECT_EQ(text_height(lines.c_str()), INT32_MAX);
+  EXPECT_EQ(font_text_width(spaces.c_str(), font), INT32_MAX);
+  EXPECT_EQ(font_text_height(lines.c_str(), font), INT32_MAX);
+  EXPECT_EQ(text_width("A A"), 255 + static_cast<int32_t>(FONT_MAX_DIMENSION) + 255);
 }
 
 TEST(FontFileNames, PagesAreTheNameWithoutItsExtensionAndTheNumber) {

@@ -232,8 +232,10 @@ int match_runner_main(int argc, char** argv) {
 
   const long ids[2] = {o.home, o.away};
   for (int slot = 0; slot < 2; ++slot) {
-    if (load_team_squad(static_cast<int32_t>(ids[slot]), slot) == nullptr) {
-      std::fprintf(stderr, "match_runner: cannot load team %ld from the user teams of %s\n", ids[slot], o.data);
+    std::string problem;
+    if (load_team_squad(static_cast<int32_t>(ids[slot]), slot, &problem) == nullptr) {
+      std::fprintf(stderr, "match_runner: cannot load team %ld from the user teams of %s: %s\n", ids[slot], o.data,
+                   problem.c_str());
       return 1;
     }
   }

@@ -79,8 +79,8 @@ int text_to_binary(const char* in_path, const char* out_path) {
     return 1;
   }
   SQUAD squad;
-  if (!squad.read_text(reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size()))) {
-    std::fprintf(stderr, "%s: the header of six lines is incomplete\n", in_path);
+  if (!squad.read_text(reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size()), &problem)) {
+    std::fprintf(stderr, "%s: %s\n", in_path, problem.c_str());
     return 1;
   }
   std::vector<uint8_t> bytes;
