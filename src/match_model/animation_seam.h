@@ -49,8 +49,9 @@ struct ANIMATION_SEAM {
   void (*pose_reset)(int32_t pose);
   // Height in metres: the body scale becomes height / 1.755 and the bone offsets follow it.
   void (*pose_set_height)(int32_t pose, float height);
-  // One bone of a clip at a time on this person's skeleton, in his own frame, scaled by his body;
-  // the root starts at the origin when root_flag and start_time are both 0.
+  // One bone of a clip at a time on this person's skeleton, in his own frame, scaled by his body,
+  // reflected for a mirrored slot as the slot plays; the root starts at the origin when root_flag
+  // and start_time are both 0.
   void (*pose_bone_frame_at)(int32_t pose, VECTOR_3D& position, MATRIX_3x3& rotation, int32_t clip,
                              int32_t bone, float time, int32_t root_flag, float start_time);
   // Keeps the current pose as the source of the coming blend into a clip of that mirroring.

@@ -24,14 +24,7 @@ constexpr uint32_t PLACEMENT_KEEPS = BALL_GAINED_FROM_PASS | BALL_JUST_LAUNCHED;
 
 // The ball hand of the player's current clip at its current time, in his own frame.
 VECTOR_3D hand_position(const PLAYER& player) {
-  const ANIMATION_SEAM& animation = animation_seam();
-  const int32_t clip = player.anim_state.get_anim();
-  VECTOR_3D hand;
-  MATRIX_3x3 rotation;
-  animation.pose_bone_frame_at(player.pose, hand, rotation, clip, BALL_HAND_BONE, player.anim_state.get_time(), 0,
-                               0.0f);
-  if (animation.clip_is_mirrored(clip) != 0) hand.x = -hand.x;
-  return hand;
+  return player.clip_bone_offset(player.anim_state.get_anim(), BALL_HAND_BONE, player.anim_state.get_time());
 }
 
 }  // namespace

@@ -196,6 +196,9 @@ struct PERSON {
   void steer_to(const VECTOR_3D& target, float clip_time);
   // The target of the current animation-driven move.
   const VECTOR_3D& get_move_target() const { return move_target; }
+  // Where a bone of a clip is at a time on his skeleton, scaled to his body, in his own frame
+  // (z forward) with the root on the ground below the origin; a mirrored slot as it plays.
+  VECTOR_3D clip_bone_offset(int32_t clip, int32_t bone, float time) const;
 
   // A team player's record, or none for an official.
   PLAYER* as_team_player();
@@ -271,6 +274,19 @@ struct PLAYER : PERSON {
   // Each tick of the run-up: a sidestep code (1, 2 full, 3, 4 small) when the aim has turned, else
   // the run-up state.
   int32_t move_to_kick_spot(VECTOR_3D contact_offset, VECTOR_3D spot, VECTOR_3D aim, float delta);
+
+  // The pass to his link partner at the release moment of a passing clip (pass_release.cpp).
+  // Mode 0 decides whether the partner is marked, 1 says he is, anything else that he is not;
+  // launch_offset is the part of the tick spent beyond the release.
+  void release_ball(float launch_offset, int32_t mode);
+  // His ball hand at the start of the catch that suits a ball coming from the point (straight on
+  // within 45 degrees of his heading, else the catch to that side), turned to his heading.
+  VECTOR_3D catching_hand_offset(const VECTOR_3D& ball_at) const;
+  // On the receiver: the flight time and the point to aim at so that he runs onto the ball.
+  void compute_pass_target(float& flight_time, VECTOR_3D& aim, int32_t mode);
+  // An opponents' box score round where he will take the ball, x_gap the distance along x from
+  // him back to the ball: the narrow box or, when wide, the wider one.
+  int32_t count_opponents_near_catch(float x_gap, bool wide) const;
 };
 
 // The copy an action's clone makes in the owner's buffer.

@@ -213,3 +213,11 @@ void PERSON::steer_to(const VECTOR_3D& target, float clip_time) {
   VECTOR_3D v = (target - kinematics.position - offset) / left;
   kinematics.set_velocity(v);
 }
+
+VECTOR_3D PERSON::clip_bone_offset(int32_t clip, int32_t bone, float time) const {
+  // The seam's frame already comes reflected for a mirrored slot.
+  VECTOR_3D at;
+  MATRIX_3x3 rotation;
+  animation_seam().pose_bone_frame_at(pose, at, rotation, clip, bone, time, 0, 0.0f);
+  return at;
+}

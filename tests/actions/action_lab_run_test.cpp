@@ -16,9 +16,9 @@ PROGRAM_RUN run_lab(const std::string& arguments) {
 }  // namespace
 
 TEST(ActionLab, EveryScenarioKeepsItsExpectations) {
-  for (const char* scenario : {"run_grid", "turn_about", "line", "defensive_line", "set_piece_stance", "intercept",
-                               "official_position", "timed_approach", "idle", "celebrate_near_touch",
-                               "contact_pairs"}) {
+  for (const char* scenario : {"run_grid", "turn_about", "line", "pass_targeting", "defensive_line",
+                               "set_piece_stance", "intercept", "official_position", "timed_approach", "idle",
+                               "celebrate_near_touch", "contact_pairs"}) {
     const PROGRAM_RUN run = run_lab(std::string("--quiet --scenario ") + scenario);
     EXPECT_EQ(run.exit_code, 0) << scenario << "\n" << run.output;
     EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << scenario;

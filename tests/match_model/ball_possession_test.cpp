@@ -21,9 +21,12 @@ constexpr int32_t NO_BALL_CLIP = 20;
 constexpr int32_t MIRRORED_CLIP = 21;
 ANIMATION_SEAM hand_seam;
 
-void hand_frame(int32_t, VECTOR_3D& position, MATRIX_3x3& rotation, int32_t, int32_t bone, float, int32_t, float) {
+// A mirrored slot's frame comes reflected, as the animation layer gives it.
+void hand_frame(int32_t, VECTOR_3D& position, MATRIX_3x3& rotation, int32_t clip, int32_t bone, float, int32_t,
+                float) {
   rotation.set_identity();
   position = bone == BALL_HAND_BONE ? hand_at : ZERO_VECTOR;
+  if (clip == MIRRORED_CLIP) position.x = -position.x;
 }
 int32_t no_ball_bone(int32_t clip) { return clip == NO_BALL_CLIP ? 1 : 0; }
 int32_t mirrored(int32_t clip) { return clip == MIRRORED_CLIP ? 1 : 0; }

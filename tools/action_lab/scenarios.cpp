@@ -226,6 +226,91 @@ void line(float seconds) {
              worst_target_z);
 }
 
+// The pass release on the match model: a passer with the ball and one receiver per row, his
+// motion and the link set as the pass decision would leave them; the pass is released at once and
+// its flight compared with where the receiver's hands will be when it arrives.
+struct PASS_ROW {
+  const char* name;
+  int32_t mode;
+  float back, across;  // from the ball, toward the own line and toward -z
+  VECTOR_3D velocity;
+  float heading;
+  bool partner = true;
+  int32_t counter = 0;
+};
+
+void pass_targeting(float) {
+  lab.clear();
+  set_up_match_teams();
+  for (TEAM& t : teams) {
+    for (PLAYER& p : t.players) stand_aside(p);
+  }
+  PLAYER& passer = teams[0].players[9];
+  PLAYER& receiver = teams[0].players[12];
+  const float walk = 1.5f;
+  const float sprint = receiver.speed_class[3];
+  const float up = 1.5707964f;
+  const PASS_ROW rows[] = {
+      {"marked walking at 6 m", 1, 4.8f, 3.6f, {walk, 0, 0}, up},
+      {"marked walking at 12 m", 1, 9.6f, 7.2f, {walk, 0, 0}, up},
+      {"marked walking at 24 m", 1, 19.2f, 14.4f, {walk, 0, 0}, up},
+      {"marked sprinting across", 1, 4.0f, 10.0f, {0, 0, -sprint}, 3.1415927f},
+      {"free standing", 2, 5.0f, 8.0f, {0, 0, 0}, up},
+      {"free forward", 2, 5.0f, 8.0f, {4.0f, 0, 0}, up},
+      {"free back", 2, 6.0f, 9.0f, {-2.0f, 0, 0}, up},
+      {"no partner, counter -1", 1, 5.0f, 8.0f, {0, 0, 0}, up, false, -1},
+      {"no partner, counter 0", 1, 5.0f, 8.0f, {0, 0, 0}, up, false, 0},
+      {"no partner, counter +1", 1, 5.0f, 8.0f, {0, 0, 0}, up, false, 1},
+  };
+  float walking_times[3] = {};
+  int walking = 0;
+  for (const PASS_ROW& row : rows) {
+    passer.reset_motion(ZERO_VECTOR, up);
+    ball.give_to_player(passer, 0.0f);
+    ball.attach_to_carrier_hand();
+    const VECTOR_3D from = *ball.get_position();
+    receiver.reset_motion(VECTOR_3D(from.x - row.back, 0.0f, from.z - row.across), row.heading);
+    receiver.kinematics.set_velocity(row.velocity);
+    receiver.update_ball_distance(from);
+    passer.link.partner = row.partner ? &receiver : nullptr;
+    passer.link.counter = row.counter;
+    const VECTOR_3D hand = receiver.catching_hand_offset(from);
+    float t = 0.0f;
+    VECTOR_3D aim;
+    if (row.partner) {
+      // What the release will aim at, asked beforehand; the release asks again itself.
+      receiver.compute_pass_target(t, aim, row.mode);
+      ball.give_to_player(passer, 0.0f);
+    }
+    passer.release_ball(0.0f, row.mode);
+    const VECTOR_3D release = ball.release_point;
+    if (!row.partner) {
+      const VECTOR_3D& v = ball.body.velocity;
+      std::printf("%s: velocity (%.3f, %.3f, %.3f)\n", row.name, v.x, v.y, v.z);
+      const float side_z = row.counter > 0 ? -6.0f : 6.0f;
+      lab.expect(std::fabs(v.x + 2.0f) < 1e-4f && std::fabs(v.y - 4.5f) < 1e-4f && std::fabs(v.z - side_z) < 1e-4f,
+                 "%s: blind, backward and to its side", row.name);
+      continue;
+    }
+    const VECTOR_3D hands_then = receiver.kinematics.position + row.velocity * t + hand;
+    const VECTOR_3D ball_then = ball.position_at(t);
+    const VECTOR_3D miss = ball_then - hands_then;
+    const float gap = std::sqrt(miss.x * miss.x + miss.y * miss.y + miss.z * miss.z);
+    std::printf("%s: mode %d T %.3f aim (%.3f, %.3f, %.3f) release x %.3f gap %.3f\n", row.name, row.mode, t, aim.x,
+                aim.y, aim.z, release.x, gap);
+    if (row.mode == 1 && row.velocity.x == walk) walking_times[walking++] = t;
+    if (row.velocity.x > 0.0f) {
+      lab.expect(aim.x <= release.x, "%s: not aimed ahead of the release (%.3f, release %.3f)", row.name, aim.x,
+                 release.x);
+    }
+    if (row.velocity.z != 0.0f) lab.expect(gap < 0.05f, "%s: the ball %.3f m from his hands", row.name, gap);
+  }
+  lab.expect(std::fabs(walking_times[0] - 0.7f) < 1e-4f && std::fabs(walking_times[1] - 1.0f) < 1e-4f &&
+                 std::fabs(walking_times[2] - 1.3f) < 1e-4f,
+             "pass_targeting: walking receivers get %.3f, %.3f and %.3f s", walking_times[0], walking_times[1],
+             walking_times[2]);
+}
+
 void defensive_line(float seconds) {
   lab.clear();
   const int count = 5;
@@ -487,6 +572,7 @@ const SCENARIO scenarios[] = {
     {"run_grid", run_grid},
     {"turn_about", turn_about},
     {"line", line},
+    {"pass_targeting", pass_targeting},
     {"defensive_line", defensive_line},
     {"set_piece_stance", set_piece_stance},
     {"intercept", intercept},

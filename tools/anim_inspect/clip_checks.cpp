@@ -259,6 +259,25 @@ void check_ball(CHECKER& c) {
   }
 }
 
+// The catches a pass is aimed at begin with the ball held out about 0.4 m ahead at chest height:
+// 235 in front, 239 to the positive-angle side (+x), its mirror 241 to the other.
+void check_catch_hands(CHECKER& c) {
+  struct CATCH {
+    int slot;
+    int side;  // 0 in front, +1 or -1 the side of x
+  };
+  static constexpr CATCH catches[] = {{235, 0}, {239, 1}, {241, -1}};
+  for (const CATCH& k : catches) {
+    const VECTOR_3D ball = bone_at(k.slot, BONE_WEAPON, 0.0f);
+    if (ball.z < 0.3f || ball.z > 0.55f || ball.y < 1.1f || ball.y > 1.3f) {
+      c.fail(k.slot, "catch starts with the ball at (%.3f, %.3f, %.3f), not 0.3-0.55 m ahead at 1.1-1.3 m", ball.x,
+             ball.y, ball.z);
+    }
+    const bool side_ok = k.side == 0 ? std::fabs(ball.x) < ball.z : ball.x * static_cast<float>(k.side) > 0.1f;
+    if (!side_ok) c.fail(k.slot, "catch starts with the ball on the wrong side (x %.3f)", ball.x);
+  }
+}
+
 // Clip a + 1 starts where clip a ends when it is the next part of the same capture.
 void check_chains(CHECKER& c) {
   for (int a = 0; a + 1 < ANIM_FILLED_SLOT_COUNT; ++a) {
@@ -328,6 +347,7 @@ std::vector<std::string> check_clips() {
   check_locomotion_moves(c);
   check_lengths(c);
   check_ball(c);
+  check_catch_hands(c);
   check_chains(c);
   check_travel(c);
   check_sidesteps(c);
