@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <cstring>
 
@@ -37,7 +38,7 @@ uint32_t windows_1252_character(uint8_t code) {
   return code;  // the rest is Latin-1
 }
 
-GLYPH_RENDERER::GLYPH_RENDERER(int32_t pixel_size) {
+GLYPH_RENDERER::GLYPH_RENDERER(int32_t pixel_size, int32_t stroke_weight) : weight(stroke_weight < 0 ? 0 : stroke_weight) {
   FT_Library ft = nullptr;
   if (pixel_size <= 0 || FT_Init_FreeType(&ft) != 0) return;
   library = ft;
@@ -65,9 +66,13 @@ bool GLYPH_RENDERER::render(uint8_t code, GLYPH& glyph) {
   FT_Face f = as_face(face);
   const FT_UInt index = FT_Get_Char_Index(f, character);
   if (index == 0) return false;
-  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) {
-    return false;
+  if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT) != 0) return false;
+  // Emboldening grows the outline by the weight on each side, and the advance with it.
+  if (weight > 0 && f->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline_Embolden(&f->glyph->outline, 2 * weight);
+    f->glyph->advance.x += 2 * weight;
   }
+  if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
   const FT_GlyphSlot slot = f->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.rows != 0) return false;

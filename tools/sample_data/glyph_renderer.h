@@ -19,8 +19,9 @@ uint32_t windows_1252_character(uint8_t code);
 
 class GLYPH_RENDERER {
  public:
-  // Glyphs for lines of the given height in pixels (the font's em size).
-  explicit GLYPH_RENDERER(int32_t pixel_size);
+  // Glyphs for lines of the given height in pixels (the font's em size); a weight above 0
+  // thickens every stroke by that many 64ths of a pixel, for headings.
+  explicit GLYPH_RENDERER(int32_t pixel_size, int32_t weight = 0);
   ~GLYPH_RENDERER();
   GLYPH_RENDERER(const GLYPH_RENDERER&) = delete;
   GLYPH_RENDERER& operator=(const GLYPH_RENDERER&) = delete;
@@ -40,4 +41,5 @@ class GLYPH_RENDERER {
   void* face = nullptr;
   int32_t ascent = 0;
   int32_t descent = 0;
+  int32_t weight = 0;
 };
