@@ -1,13 +1,16 @@
 // The sample tree's fonts and icon sets, written by the generator and read back through the game's
 // loaders. FreeType's output may change between releases, so the fonts are checked by structure
 // and by two runs compared, never against stored bytes.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "engine/tga_file.h"
+#include "menu/icon_set_file.h"
 #include "menu_test_support.h"
 #include "sample_data/icon_set_manifest.h"
 
@@ -105,6 +108,140 @@ TEST_F(GeneratedTree, EveryIconSetLoadsWithTheManifestsFrames) {
     }
     free_sprite_bank(bank);
   }
+}
+
+namespace {
+
+// A file of the project's built tree.
+std::string tree_path(std::string program_path) {
+  for (char& c : program_path) c = c == '\\' ? '/' : c;
+  // One set is spelled with a lower-case folder that the tree holds with a capital.
+  const size_t at = program_path.find("/francais/");
+  if (at != std::string::npos) program_path.replace(at, 10, "/Francais/");
+  return std::string(TRYZONE_DATA_DIR) + "/" + program_path;
+}
+
+struct FRAME_PIXELS {
+  SPRITE_FRAME frame;
+  TGA_PICTURE picture;  // the frame's rectangle of its page
+};
+
+// A set's frames as the game's readers find them: the records and their pages.
+std::vector<FRAME_PIXELS> read_frames(const ICON_SET_SPEC& set) {
+  std::vector<FRAME_PIXELS> out;
+  const std::string bytes = file_text(tree_path(set.path));
+  std::vector<SPRITE_FRAME> frames;
+  std::string problem;
+  EXPECT_TRUE(parse_sprite_frames(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), frames, problem)) << set.path;
+  for (const SPRITE_FRAME& f : frames) {
+    TGA_PICTURE page;
+    EXPECT_TRUE(tga_read_file(tree_path(icon_set_page_name(set.path, f.page)).c_str(), page)) << set.path;
+    FRAME_PIXELS pixels{f, {}};
+    pixels.picture.width = f.width;
+    pixels.picture.height = f.height;
+    const int32_t left = static_cast<int32_t>(f.u_left * static_cast<float>(page.width) + 0.5f);
+    const int32_t top = static_cast<int32_t>(f.v_top * static_cast<float>(page.height) + 0.5f);
+    for (int32_t y = 0; y < f.height; ++y) {
+      for (int32_t x = 0; x < f.width; ++x) {
+        const size_t at = (static_cast<size_t>(top + y) * static_cast<size_t>(page.width) + static_cast<size_t>(left + x)) * 4;
+        pixels.picture.pixels.insert(pixels.picture.pixels.end(), page.pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                                     page.pixels.begin() + static_cast<std::ptrdiff_t>(at + 4));
+      }
+    }
+    out.push_back(std::move(pixels));
+  }
+  return out;
+}
+
+const ICON_SET_SPEC& set_named(const std::string& file) {
+  for (const ICON_SET_SPEC& set : icon_set_manifest()) {
+    if (set.path.size() >= file.size() && set.path.compare(set.path.size() - file.size(), file.size(), file) == 0) return set;
+  }
+  ADD_FAILURE() << "no set " << file;
+  return icon_set_manifest().front();
+}
+
+// The opaque columns of a frame: from the first to the last column holding an opaque pixel.
+int32_t opaque_width(const TGA_PICTURE& p) {
+  int32_t first = p.width, last = -1;
+  for (int32_t y = 0; y < p.height; ++y) {
+    for (int32_t x = 0; x < p.width; ++x) {
+      if (p.pixels[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4 + 3] != 0) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  return last < first ? 0 : last - first + 1;
+}
+
+}  // namespace
+
+TEST(IconArt, TheFramesTheScreensNameSitAtTheirNumbers) {
+  struct CASE {
+    const char* set;
+    int32_t frame;
+    const char* label;
+  };
+  const CASE cases[] = {
+      {"common.sph", 0, "quit_button"},          {"common.sph", 1, "continue_button"},    {"common.sph", 2, "next_button"},
+      {"common.sph", 38, "plain_button"},        {"common.sph", 39, "tab_audio"},         {"common.sph", 40, "tab_controller"},
+      {"common.sph", 41, "tab_game_settings"},   {"common.sph", 42, "tab_video"},         {"common_red.sph", 0, "quit_button"},
+      {"common_red.sph", 2, "next_button"},      {"common_red.sph", 24, "check_box_off"}, {"common_red.sph", 25, "check_box_on"},
+      {"common_red.sph", 26, "check_box_disabled"}, {"common_blue.sph", 14, "arrow_left"}, {"common_blue.sph", 15, "arrow_right"},
+      {"controller_colour_indicator_icons.sph", 0, "red_indicator"}, {"controller_colour_indicator_icons.sph", 3, "yellow_indicator"},
+      {"igm_dtc_selection_icons.sph", 0, "set_play_arrow_up"}, {"igm_dtc_selection_icons.sph", 3, "set_play_arrow_left"},
+      {"igm_dtc_selection_icons.sph", 4, "set_play_highlight"}, {"igm_dtc_selection_icons.sph", 6, "set_play_right_instructions"},
+      {"coin_toss_icons.sph", 0, "coin_turn_00"}, {"coin_toss_icons.sph", 9, "coin_turn_09"},
+  };
+  for (const CASE& c : cases) EXPECT_EQ(icon_set_frame(set_named(c.set), c.label), c.frame) << c.set << " " << c.label;
+  EXPECT_EQ(set_named("coin_toss_icons.sph").frames.size(), 18u);
+  // The red and blue sets are twins of the plain one, frame for frame.
+  const ICON_SET_SPEC& plain = set_named("common.sph");
+  for (const char* twin : {"common_red.sph", "common_blue.sph"}) {
+    const ICON_SET_SPEC& other = set_named(twin);
+    ASSERT_EQ(other.frames.size(), plain.frames.size()) << twin;
+    for (size_t i = 0; i < plain.frames.size(); ++i) EXPECT_EQ(other.frames[i].label, plain.frames[i].label) << twin << " " << i;
+  }
+}
+
+TEST(IconArt, EveryFrameIsKeyedDrawnAndHeldAtItsCentre) {
+  for (const ICON_SET_SPEC& set : icon_set_manifest()) {
+    const std::vector<FRAME_PIXELS> frames = read_frames(set);
+    ASSERT_EQ(frames.size(), set.frames.size()) << set.path;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      SCOPED_TRACE(set.path + " frame " + std::to_string(i));
+      const FRAME_PIXELS& f = frames[i];
+      EXPECT_EQ(f.frame.x_origin, f.frame.width / 2);
+      EXPECT_EQ(f.frame.y_origin, f.frame.height / 2);
+      int32_t opaque = 0;
+      std::set<uint32_t> colours;
+      for (size_t p = 0; p < f.picture.pixels.size(); p += 4) {
+        const uint8_t alpha = f.picture.pixels[p + 3];
+        ASSERT_TRUE(alpha == 0 || alpha == 255) << int(alpha);
+        if (alpha == 0) continue;
+        ++opaque;
+        colours.insert(static_cast<uint32_t>(f.picture.pixels[p]) | static_cast<uint32_t>(f.picture.pixels[p + 1]) << 8 |
+                       static_cast<uint32_t>(f.picture.pixels[p + 2]) << 16);
+      }
+      // A drawing, not an empty or flat box.
+      EXPECT_GT(opaque, f.frame.width * f.frame.height / 8);
+      EXPECT_GT(colours.size(), 8u);
+    }
+  }
+}
+
+TEST(IconArt, TheCoinTurnsEdgeOnBetweenItsTwoFaces) {
+  const std::vector<FRAME_PIXELS> coin = read_frames(set_named("coin_toss_icons.sph"));
+  ASSERT_EQ(coin.size(), 18u);
+  // Face on at frames 0 (heads) and 9 (tails), edge on half way between.
+  for (int32_t face : {0, 9}) EXPECT_GE(opaque_width(coin[static_cast<size_t>(face)].picture), 56) << face;
+  for (int32_t edge : {4, 5, 13, 14}) EXPECT_LE(opaque_width(coin[static_cast<size_t>(edge)].picture), 26) << edge;
+  const auto width = [&](int32_t k) { return opaque_width(coin[static_cast<size_t>(k)].picture); };
+  for (int32_t k = 0; k < 4; ++k) EXPECT_LE(width(k + 1), width(k) + 1) << "narrowing at " << k;
+  for (int32_t k = 5; k < 9; ++k) EXPECT_GE(width(k + 1), width(k) - 1) << "widening at " << k;
+  // The two faces differ.
+  EXPECT_FALSE(coin[0].picture.pixels == coin[9].picture.pixels);
 }
 
 TEST_F(GeneratedTree, TwoRunsWriteTheSameFontsAndIconSets) {

@@ -1,13 +1,17 @@
 // The front end's full-screen pictures: splash, loading and closing pictures and the screens'
-// backdrops, each 640 by 480 at 24 bits and labelled large with its own file name, in English and
-// French; and the small 32-bit tint box picture behind the report and coin toss boxes.
+// backdrops, each 640 by 480 at 24 bits in English and French (painted by screen_pictures); and
+// the small 32-bit tint box picture behind the report and coin toss boxes.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/tga_file.h"
 #include "sample_data/family_registry.h"
 #include "sample_data/picture_painter.h"
+#include "sample_data/paint_text.h"
 #include "sample_data/sample_random.h"
+#include "sample_data/screen_pictures.h"
 #include "sample_data/tree_manifest.h"
 #include "sample_data/tree_writer.h"
 
@@ -78,28 +82,16 @@ std::string file_name(const char* program_path) {
   return path.substr(path.find_last_of('\\') + 1);
 }
 
-PAINT_COLOUR random_colour(SAMPLE_RANDOM& random, int low, int high) {
-  const auto channel = [&] { return static_cast<uint8_t>(low + random.below(high - low + 1)); };
-  const uint8_t red = channel();
-  const uint8_t green = channel();
-  const uint8_t blue = channel();
-  return PAINT_COLOUR{red, green, blue, 255};
-}
-
-TGA_PICTURE screen_picture(SAMPLE_RANDOM& random, const char* program_path) {
-  TGA_PICTURE picture = paint_new_picture(SCREEN_WIDTH, SCREEN_HEIGHT, PAINT_COLOUR{});
-  const PAINT_COLOUR top = random_colour(random, 40, 110);
-  const PAINT_COLOUR bottom = random_colour(random, 0, 50);
-  paint_vertical_gradient(picture, top, bottom);
-  paint_frame(picture, 16, 16, SCREEN_WIDTH - 32, SCREEN_HEIGHT - 32, 4, PAINT_COLOUR{220, 220, 220, 255});
-  paint_label(picture, file_name(program_path), PAINT_COLOUR{255, 255, 255, 255}, 64, 40);
-  return picture;
-}
-
 void write_front_end_pictures(const std::filesystem::path& root) {
   SAMPLE_RANDOM random("front_end_pictures");
+  const uint32_t seed = static_cast<uint32_t>(random.next());
   for (const SCREEN_PICTURE& entry : screen_pictures) {
-    const TGA_PICTURE picture = screen_picture(random, entry.path);
+    paint_log_picture(entry.path);
+    TGA_PICTURE picture;
+    if (!paint_screen_picture(file_name(entry.path), seed, picture)) {
+      std::fprintf(stderr, "sample_data: no picture is drawn for %s\n", entry.path);
+      std::exit(1);
+    }
     write_tree_file_or_stop(root, entry.path, tga_encode(picture, 24, entry.run_length));
   }
   TGA_PICTURE tint = paint_new_picture(TINT_BOX_SIZE, TINT_BOX_SIZE, PAINT_COLOUR{16, 24, 64, 255});

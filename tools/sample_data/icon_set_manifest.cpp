@@ -7,13 +7,26 @@ namespace {
 struct SHAPE {
   int32_t width, height;
 };
-constexpr SHAPE BUTTON{96, 32};
-constexpr SHAPE SMALL{32, 32};
+// The bottom bar's buttons sit 64 pixels apart (back at 512, next at 576), so they are narrower.
+constexpr SHAPE BAR_BUTTON{60, 36};
+constexpr SHAPE TAB{56, 36};
+constexpr SHAPE ARROW{28, 28};
+constexpr SHAPE CHECK_BOX{24, 24};
+constexpr SHAPE SMALL{24, 24};
+constexpr SHAPE MARKER{20, 20};
+constexpr SHAPE SLIDER_BAR{128, 16};
+constexpr SHAPE SLIDER_KNOB{16, 24};
+constexpr SHAPE TOOLTIP{128, 24};
 constexpr SHAPE LOGO{64, 64};
 constexpr SHAPE NAME_PLATE{160, 24};
-constexpr SHAPE HEADING{96, 20};
-constexpr SHAPE INDICATOR{24, 24};
+constexpr SHAPE HEADING{112, 18};
+constexpr SHAPE INDICATOR{28, 28};
+constexpr SHAPE CONTROLLER{88, 44};
 constexpr SHAPE COIN{64, 64};
+constexpr SHAPE BALL{32, 32};
+constexpr SHAPE IGM_BUTTON{60, 36};
+constexpr SHAPE IGM_PANEL{144, 48};
+constexpr SHAPE IGM_PICTURE{64, 48};
 
 std::vector<ICON_FRAME_SPEC> frames_of(std::initializer_list<const char*> labels, SHAPE shape) {
   std::vector<ICON_FRAME_SPEC> frames;
@@ -31,55 +44,96 @@ std::vector<ICON_FRAME_SPEC> numbered(const char* prefix, int32_t count, SHAPE s
   return frames;
 }
 
-std::vector<ICON_FRAME_SPEC> joined(std::vector<ICON_FRAME_SPEC> a, const std::vector<ICON_FRAME_SPEC>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+std::vector<ICON_FRAME_SPEC> joined(std::initializer_list<std::vector<ICON_FRAME_SPEC>> parts) {
+  std::vector<ICON_FRAME_SPEC> all;
+  for (const std::vector<ICON_FRAME_SPEC>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The common sets share one layout, so a frame of the red set is the focused twin of the same
+// frame of the plain set and the blue set is the same again in blue. The screens name frame 0
+// (quit), 1 and 2 (the coin toss's next button), 2 (the main menu's next), 24 to 26 (check box
+// off, on and disabled), 38 (the plain button behind idle bottom buttons and tabs) and 39 to 42
+// (the configuration tabs); the worded buttons have French twins.
+std::vector<ICON_FRAME_SPEC> common_frames() {
+  return joined({
+      frames_of({"quit_button", "continue_button", "next_button", "back_button", "done_button", "ok_button", "yes_button",
+                 "no_button", "quit_button_french", "next_button_french", "back_button_french", "done_button_french",
+                 "ok_button_french", "continue_button_french"},
+                BAR_BUTTON),
+      frames_of({"arrow_left", "arrow_right", "arrow_up", "arrow_down"}, ARROW),
+      frames_of({"slider_bar"}, SLIDER_BAR),
+      frames_of({"slider_knob"}, SLIDER_KNOB),
+      frames_of({"test_button", "test_button_playing"}, ARROW),
+      frames_of({"swap_button"}, BAR_BUTTON),
+      frames_of({"kicker_marker"}, MARKER),
+      frames_of({"check_box_off", "check_box_on", "check_box_disabled"}, CHECK_BOX),
+      frames_of({"position_marker", "position_marker_current"}, MARKER),
+      frames_of({"list_arrow_up", "list_arrow_down"}, SMALL),
+      frames_of({"yes_button_french", "no_button_french", "save_button", "save_button_french", "info_button"}, BAR_BUTTON),
+      frames_of({"kicker_select_marker"}, MARKER),
+      frames_of({"tooltip_box"}, TOOLTIP),
+      frames_of({"plain_button"}, BAR_BUTTON),
+      frames_of({"tab_audio", "tab_controller", "tab_game_settings", "tab_video"}, TAB),
+  });
 }
 
 std::vector<ICON_SET_SPEC> build_manifest() {
-  const auto buttons = [] {
-    return joined(frames_of({"done", "back", "quit", "next", "previous", "button", "button_focus"}, BUTTON),
-                  frames_of({"arrow_up", "arrow_down", "arrow_left", "arrow_right", "tick", "cross"}, SMALL));
-  };
   constexpr int32_t TEAMS = 21;
-  const std::vector<ICON_FRAME_SPEC> stats =
-      frames_of({"pace", "strength", "handling", "kicking", "tackling", "stamina", "discipline", "form"}, HEADING);
   return {
-      {"front_end\\gfx\\icons\\common\\common.sph",
-       joined(buttons(), frames_of({"slider_bar", "tab", "tooltip_box"}, BUTTON))},
-      {"front_end\\gfx\\icons\\common_red\\common_red.sph", buttons()},
-      {"front_end\\gfx\\icons\\common_blue\\common_blue.sph", buttons()},
+      {"front_end\\gfx\\icons\\common\\common.sph", common_frames()},
+      {"front_end\\gfx\\icons\\common_red\\common_red.sph", common_frames()},
+      {"front_end\\gfx\\icons\\common_blue\\common_blue.sph", common_frames()},
       {"front_end\\gfx\\icons\\controller_icons\\controller_icons.sph",
-       joined(frames_of({"keyboard", "mouse", "joystick_1", "joystick_2", "joystick_3", "joystick_4", "gamepad"}, LOGO),
-              frames_of({"slide_left", "slide_right"}, SMALL))},
-      {"front_end\\gfx\\icons\\team_logo_icons\\team_logo_icons.sph", numbered("logo_", TEAMS, LOGO)},
+       frames_of({"keyboard_picture", "mouse_picture", "joystick_picture", "gamepad_picture"}, CONTROLLER)},
+      {"front_end\\gfx\\icons\\team_logo_icons\\team_logo_icons.sph", numbered("team_logo_", TEAMS, LOGO)},
       {"front_end\\gfx\\icons\\team_logo_icons_cropped\\team_logo_icons_cropped.sph",
-       joined(numbered("cropped_", TEAMS, LOGO), frames_of({"cropped_alt_06", "cropped_alt_07", "cropped_alt_18"}, LOGO))},
-      {"front_end\\gfx\\icons\\team_selection_wc_names\\team_select_wc_names.sph", numbered("name_", TEAMS, NAME_PLATE)},
+       joined({numbered("team_crest_", TEAMS, LOGO), frames_of({"team_crest_alt_06", "team_crest_alt_07", "team_crest_alt_18"}, LOGO)})},
+      {"front_end\\gfx\\icons\\team_selection_wc_names\\team_select_wc_names.sph", numbered("team_name_", TEAMS, NAME_PLATE)},
       {"front_end\\gfx\\francais\\icons\\team_select_wc_names_french\\team_select_wc_names_french.sph",
-       numbered("nom_", TEAMS, NAME_PLATE)},
-      {"front_end\\gfx\\icons\\player_stats_icons\\player_stats_icons.sph", stats},
-      {"front_end\\gfx\\Francais\\icons\\player_stats_icons_french\\player_stats_icons_french.sph",
-       frames_of({"vitesse", "force", "jeu_a_la_main", "jeu_au_pied", "plaquage", "endurance", "discipline", "forme"},
+       numbered("team_name_french_", TEAMS, NAME_PLATE)},
+      {"front_end\\gfx\\icons\\player_stats_icons\\player_stats_icons.sph",
+       frames_of({"forwards_heading", "scrummaging_heading", "lineout_heading", "rucking_heading", "mauling_heading",
+                  "forward_tackling_heading", "strength_heading", "backs_heading", "pace_heading", "handling_heading",
+                  "passing_heading", "kicking_heading", "back_tackling_heading", "awareness_heading"},
                  HEADING)},
+      {"front_end\\gfx\\Francais\\icons\\player_stats_icons_french\\player_stats_icons_french.sph",
+       frames_of({"forwards_heading_french", "scrummaging_heading_french", "lineout_heading_french", "rucking_heading_french",
+                  "mauling_heading_french", "forward_tackling_heading_french", "strength_heading_french", "backs_heading_french",
+                  "pace_heading_french", "handling_heading_french", "passing_heading_french", "kicking_heading_french",
+                  "back_tackling_heading_french", "awareness_heading_french"},
+                 HEADING)},
+      // Frames 0 to 3 are the indicators 36 to 39 of the controllers sent to a side.
       {"front_end\\gfx\\icons\\controller_colour_indicator\\controller_colour_indicator_icons.sph",
-       frames_of({"red", "blue", "green", "yellow", "none"}, INDICATOR)},
+       frames_of({"red_indicator", "blue_indicator", "green_indicator", "yellow_indicator"}, INDICATOR)},
       {"front_end\\gfx\\igm_icons\\igm_common_icons\\igm_common_icons.sph",
-       joined(frames_of({"resume", "replay", "camera", "statistics", "substitutions", "audio", "game", "controllers",
-                         "exit", "done", "back"},
-                        BUTTON),
-              frames_of({"arrow_left", "arrow_right"}, SMALL))},
+       joined({frames_of({"igm_yes_button", "igm_no_button", "igm_done_button", "igm_back_button"}, IGM_BUTTON),
+               frames_of({"igm_replay_indicator"}, IGM_PICTURE),
+               frames_of({"igm_arrow_left", "igm_arrow_right", "igm_arrow_up", "igm_arrow_down"}, ARROW),
+               frames_of({"igm_check_box_off", "igm_check_box_on"}, CHECK_BOX)})},
+      // Frames 0 to 3 the arrows up, right, down and left; 4 the highlight; 5 and 6 the left and
+      // right instructions, 7 and 8 their French twins.
       {"front_end\\gfx\\igm_icons\\igm_dtc_selection_icons\\igm_dtc_selection_icons.sph",
-       numbered("set_play_", 8, BUTTON)},
+       joined({frames_of({"set_play_arrow_up", "set_play_arrow_right", "set_play_arrow_down", "set_play_arrow_left",
+                          "set_play_highlight"},
+                         ARROW),
+               frames_of({"set_play_left_instructions", "set_play_right_instructions", "set_play_left_instructions_french",
+                          "set_play_right_instructions_french"},
+                         IGM_PANEL)})},
       {"front_end\\gfx\\igm_icons\\igm_infringement_icons\\igm_infringement_icons.sph",
-       frames_of({"scrum", "penalty_kick", "kick_for_touch", "tap_penalty", "drop_out"}, BUTTON)},
+       frames_of({"scrum_picture", "penalty_kick_picture", "kick_for_touch_picture", "tap_penalty_picture", "drop_out_picture"},
+                 IGM_PICTURE)},
       {"front_end\\gfx\\igm_icons\\igm_controller_selection_icons\\igm_controller_selection_icons.sph",
-       frames_of({"keyboard", "mouse", "joystick", "gamepad", "home", "away"}, LOGO)},
+       frames_of({"igm_keyboard_picture", "igm_mouse_picture", "igm_joystick_picture", "igm_gamepad_picture", "igm_home_side",
+                  "igm_away_side"},
+                 IGM_PICTURE)},
       {"front_end\\gfx\\igm_icons\\igm_replay_icons\\igm_replay_icons.sph",
-       frames_of({"play", "pause", "rewind", "fast_forward", "frame_back", "frame_forward", "exit"}, SMALL)},
-      {"front_end\\gfx\\icons\\animating\\spin_ball_xo\\spin_ball_xo.sph", numbered("spin_", 8, SMALL)},
-      {"front_end\\gfx\\icons\\coin_toss_icons\\coin_toss_icons.sph",
-       joined(frames_of({"heads", "tails"}, COIN), joined(numbered("coin_", 6, COIN), frames_of({"kick", "receive"}, BUTTON)))},
+       frames_of({"replay_play", "replay_pause", "replay_rewind", "replay_fast_forward", "replay_frame_back",
+                  "replay_frame_forward", "replay_exit"},
+                 ARROW)},
+      {"front_end\\gfx\\icons\\animating\\spin_ball_xo\\spin_ball_xo.sph", numbered("spinning_ball_", 8, BALL)},
+      // Eighteen steps of a turning coin: frame 0 the heads face, frame 9 the tails face.
+      {"front_end\\gfx\\icons\\coin_toss_icons\\coin_toss_icons.sph", numbered("coin_turn_", 18, COIN)},
   };
 }
 

@@ -1,6 +1,8 @@
 // The icon sets of the sample tree: each set's file, and its frames in order, each a labelled
-// shape of a size. The frame tables of the front end's icon templates are built from this same
-// list, so a frame's number here is its number in the set's sprite table.
+// shape of a size (its hot spot at its centre). The frame tables of the front end's icon
+// templates are built from this same list, so a frame's number here is its number in the set's
+// sprite table; the frames the screens name by number sit at those numbers. Labels are the
+// generator's own names, never painted.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,6 +1,5 @@
-// The icon sets of the front end and the in-game menus, from the icon-set manifest: every frame a
-// box of its size in the set's colour with its label written on it and clipped corners (alpha 0
-// or 255).
+// The icon sets of the front end and the in-game menus, from the icon-set manifest, each frame
+// drawn as what it shows (icon_pictures) with its hot spot at its centre.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,8 +8,10 @@
 #include "engine/tga_file.h"
 #include "menu/icon_set_file.h"
 #include "sample_data/family_registry.h"
+#include "sample_data/icon_pictures.h"
 #include "sample_data/icon_set_manifest.h"
 #include "sample_data/icon_set_writer.h"
+#include "sample_data/paint_text.h"
 #include "sample_data/picture_painter.h"
 #include "sample_data/sample_random.h"
 #include "sample_data/tree_manifest.h"
@@ -27,35 +28,30 @@ std::string tree_spelling(std::string path) {
   return path;
 }
 
-PAINT_COLOUR set_colour(const std::string& path, SAMPLE_RANDOM& random) {
-  if (path.find("_red") != std::string::npos) return PAINT_COLOUR{170, 30, 30, 255};
-  if (path.find("_blue") != std::string::npos) return PAINT_COLOUR{30, 60, 170, 255};
-  const auto channel = [&] { return static_cast<uint8_t>(40 + random.below(120)); };
-  const uint8_t r = channel(), g = channel(), b = channel();
-  return PAINT_COLOUR{r, g, b, 255};
-}
-
-std::vector<ICON_FRAME_PICTURE> set_pictures(const ICON_SET_SPEC& set, SAMPLE_RANDOM& random) {
-  const PAINT_COLOUR colour = set_colour(set.path, random);
+// The frames painted, or (for listing the files) blank pictures of their sizes: the packing, and
+// so the files, depend only on the sizes.
+std::vector<ICON_FRAME_PICTURE> set_pictures(const ICON_SET_SPEC& set, uint32_t seed, bool paint) {
   std::vector<ICON_FRAME_PICTURE> frames;
-  for (const ICON_FRAME_SPEC& f : set.frames) {
+  for (size_t i = 0; i < set.frames.size(); ++i) {
+    const ICON_FRAME_SPEC& f = set.frames[i];
     ICON_FRAME_PICTURE frame;
-    frame.picture = paint_new_picture(f.width, f.height, colour);
-    paint_frame(frame.picture, 0, 0, f.width, f.height, 1, PAINT_COLOUR{230, 230, 230, 255});
-    paint_label(frame.picture, f.label, PAINT_COLOUR{255, 255, 255, 255}, f.height - 4, 2);
-    // Clipped corners show the transparent edges.
-    for (int32_t x : {0, f.width - 1}) {
-      for (int32_t y : {0, f.height - 1}) frame.picture.pixels[(static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)) * 4 + 3] = 0;
+    if (paint) {
+      paint_log_picture(set.path + " frame " + std::to_string(i));
+      frame.picture = paint_icon_frame(set.path, static_cast<int32_t>(i), f, seed);
+    } else {
+      frame.picture = paint_new_picture(f.width, f.height, PAINT_COLOUR{});
     }
+    frame.x_origin = f.width / 2;
+    frame.y_origin = f.height / 2;
     frames.push_back(std::move(frame));
   }
   return frames;
 }
 
-std::vector<ICON_SET_FILE_BYTES> set_files(const ICON_SET_SPEC& set, SAMPLE_RANDOM& random) {
+std::vector<ICON_SET_FILE_BYTES> set_files(const ICON_SET_SPEC& set, uint32_t seed, bool paint) {
   std::vector<ICON_SET_FILE_BYTES> files;
   std::string problem;
-  if (!encode_icon_set(set.path, set_pictures(set, random), files, problem)) {
+  if (!encode_icon_set(set.path, set_pictures(set, seed, paint), files, problem)) {
     std::fprintf(stderr, "sample_data: %s: %s\n", set.path.c_str(), problem.c_str());
     std::exit(1);
   }
@@ -64,8 +60,9 @@ std::vector<ICON_SET_FILE_BYTES> set_files(const ICON_SET_SPEC& set, SAMPLE_RAND
 
 void write_icon_sets(const std::filesystem::path& root) {
   SAMPLE_RANDOM random("icon_sets");
+  const uint32_t seed = static_cast<uint32_t>(random.next());
   for (const ICON_SET_SPEC& set : icon_set_manifest()) {
-    for (const ICON_SET_FILE_BYTES& f : set_files(set, random)) write_tree_file_or_stop(root, tree_spelling(f.path), f.bytes);
+    for (const ICON_SET_FILE_BYTES& f : set_files(set, seed, true)) write_tree_file_or_stop(root, tree_spelling(f.path), f.bytes);
   }
 }
 
@@ -117,10 +114,9 @@ std::vector<std::string> check_icon_sets(const std::filesystem::path& root) {
 }
 
 std::vector<MANIFEST_ENTRY> icon_set_paths() {
-  SAMPLE_RANDOM random("icon_sets");
   std::vector<MANIFEST_ENTRY> entries;
   for (const ICON_SET_SPEC& set : icon_set_manifest()) {
-    for (const ICON_SET_FILE_BYTES& f : set_files(set, random)) entries.push_back({f.path, MANIFEST_KIND::required});
+    for (const ICON_SET_FILE_BYTES& f : set_files(set, 0, false)) entries.push_back({f.path, MANIFEST_KIND::required});
   }
   return entries;
 }

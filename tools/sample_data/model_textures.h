@@ -1,8 +1,9 @@
-// The pictures the models are textured with: small flat-coloured TGA files, and the cell layout of
-// the player texture that the body models' texture coordinates point into.
+// The pictures the models are textured with, and the cell layout of the player texture that the
+// body models' texture coordinates point into.
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/tga_file.h"
@@ -48,3 +49,7 @@ void fill_cell(TGA_PICTURE& picture, const TEXTURE_CELL& cell, PAINT_COLOUR colo
 // Puts folder + name into the tree as a run-length TGA (32 bits when with_alpha).
 void write_texture(const MODEL_FILE_SINK& sink, const std::string& folder, const std::string& name,
                    const TGA_PICTURE& picture, bool with_alpha = false);
+// The same, painted only when the tree is written (listing the manifest paints nothing); the texts
+// painted go into the painted-text log under the file's path.
+void write_painted_texture(const MODEL_FILE_SINK& sink, const std::string& folder, const std::string& name,
+                           const std::function<TGA_PICTURE()>& paint, bool with_alpha = false);

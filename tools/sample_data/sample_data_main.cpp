@@ -2,6 +2,9 @@
 // sample_data --check DIR checks a written tree: one line per family
 // sample_data --manifest prints every file the program opens: "<kind> <family> <path>"
 // sample_data --fixtures DIR writes the engine's test pictures into DIR
+// sample_data --contact-sheet DIR writes the tree into DIR/tree, PNG contact sheets of its
+//   pictures, icons, kits and stadium textures into DIR, and DIR/painted_texts.txt: every text
+//   painted on a picture, one "<picture>\t<text>" line each
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +14,9 @@
 #include <vector>
 
 #include "engine_demo/engine_fixtures.h"
+#include "sample_data/contact_sheet.h"
 #include "sample_data/family_registry.h"
+#include "sample_data/paint_text.h"
 #include "sample_data/tree_manifest.h"
 #include "sample_data/tree_writer.h"
 #include "tool_support/tool_main.h"
@@ -21,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: sample_data --out DIR | --check DIR | --manifest | --fixtures DIR\n");
+  std::fprintf(stderr, "usage: sample_data --out DIR | --check DIR | --manifest | --fixtures DIR | --contact-sheet DIR\n");
   return 2;
 }
 
@@ -45,6 +50,14 @@ int write_tree(const fs::path& out) {
     return 1;
   }
   for (const SAMPLE_FAMILY* family : sample_families()) family->write(fresh);
+  // A caption that does not fit its box would be missing from its picture.
+  for (const PAINTED_TEXT& t : unfitted_texts()) {
+    std::fprintf(stderr, "sample_data: %s: \"%s\" does not fit its box\n", t.picture.c_str(), t.text.c_str());
+  }
+  if (!unfitted_texts().empty()) {
+    fs::remove_all(fresh, error);
+    return 1;
+  }
   const std::vector<std::string> twins = tree_case_twins(fresh);
   for (const std::string& twin : twins) std::fprintf(stderr, "sample_data: names differ only by case: %s\n", twin.c_str());
   for (const MANIFEST_LINE& line : tree_manifest()) {
@@ -107,6 +120,27 @@ int check_tree(const fs::path& root) {
   return failures == 0 ? 0 : 1;
 }
 
+// The tree, the painted texts and the sheets, for a person to look at.
+int write_review(const fs::path& out) {
+  std::error_code error;
+  fs::create_directories(out, error);
+  const int written = write_tree(out / "tree");
+  if (written != 0) return written;
+  std::FILE* log = std::fopen((out / "painted_texts.txt").c_str(), "wb");
+  if (log == nullptr) {
+    std::fprintf(stderr, "sample_data: cannot write %s\n", (out / "painted_texts.txt").c_str());
+    return 1;
+  }
+  for (const PAINTED_TEXT& t : painted_texts()) std::fprintf(log, "%s\t%s\n", t.picture.c_str(), t.text.c_str());
+  std::fclose(log);
+  std::string problem;
+  if (!write_contact_sheets(out / "tree", out, problem)) {
+    std::fprintf(stderr, "sample_data: %s\n", problem.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 
 int sample_data_main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--manifest") == 0) {
@@ -125,6 +159,7 @@ int sample_data_main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "--check") == 0) return check_tree(folder_path(argv[2]));
   if (std::strcmp(argv[1], "--fixtures") == 0) return write_engine_fixtures(argv[2]) ? 0 : 1;
+  if (std::strcmp(argv[1], "--contact-sheet") == 0) return write_review(folder_path(argv[2]));
   return usage();
 }
 

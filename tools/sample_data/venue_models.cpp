@@ -1,6 +1,7 @@
 // The stadium world: stands round the pitch for every venue, day and night, with and without the
 // crowd, the venue extras, rails and floodlight beams; the sky, pitches, markings, posts, corner
-// flags, advert boards and the ball; and the textures each of them is looked up with.
+// flags, advert boards and the ball; and the textures each of them is looked up with (painted in
+// stadium_textures).
 #include <cmath>
 #include <set>
 #include <string>
@@ -9,6 +10,8 @@
 #include "presentation/model_paths.h"
 #include "sample_data/model_builder.h"
 #include "sample_data/model_textures.h"
+#include "sample_data/sample_random.h"
+#include "sample_data/stadium_textures.h"
 
 namespace {
 
@@ -27,13 +30,20 @@ struct SCENERY {
   }
 };
 
-// A four-cornered face: corners in order round its edge, the texture stretched over it once.
+// Where a quad's texture goes: u from a to b, v from a to d, over a rectangle of the texture
+// (repeats above 1 tile it; the renderers wrap texture coordinates).
+struct QUAD_MAP {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// A four-cornered face: corners in order round its edge, the texture stretched over it once
+// unless a map says otherwise.
 void add_quad(MODEL_PART& part, const VECTOR_3D& a, const VECTOR_3D& b, const VECTOR_3D& c, const VECTOR_3D& d,
-              const VECTOR_3D& outward, QRM_COLOUR colour = WHITE) {
-  const uint16_t ia = part.add_vertex(a, {0, 0}, colour);
-  const uint16_t ib = part.add_vertex(b, {1, 0}, colour);
-  const uint16_t ic = part.add_vertex(c, {1, 1}, colour);
-  const uint16_t id = part.add_vertex(d, {0, 1}, colour);
+              const VECTOR_3D& outward, QRM_COLOUR colour = WHITE, QUAD_MAP map = {}) {
+  const uint16_t ia = part.add_vertex(a, {map.u0, map.v0}, colour);
+  const uint16_t ib = part.add_vertex(b, {map.u1, map.v0}, colour);
+  const uint16_t ic = part.add_vertex(c, {map.u1, map.v1}, colour);
+  const uint16_t id = part.add_vertex(d, {map.u0, map.v1}, colour);
   part.add_face(ia, ib, ic, outward);
   part.add_face(ia, ic, id, outward);
 }
@@ -52,12 +62,17 @@ void add_floor(MODEL_PART& part, float x0, float z0, float x1, float z1, float y
   add_quad(part, {x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0, 1, 0}, colour);
 }
 
-QRM_COLOUR venue_tint(int32_t venue, bool night) {
-  const float hue = static_cast<float>(venue) * 0.2731f;
+// The stands' textures carry the venue's colours; the vertices only dim them at night.
+QRM_COLOUR venue_light(bool night) {
   const float scale = night ? 0.55f : 1.0f;
-  return {scale * (0.6f + 0.4f * std::fabs(std::sin(hue))), scale * (0.6f + 0.4f * std::fabs(std::sin(hue + 2.1f))),
-          scale * (0.6f + 0.4f * std::fabs(std::sin(hue + 4.2f)))};
+  return {scale, scale, scale};
 }
+
+// A person's seat is about half a metre wide and a row 85 cm deep along the slope: the stand
+// texture holds 32 seats by 32 rows, the crowd texture 64 people by 32 rows.
+constexpr float STAND_TILE_WIDTH = 1600.0f;
+constexpr float CROWD_TILE_WIDTH = 3200.0f;
+constexpr float SLOPE_TILE_DEPTH = 2720.0f;
 
 // Stand k of four: two along the touchlines, two behind the dead-ball lines. Sloped from the front
 // edge up to the back, with the crowd seated on the slope when there is one.
@@ -78,7 +93,12 @@ void add_stands(SCENERY& scenery, QRM_COLOUR tint, bool crowd) {
     MODEL_PART& stand = scenery.part("STAND.TGA", "STAND_" + number);
     const VECTOR_3D inward = VECTOR_3D(0, 0, 0) - s.outward;
     const VECTOR_3D up_in = VECTOR_3D(inward.x, 1.0f, inward.z);
-    add_quad(stand, s.front_left, s.front_right, s.back_right, s.back_left, up_in, tint);
+    const VECTOR_3D across = s.front_right - s.front_left;
+    const VECTOR_3D up_slope = s.back_left - s.front_left;
+    const float length = std::sqrt(across.x * across.x + across.z * across.z);
+    const float slope = std::sqrt(up_slope.x * up_slope.x + up_slope.y * up_slope.y + up_slope.z * up_slope.z);
+    const QUAD_MAP seats{0, 0, std::round(length / STAND_TILE_WIDTH), slope / SLOPE_TILE_DEPTH};
+    add_quad(stand, s.front_left, s.front_right, s.back_right, s.back_left, up_in, tint, seats);
     const VECTOR_3D ground_right(s.back_right.x, 0, s.back_right.z);
     const VECTOR_3D ground_left(s.back_left.x, 0, s.back_left.z);
     add_quad(stand, ground_left, ground_right, s.back_right, s.back_left, s.outward, tint);
@@ -88,16 +108,17 @@ void add_stands(SCENERY& scenery, QRM_COLOUR tint, bool crowd) {
     if (!crowd) continue;
     MODEL_PART& people = scenery.part("CROWD.TGA", "CROWD_" + number);
     const VECTOR_3D lift(0, 40, 0);
+    const QUAD_MAP crowd_map{0, 0, std::round(length / CROWD_TILE_WIDTH), slope * 0.85f / SLOPE_TILE_DEPTH};
     add_quad(people, s.front_left + lift + (s.back_left - s.front_left) * 0.05f,
              s.front_right + lift + (s.back_right - s.front_right) * 0.05f,
              s.front_right + lift + (s.back_right - s.front_right) * 0.9f,
-             s.front_left + lift + (s.back_left - s.front_left) * 0.9f, up_in);
+             s.front_left + lift + (s.back_left - s.front_left) * 0.9f, up_in, tint, crowd_map);
   }
 }
 
-MODEL_DRAFT stadium_model(int32_t venue, bool night, bool crowd) {
+MODEL_DRAFT stadium_model(bool night, bool crowd) {
   SCENERY scenery;
-  add_stands(scenery, venue_tint(venue, night), crowd);
+  add_stands(scenery, venue_light(night), crowd);
   return scenery.draft;
 }
 
@@ -159,14 +180,19 @@ MODEL_DRAFT beams_model() {
   return scenery.draft;
 }
 
-// The pitch area in four axis-aligned rectangles named PITCH_1 to PITCH_4.
-MODEL_DRAFT pitch_rectangles(const char* texture) {
+// The pitch area in four axis-aligned rectangles named PITCH_1 to PITCH_4. Mirrored, each shows
+// the texture from its outer corner (0, 0) to the centre spot (1, 1), so one quarter of the
+// pitch with its markings covers all four.
+MODEL_DRAFT pitch_rectangles(const char* texture, bool mirrored = false) {
   SCENERY scenery;
   const float x[3] = {-7800, 0, 7800};
   const float z[3] = {-4200, 0, 4200};
   for (int32_t k = 0; k < 4; ++k) {
     MODEL_PART& part = scenery.part(texture, "PITCH_" + std::to_string(k + 1));
-    add_floor(part, x[k % 2], z[k / 2], x[k % 2 + 1], z[k / 2 + 1], 0);
+    const float x0 = x[k % 2], x1 = x[k % 2 + 1], z0 = z[k / 2], z1 = z[k / 2 + 1];
+    QUAD_MAP map;
+    if (mirrored) map = {1 - std::fabs(x0) / 7800, 1 - std::fabs(z0) / 4200, 1 - std::fabs(x1) / 7800, 1 - std::fabs(z1) / 4200};
+    add_quad(part, {x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, {0, 1, 0}, WHITE, map);
   }
   return scenery.draft;
 }
@@ -180,14 +206,24 @@ MODEL_DRAFT pitch_grid(const char* texture) {
   return scenery.draft;
 }
 
+// The lines of a pitch whose try lines are 50 m from halfway, dead-ball lines at 72.5 m and
+// touchlines at 34.5 m: solid dead-ball, try, 22 m and halfway lines and touchlines, the 10 m
+// and 5 m lines broken, and the 5 m and 15 m marks in from touch where they cross the lines.
 MODEL_DRAFT markings_model() {
   SCENERY scenery;
   MODEL_PART& lines = scenery.part("LINES.TGA", "LINES");
   const float half = 6;  // a 12 cm line
-  for (float x : {-7250.0f, -5000.0f, -2200.0f, -1000.0f, 0.0f, 1000.0f, 2200.0f, 5000.0f, 7250.0f}) {
-    add_floor(lines, x - half, -3450, x + half, 3450, 1);
-  }
+  for (float x : {-7250.0f, -5000.0f, -2800.0f, 0.0f, 2800.0f, 5000.0f, 7250.0f}) add_floor(lines, x - half, -3450, x + half, 3450, 1);
   for (float z : {-3450.0f, 3450.0f}) add_floor(lines, -7250, z - half, 7250, z + half, 1);
+  for (float x : {-1000.0f, 1000.0f, -4500.0f, 4500.0f}) {
+    const bool ten = std::fabs(x) < 2000.0f;
+    for (float z = -3450.0f; z < 3450.0f; z += ten ? 400.0f : 700.0f) {
+      add_floor(lines, x - half, z + (ten ? 100.0f : 200.0f), x + half, z + (ten ? 300.0f : 300.0f), 1);
+    }
+  }
+  for (float z : {-2950.0f, -1950.0f, 1950.0f, 2950.0f}) {
+    for (float x : {-4500.0f, -2800.0f, -1000.0f, 0.0f, 1000.0f, 2800.0f, 4500.0f}) add_floor(lines, x - 50, z - half, x + 50, z + half, 1);
+  }
   return scenery.draft;
 }
 
@@ -205,7 +241,8 @@ MODEL_DRAFT sky_model() {
     // Seen from inside: the fronts face the middle.
     const VECTOR_3D inward = VECTOR_3D(0, 0, 0) - (p0 + p1) * 0.5f;
     add_quad(sky, p0, p1, q1, q0, inward);
-    const uint16_t c = sky.add_vertex(VECTOR_3D(0, 9000, 0), {0.5f, 0.5f}, WHITE);
+    // The cap takes the texture's top row all over, the colour of the sky overhead.
+    const uint16_t c = sky.add_vertex(VECTOR_3D(0, 9000, 0), {0.5f, 1}, WHITE);
     const uint16_t a = sky.add_vertex(q0, {0, 1}, WHITE);
     const uint16_t b = sky.add_vertex(q1, {1, 1}, WHITE);
     sky.add_face(a, b, c, VECTOR_3D(0, -1, 0));
@@ -231,14 +268,22 @@ MODEL_DRAFT corner_flag_model() {
   return scenery.draft;
 }
 
+// Every board shows one of the advert texture's bands, the sponsors taking turns along each side.
 MODEL_DRAFT adverts_model(int32_t boards_per_side) {
   SCENERY scenery;
   MODEL_PART& boards = scenery.part("ADVERTS.TGA", "ADVERTS");
   const float length = 10000.0f / static_cast<float>(boards_per_side);
+  const auto band = [](int32_t k) {
+    const float top = static_cast<float>(k % ADVERT_BOARDS) / ADVERT_BOARDS;
+    // v runs from the board's foot (a) to its top (d): the band's last row is the foot. Seen from
+    // the pitch, a lies at the right-hand end of the board, so u runs from 1 there to 0.
+    return QUAD_MAP{1, top + 1.0f / ADVERT_BOARDS, 0, top};
+  };
   for (int32_t i = 0; i < boards_per_side; ++i) {
     const float x0 = -5000 + length * static_cast<float>(i);
-    add_quad(boards, {x0, 0, 3900}, {x0 + length, 0, 3900}, {x0 + length, 90, 3900}, {x0, 90, 3900}, {0, 0, -1});
-    add_quad(boards, {x0 + length, 0, -3900}, {x0, 0, -3900}, {x0, 90, -3900}, {x0 + length, 90, -3900}, {0, 0, 1});
+    add_quad(boards, {x0, 0, 3900}, {x0 + length, 0, 3900}, {x0 + length, 90, 3900}, {x0, 90, 3900}, {0, 0, -1}, WHITE, band(i));
+    add_quad(boards, {x0 + length, 0, -3900}, {x0, 0, -3900}, {x0, 90, -3900}, {x0 + length, 90, -3900}, {0, 0, 1}, WHITE,
+             band(i + 3));
   }
   return scenery.draft;
 }
@@ -293,26 +338,23 @@ MODEL_DRAFT extra_model(const std::string& name) {
   return trees_model(-8000, 8000, 8500, 6, 1200);
 }
 
-void write_venue(const MODEL_FILE_SINK& sink, int32_t venue, bool night) {
+void write_venue(const MODEL_FILE_SINK& sink, int32_t venue, bool night, uint32_t seed) {
   const std::string folder = venue_folder(venue, night);
-  const QRM_COLOUR tint = venue_tint(venue, night);
-  const auto byte = [](float f) { return static_cast<uint8_t>(f * 255.0f); };
-  write_model_draft(sink, folder + VENUE_STADIUM_MODEL, stadium_model(venue, night, true));
-  write_model_draft(sink, folder + VENUE_EMPTY_STADIUM_MODEL, stadium_model(venue, night, false));
+  write_model_draft(sink, folder + VENUE_STADIUM_MODEL, stadium_model(night, true));
+  write_model_draft(sink, folder + VENUE_EMPTY_STADIUM_MODEL, stadium_model(night, false));
   if (night) write_model_draft(sink, folder + VENUE_BEAMS_MODEL, beams_model());
-  write_texture(sink, folder, "STAND.TGA",
-                striped_picture(32, {byte(tint.red), byte(tint.green), byte(tint.blue)}, {90, 90, 95}, 2));
-  write_texture(sink, folder, "CROWD.TGA", striped_picture(32, {180, 40, 40}, {230, 220, 200}, 1));
+  write_painted_texture(sink, folder, "STAND.TGA", [&] { return stadium_stand_texture(venue, night, seed); });
+  write_painted_texture(sink, folder, "CROWD.TGA", [&] { return stadium_crowd_texture(venue, night, seed); });
   if (is_rail_venue(venue)) {
     write_model_draft(sink, folder + VENUE_RAILS_MODEL, rails_model());
-    write_texture(sink, folder, "RAIL.TGA", paint_new_picture(8, 8, {220, 220, 220}));
+    write_painted_texture(sink, folder, "RAIL.TGA", [&] { return stadium_rail_texture(seed); });
   }
   for (const VENUE_EXTRA& extra : VENUE_EXTRAS) {
     if (extra.venue != venue) continue;
     MODEL_DRAFT draft = extra_model(extra.model);
     write_model_draft(sink, folder + extra.model, draft);
     for (const MODEL_PART& part : draft.parts) {
-      write_texture(sink, folder, part.texture_name, striped_picture(32, {40, 110, 45}, {70, 140, 60}, 3));
+      write_painted_texture(sink, folder, part.texture_name, [&] { return stadium_extra_texture(part.texture_name, night, seed); });
     }
   }
 }
@@ -320,7 +362,7 @@ void write_venue(const MODEL_FILE_SINK& sink, int32_t venue, bool night) {
 void write_sundries(const MODEL_FILE_SINK& sink) {
   write_model_draft(sink, SKY_MODEL, sky_model());
   write_model_draft(sink, PITCH_MODEL, pitch_rectangles("PITCH.TGA"));
-  write_model_draft(sink, PITCH_SW_MODEL, pitch_rectangles("PITCH_SW.TGA"));
+  write_model_draft(sink, PITCH_SW_MODEL, pitch_rectangles("PITCH_SW.TGA", true));
   write_model_draft(sink, PITCH_SW_GREEN_MODEL, pitch_rectangles(""));
   write_model_draft(sink, PITCH_DAY_MODEL, pitch_grid("PITCH.TGA"));
   write_model_draft(sink, PITCH_NIGHT_MODEL, pitch_grid("PITCH.TGA"));
@@ -335,46 +377,42 @@ void write_sundries(const MODEL_FILE_SINK& sink) {
   write_model_draft(sink, ADVERTS_SW_MODEL, adverts_model(4));
   write_model_draft(sink, BALL_MODEL, ball_model());
   // Every sundries texture in each of the three folders the loaders choose from.
-  struct SUNDRY_TEXTURE {
-    const char* name;
-    PAINT_COLOUR a;
-    PAINT_COLOUR b;
-    int32_t stripe;
-  };
-  const SUNDRY_TEXTURE textures[] = {{"SKY.TGA", {110, 160, 225}, {150, 190, 235}, 16},
-                                     {"PITCH.TGA", {50, 130, 40}, {60, 145, 48}, 8},
-                                     {"PITCH_DIRTY.TGA", {70, 110, 40}, {95, 85, 50}, 8},
-                                     {"PITCH_SW.TGA", {55, 135, 42}, {62, 148, 50}, 8},
-                                     {"LINES.TGA", {245, 245, 245}, {235, 235, 235}, 16},
-                                     {"POSTS.TGA", {245, 245, 245}, {200, 40, 40}, 16},
-                                     {"FLAG.TGA", {230, 30, 30}, {250, 240, 40}, 8}};
+  SAMPLE_RANDOM random("venue_models");
+  const uint32_t seed = static_cast<uint32_t>(random.next());
   for (const char* folder : SUNDRIES_TEXTURE_FOLDERS) {
-    const bool night = std::string(folder) == SUNDRIES_NIGHT_FOLDER;
-    for (const SUNDRY_TEXTURE& t : textures) {
-      PAINT_COLOUR a = t.a;
-      if (night && std::string(t.name) == "SKY.TGA") a = {15, 20, 45};
-      write_texture(sink, folder, t.name, striped_picture(32, a, night ? a : t.b, t.stripe));
-    }
+    const std::string name = folder;
+    const STADIUM_LIGHT light = name == SUNDRIES_NIGHT_FOLDER  ? STADIUM_LIGHT::night
+                                : name == SUNDRIES_RAIN_FOLDER ? STADIUM_LIGHT::rain
+                                                               : STADIUM_LIGHT::day;
+    write_painted_texture(sink, folder, "SKY.TGA", [&] { return stadium_sky_texture(seed, light); });
+    write_painted_texture(sink, folder, "PITCH.TGA", [&] { return stadium_pitch_texture(seed, light, false); });
+    write_painted_texture(sink, folder, "PITCH_DIRTY.TGA", [&] { return stadium_pitch_texture(seed, light, true); });
+    write_painted_texture(sink, folder, "PITCH_SW.TGA", [&] { return stadium_pitch_quarter_texture(seed, light); });
+    write_painted_texture(sink, folder, "LINES.TGA", [&] { return stadium_lines_texture(seed); });
+    write_painted_texture(sink, folder, "POSTS.TGA", [&] { return stadium_posts_texture(seed); });
+    write_painted_texture(sink, folder, "FLAG.TGA", [&] { return stadium_flag_texture(seed); });
   }
   for (const char* advert : ADVERT_FOLDERS) {
-    write_texture(sink, std::string(ADVERT_TEXTURE_ROOT) + advert, "ADVERTS.TGA",
-                  striped_picture(64, {static_cast<uint8_t>(40 + std::string(advert).size() * 7), 60, 160}, {250, 250, 250}, 8));
+    write_painted_texture(sink, std::string(ADVERT_TEXTURE_ROOT) + advert, "ADVERTS.TGA",
+                          [&] { return stadium_adverts_texture(advert, seed); });
   }
   std::set<std::string> ball_folders(VENUE_BALL_FOLDERS, VENUE_BALL_FOLDERS + VENUE_COUNT);
   ball_folders.insert(WORLD_CUP_BALL_FOLDER);
   ball_folders.insert(OTHER_BALL_FOLDER);
   for (const std::string& ball : ball_folders) {
-    write_texture(sink, std::string(BALL_TEXTURE_ROOT) + ball + BALL_CLEAN_SUBFOLDER, "BALL.TGA",
-                  striped_picture(16, {235, 225, 200}, {200, 40, 40}, 4));
-    write_texture(sink, std::string(BALL_TEXTURE_ROOT) + ball + BALL_DIRTY_SUBFOLDER, "BALL.TGA",
-                  striped_picture(16, {150, 120, 80}, {120, 50, 40}, 4));
+    write_painted_texture(sink, std::string(BALL_TEXTURE_ROOT) + ball + BALL_CLEAN_SUBFOLDER, "BALL.TGA",
+                          [&] { return stadium_ball_texture(ball, false, seed); });
+    write_painted_texture(sink, std::string(BALL_TEXTURE_ROOT) + ball + BALL_DIRTY_SUBFOLDER, "BALL.TGA",
+                          [&] { return stadium_ball_texture(ball, true, seed); });
   }
 }
 
 void write_world(const MODEL_FILE_SINK& sink) {
+  SAMPLE_RANDOM random("venue_textures");
+  const uint32_t seed = static_cast<uint32_t>(random.next());
   for (int32_t venue = 0; venue < VENUE_COUNT; ++venue) {
-    write_venue(sink, venue, false);
-    write_venue(sink, venue, true);
+    write_venue(sink, venue, false, seed);
+    write_venue(sink, venue, true, seed);
   }
   write_sundries(sink);
 }
