@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/file_io.h"
+#include "engine/tga_file.h"
 #include "presentation/model_loader.h"
 #include "presentation/model_paths.h"
 #include "presentation/model_variant.h"
@@ -182,6 +184,79 @@ std::map<std::string, std::string> file_bytes_below(const std::filesystem::path&
     }
   }
   return files;
+}
+
+// One rectangle of a model's object: the bounds of each two-triangle quad, in engine centimetres.
+struct FLAT_QUAD {
+  float x0, x1, z0, z1;
+};
+
+std::vector<FLAT_QUAD> flat_quads(const QRM_OBJECT& object) {
+  std::vector<FLAT_QUAD> quads;
+  for (int32_t v = 0; v + 3 < object.vertex_count; v += 4) {
+    FLAT_QUAD q{object.vertices[v].x, object.vertices[v].x, object.vertices[v].z, object.vertices[v].z};
+    for (int32_t k = 1; k < 4; ++k) {
+      q.x0 = std::min(q.x0, object.vertices[v + k].x);
+      q.x1 = std::max(q.x1, object.vertices[v + k].x);
+      q.z0 = std::min(q.z0, object.vertices[v + k].z);
+      q.z1 = std::max(q.z1, object.vertices[v + k].z);
+    }
+    quads.push_back(q);
+  }
+  return quads;
+}
+
+TEST_F(ModelTree, PitchMarkingsLieOnTheLinesOfThePitch) {
+  QRM_MODEL* model = nullptr;
+  load_model(PITCH_MARKINGS_MODEL, model);
+  ASSERT_GE(model->object_count, 1);
+  const std::vector<FLAT_QUAD> quads = flat_quads(model->objects[0]);
+  // The longest piece of line across the pitch at each distance from halfway (the model is
+  // mirrored in x on loading, so both signs are looked at together).
+  const auto longest_across = [&](float x) {
+    float longest = 0;
+    for (const FLAT_QUAD& q : quads) {
+      if (std::fabs(std::fabs((q.x0 + q.x1) / 2) - x) < 1.0f && q.x1 - q.x0 < 20.0f) longest = std::max(longest, q.z1 - q.z0);
+    }
+    return longest;
+  };
+  struct CASE {
+    float x;        // centimetres from halfway
+    float longest;  // the longest piece: the full width for a solid line, a dash for a broken one
+    const char* line;
+  };
+  const CASE cases[] = {{0, 6900, "halfway"},  {1000, 200, "10 m, broken"}, {2800, 6900, "22 m, 22 m from the try line"},
+                        {4500, 100, "5 m, broken"}, {5000, 6900, "try line"},  {7250, 6900, "dead-ball line"},
+                        {2200, 0, "no line 22 m from halfway"}};
+  for (const CASE& c : cases) EXPECT_NEAR(longest_across(c.x), c.longest, 1.0f) << c.line;
+  free_model(model);
+}
+
+TEST_F(ModelTree, TheSoftwarePitchShowsOneMarkedQuarterFromEachCornerToTheCentre) {
+  QRM_MODEL* model = nullptr;
+  load_model(PITCH_SW_MODEL, model);
+  ASSERT_EQ(model->object_count, 4);
+  for (int32_t o = 0; o < 4; ++o) {
+    const QRM_OBJECT& object = model->objects[o];
+    ASSERT_EQ(object.texcoord_count, object.vertex_count);
+    for (int32_t v = 0; v < object.vertex_count; ++v) {
+      // u runs from 0 at the ends of the surround to 1 at halfway, v from 0 at the sides to 1 on
+      // the middle of the pitch.
+      EXPECT_NEAR(object.texcoords[v].u, 1.0f - std::fabs(object.vertices[v].x) / 7800.0f, 1e-4f) << o << " " << v;
+      EXPECT_NEAR(object.texcoords[v].v, 1.0f - std::fabs(object.vertices[v].z) / 4200.0f, 1e-4f) << o << " " << v;
+    }
+  }
+  free_model(model);
+  // The quarter's chalk: the try line 50 m from halfway is a column of white across the turf.
+  TGA_PICTURE quarter;
+  ASSERT_TRUE(tga_read_file((std::string(SUNDRIES_DAY_FOLDER) + "PITCH_SW.TGA").c_str(), quarter));
+  const int32_t column = (780 - 500) * quarter.width / 780;
+  int32_t white = 0;
+  for (int32_t y = quarter.height / 4; y < quarter.height; ++y) {
+    const uint8_t* p = &quarter.pixels[(static_cast<size_t>(y) * static_cast<size_t>(quarter.width) + static_cast<size_t>(column)) * 4];
+    white += p[0] > 180 && p[1] > 180 && p[2] > 180;
+  }
+  EXPECT_GT(white, quarter.height * 3 / 4 - 8);
 }
 
 TEST(ModelTreeGeneration, TwoGenerationsAreByteIdentical) {
