@@ -35,12 +35,17 @@ function(tryzone_link_all_layers target)
   endforeach()
 endfunction()
 
-# tryzone_add_tests(LABEL [LAYERS layer...]) from every .cpp in the calling folder.
-# Tests run headless, in their own working folder under the build tree.
+# tryzone_add_tests(LABEL [NAME name] [LAYERS layer...]) from every .cpp in the calling folder.
+# Tests run headless, in their own working folder under the build tree. NAME (the label by default)
+# names the executable <name>_tests and its working folder.
 function(tryzone_add_tests label)
-  cmake_parse_arguments(ARG "ALL_LAYERS" "" "LAYERS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ALL_LAYERS" "NAME" "LAYERS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  set(exe ${label}_tests)
+  set(name ${label})
+  if(ARG_NAME)
+    set(name ${ARG_NAME})
+  endif()
+  set(exe ${name}_tests)
   # Every test executable shares the plumbing for running programs and temporary folders.
   add_executable(${exe} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/program_run.cpp)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
@@ -60,12 +65,12 @@ function(tryzone_add_tests label)
     TRYZONE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     TRYZONE_DATA_DIR="${CMAKE_BINARY_DIR}/data"
     TRYZONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  set(workdir ${CMAKE_BINARY_DIR}/test_work/${label})
+  set(workdir ${CMAKE_BINARY_DIR}/test_work/${name})
   file(MAKE_DIRECTORY ${workdir})
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${workdir}
-    # One label's tests share a working folder, so they take turns; labels still run side by side.
-    PROPERTIES LABELS ${label} ENVIRONMENT "TRYZONE_PLATFORM=headless" RESOURCE_LOCK test_work_${label}
+    # One executable's tests share a working folder, so they take turns; others still run side by side.
+    PROPERTIES LABELS ${label} ENVIRONMENT "TRYZONE_PLATFORM=headless" RESOURCE_LOCK test_work_${name}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -41,8 +41,9 @@ bool screen_mode_size(int32_t mode, int32_t* width, int32_t* height) {
   return true;
 }
 
-int32_t engine_start(int32_t x, int32_t y, int32_t mode, int32_t windowed) {
-  const int32_t full_screen = windowed == 0 ? 1 : 0;
+namespace {
+
+void set_mode_size(int32_t mode) {
   int32_t width = 0, height = 0;
   if (!screen_mode_size(mode, &width, &height)) {
     char text[96];
@@ -51,6 +52,14 @@ int32_t engine_start(int32_t x, int32_t y, int32_t mode, int32_t windowed) {
   }
   display.screen_width = width;
   display.screen_height = height;
+}
+
+}  // namespace
+
+int32_t engine_start(int32_t x, int32_t y, int32_t mode, int32_t windowed) {
+  const int32_t full_screen = windowed == 0 ? 1 : 0;
+  set_mode_size(mode);
+  const int32_t width = display.screen_width, height = display.screen_height;
   // Before the window exists: making its context current runs the handler once.
   window_set_resize_callback(viewport_on_resize);
   window_create(x, y, width, height, full_screen);
@@ -70,6 +79,14 @@ int32_t engine_start(int32_t x, int32_t y, int32_t mode, int32_t windowed) {
     set_font_last_pixel(0);
     set_sprite_last_pixel(0);
   }
+  return 1;
+}
+
+int32_t engine_start_2d(int32_t x, int32_t y, int32_t mode, int32_t windowed) {
+  set_mode_size(mode);
+  window_open_plain(x, y, display.screen_width, display.screen_height, windowed == 0 ? 1 : 0);
+  display.window = window_shell().window;
+  error_window_set(display.window);
   return 1;
 }
 

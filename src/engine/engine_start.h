@@ -24,6 +24,9 @@ bool screen_mode_size(int32_t mode, int32_t* width, int32_t* height);
 
 // windowed 0 asks for full screen. A mode outside 0 to 6 is fatal.
 int32_t engine_start(int32_t x, int32_t y, int32_t mode, int32_t windowed);
+// The display without a 3D device, for a drawing path that makes its own surfaces: the screen size
+// and the window only; the surface and device accessors stay null.
+int32_t engine_start_2d(int32_t x, int32_t y, int32_t mode, int32_t windowed);
 platform::WINDOW* engine_window();
 void* engine_instance();
 platform::SURFACE* engine_front_surface();

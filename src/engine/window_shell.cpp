@@ -75,7 +75,7 @@ WINDOW_SHELL& window_shell() {
   return shell;
 }
 
-int32_t window_create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t full_screen) {
+int32_t window_open_plain(int32_t x, int32_t y, int32_t width, int32_t height, int32_t full_screen) {
   WINDOW_SHELL& s = window_shell();
   if (x == USE_DEFAULT_POSITION) {
     s.system_position = 1;
@@ -111,8 +111,13 @@ int32_t window_create(int32_t x, int32_t y, int32_t width, int32_t height, int32
   const RECT_I client = window_client_rect(window);
   s.client_width = client.right - client.left;
   s.client_height = client.bottom - client.top;
+  return 1;
+}
 
-  DRIVER_CONTEXT* context = gl_context_create(window, nullptr, s.client_width, s.client_height, full_screen);
+int32_t window_create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t full_screen) {
+  window_open_plain(x, y, width, height, full_screen);
+  WINDOW_SHELL& s = window_shell();
+  DRIVER_CONTEXT* context = gl_context_create(s.window, nullptr, s.client_width, s.client_height, full_screen);
   s.driver_context = context;
   gl_make_current(context);
   return 1;

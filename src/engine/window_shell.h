@@ -46,6 +46,8 @@ constexpr int32_t USE_DEFAULT_POSITION = INT32_MIN;
 // 1 when the window exists. Registration, window or drawing-context failure ends the process
 // with exit code 1 after its box.
 int32_t window_create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t full_screen);
+// The same window without the 3D driver context: for drawing paths that own their surfaces.
+int32_t window_open_plain(int32_t x, int32_t y, int32_t width, int32_t height, int32_t full_screen);
 // The procedure for one message (a, b, c as in platform::WINDOW_EVENT).
 int32_t window_proc(platform::WINDOW* window, const platform::WINDOW_EVENT& event);
 void window_set_resize_callback(RESIZE_CALLBACK callback);

@@ -14,6 +14,8 @@
 #include "engine/render_states.h"
 #include "engine/software_rasteriser.h"
 #include "engine/texture_manager.h"
+#include "menu/draw_path.h"
+#include "menu/software_fonts.h"
 #include "platform/display_device.h"
 
 namespace {
@@ -226,6 +228,7 @@ void FK_FONT_HW::draw_pages() {
 }
 
 int32_t load_font(const char* name, const int32_t* capacities) {
+  if constexpr (!MENU_ENGINE_BACKEND) return software_load_font(name);
   int32_t row = 0;
   while (row < FONT_ROWS && rows[row].font != nullptr) ++row;
   if (row == FONT_ROWS) return -1;
@@ -259,6 +262,10 @@ int32_t load_font(const char* name, const int32_t* capacities) {
 }
 
 void free_font(int32_t handle) {
+  if constexpr (!MENU_ENGINE_BACKEND) {
+    software_free_font(handle);
+    return;
+  }
   FK_FONT_HW* font = font_at(handle);
   if (font == nullptr) return;
   for (FONT_PAGE& page : font->pages) texture_release(page.texture, 1);
@@ -270,7 +277,7 @@ void free_font(int32_t handle) {
 }
 
 FK_FONT_HW* font_at(int32_t handle) { return handle >= 0 && handle < FONT_ROWS ? rows[handle].font : nullptr; }
-int32_t font_count() { return loaded_fonts; }
+int32_t font_count() { return MENU_ENGINE_BACKEND ? loaded_fonts : software_font_count(); }
 
 void draw_text_at(const char* text, TEXT_POSITION& position, int32_t handle) {
   FK_FONT_HW* font = font_at(handle);
@@ -320,6 +327,7 @@ void draw_queued_text() {
 }
 
 int32_t font_char_width(uint8_t character, int32_t handle) {
+  if constexpr (!MENU_ENGINE_BACKEND) return software_font_char_width(character, handle);
   const FK_FONT_HW* font = font_at(handle);
   if (font == nullptr) return 0;
   const FONT_DESCRIPTION& d = font->description;
@@ -331,6 +339,7 @@ int32_t font_char_width(uint8_t character, int32_t handle) {
 }
 
 int32_t font_line_height(int32_t handle) {
+  if constexpr (!MENU_ENGINE_BACKEND) return software_font_line_height(handle);
   const FK_FONT_HW* font = font_at(handle);
   return font != nullptr ? static_cast<int32_t>(font->description.line_height) : 0;
 }
@@ -390,6 +399,7 @@ size_t text_length_with_operands(const char* text) {
 }
 
 void hardware_fonts_reset() {
+  software_fonts_reset();
   for (int32_t row = 0; row < FONT_ROWS; ++row) free_font(row);
   delete[] queue;
   queue = nullptr;

@@ -42,7 +42,8 @@ struct FK_FONT_HW {
 };
 
 // The row the font took; -1 when 15 fonts are loaded. capacities: quads per page, or null for 500.
-// A missing or malformed file is fatal, naming it.
+// A missing or malformed file is fatal, naming it. On the palettised path these calls (and the
+// measures below) work on the software fonts.
 int32_t load_font(const char* name, const int32_t* capacities = nullptr);
 void free_font(int32_t handle);
 FK_FONT_HW* font_at(int32_t handle);

@@ -6,11 +6,13 @@
 #include "engine/engine_camera.h"
 #include "engine/engine_start.h"
 #include "engine/sprite_wrappers.h"
+#include "menu/draw_path.h"
 #include "menu/sprite_banks.h"
 #include "menu/font_text.h"
 #include "menu/menu_navigation.h"
 #include "menu/screen_runner.h"
 #include "menu/sprite_lists.h"
+#include "menu/text_effects.h"
 
 uint8_t press_lock = 0;
 
@@ -139,8 +141,17 @@ void draw_one_icon(MENU_SCREEN* screen, MENU_ICON* icon) {
   if (icon->text_ptr != nullptr) {
     if ((screen->flags & SCREEN_TEXTS) == 0) return;
     select_font(slot.font);
-    // Text effects draw on the palettised path only: here a text with one running is not drawn.
-    if (icon->running_effect != EFFECT_NONE) return;
+    if (icon->running_effect != EFFECT_NONE) {
+      // Text effects draw on the palettised path only: on the engine path such a text is not drawn.
+      if constexpr (!MENU_ENGINE_BACKEND) {
+        publish_effect_timer(icon->effect_timer);
+        if (draw_text_with_effect(icon->text_ptr, icon->x, icon->y, icon->running_effect, 0)) {
+          icon->running_effect = EFFECT_NONE;
+        }
+        icon->effect_timer += menu_frame_time;
+      }
+      return;
+    }
     draw_text(icon->text_ptr, icon->x, icon->y, icon_clip(icon));
     return;
   }
@@ -329,6 +340,7 @@ bool exit_effects_step(MENU_SCREEN* screen) {
 }
 
 void draw_icons(MENU_SCREEN* screen) {
+  refresh_text_boxes();
   ICON_STATE_SLOT* pointer = pointer_icon();
   if ((screen->flags & SCREEN_POINTER) != 0 && pointer != nullptr) {
     const void* frame = shown_frame(*pointer);
@@ -336,8 +348,16 @@ void draw_icons(MENU_SCREEN* screen) {
     if (frame != nullptr) sprite_queue(frame, mouse.mouse_x, mouse.mouse_y, 0, POINTER_DEPTH, 256, 0);
     if (pointer->step != nullptr) pointer->step(pointer, nullptr, nullptr);
   }
-  if ((screen->flags & SCREEN_OWN_TEXT) != 0 && screen->text_ptr != nullptr && screen->running_effect == EFFECT_NONE) {
-    draw_text(screen->text_ptr, scale_x(screen->x), scale_y(screen->y), 0);
+  if ((screen->flags & SCREEN_OWN_TEXT) != 0 && screen->text_ptr != nullptr) {
+    if (screen->running_effect == EFFECT_NONE) {
+      draw_text(screen->text_ptr, scale_x(screen->x), scale_y(screen->y), 0);
+    } else if constexpr (!MENU_ENGINE_BACKEND) {
+      publish_effect_timer(screen->effect_timer);
+      if (draw_text_with_effect(screen->text_ptr, scale_x(screen->x), scale_y(screen->y), screen->running_effect, 0)) {
+        screen->running_effect = EFFECT_NONE;
+      }
+      screen->effect_timer += menu_frame_time;
+    }
   }
   for (auto& entry : active_icons) {
     if (entry.icon != nullptr) draw_one_icon(screen, entry.icon);

@@ -17,9 +17,14 @@
 #include "engine/render_states.h"
 #include "engine/texture_manager.h"
 #include "engine/window_shell.h"
+#include "menu/draw_path.h"
+#include "menu/font_text.h"
 #include "menu/icon_drawing.h"
 #include "menu/menu_backdrop.h"
 #include "menu/menu_navigation.h"
+#include "menu/palette_tints.h"
+#include "menu/palettised_display.h"
+#include "menu/palettised_runner.h"
 #include "menu/sprite_banks.h"
 #include "menu/sprite_lists.h"
 #include "platform/surface.h"
@@ -54,7 +59,7 @@ int32_t subscreen_texture_row = -1;
 std::vector<int32_t> outer_texture_rows;
 struct TINT_BOX {
   int32_t top = 0, left = 0, width = 0, height = 0, level = 0;
-} tint_box;
+} tint_area;
 
 [[noreturn]] void surface_fatal(const char* text, uint32_t code) { fatal_error_text(text, code, 2, __FILE__, __LINE__); }
 
@@ -72,8 +77,8 @@ void run_transition_frames() {
 
 void draw_tint_box(uint32_t, uint16_t, uint16_t, uintptr_t) {
   const float hw = static_cast<float>(screen_width() / 2), hh = static_cast<float>(screen_height() / 2);
-  const float l = static_cast<float>(tint_box.left) - hw, t = static_cast<float>(tint_box.top) - hh;
-  const float r = l + static_cast<float>(tint_box.width), b = t + static_cast<float>(tint_box.height);
+  const float l = static_cast<float>(tint_area.left) - hw, t = static_cast<float>(tint_area.top) - hh;
+  const float r = l + static_cast<float>(tint_area.width), b = t + static_cast<float>(tint_area.height);
   QUAD_POINT corners[4] = {{l, b, 0}, {l, t, 0}, {r, t, 0}, {r, b, 0}};
   static constexpr float UV[8] = {0, 1, 0, 0, 1, 0, 1, 1};
   uint8_t colours[16];
@@ -231,12 +236,61 @@ void one_pass(MENU_SCREEN* screen) {
   frame_present();
 }
 
+// A pass of the palettised path: no frame bracket, backdrop, overlay camera or F12.
+void palettised_pass(MENU_SCREEN* screen) {
+  menu_frame_time = static_cast<int32_t>(timer_delta(runner_timer));
+  mouse_poll();
+  read_menu_input(screen);
+  if (screen->frame_handler != nullptr) screen->frame_handler(screen);
+  update_icons(screen);
+  draw_icons(screen);
+  draw_sprite_lists();
+  release_consumed_keys();
+  flip_screen();
+  message_pump();
+}
+
+bool fades(const MENU_SCREEN* screen) {
+  return (screen->flags & SCREEN_BACKDROP) != 0 && (screen->flags & SCREEN_SUBSCREEN) == 0;
+}
+
+// The first pass is drawn once before the entrance; a screen with its own backdrop then fades in,
+// one pass a step, and is shown at its full colours.
+void palettised_entrance(MENU_SCREEN* screen) {
+  palettised_pass(screen);
+  if (!fades(screen)) return;
+  for (int32_t level = FADE_IN_FIRST_LEVEL; level <= FADE_IN_LAST_LEVEL; level += FADE_LEVEL_STEP) {
+    fade_palette(nullptr, level);
+    palettised_pass(screen);
+  }
+  apply_palette(&master_palette[0][0], 0, PALETTE_ENTRIES);
+}
+
+// The exit fades from 255 down to black, the exit effects, the handler and the icons drawn at each
+// step.
+void palettised_exit(MENU_SCREEN* screen) {
+  if (!fades(screen)) return;
+  start_exit_effects(screen);
+  screen->flags &= static_cast<uint16_t>(~SCREEN_POINTER);
+  for (int32_t level = FADE_OUT_FIRST_LEVEL; level > 0; level -= FADE_LEVEL_STEP) {
+    fade_palette(nullptr, level);
+    menu_frame_time = static_cast<int32_t>(timer_delta(runner_timer));
+    exit_effects_step(screen);
+    if (screen->frame_handler != nullptr) screen->frame_handler(screen);
+    draw_icons(screen);
+    draw_sprite_lists();
+    flip_screen();
+    message_pump();
+  }
+  fade_palette(nullptr, 0);
+}
+
 }  // namespace
 
 void run_screen(MENU_SCREEN* screen) {
   const uint8_t subscreen_at_entry = subscreen_running;
   if ((screen->flags & SCREEN_SUBSCREEN) != 0) subscreen_running = 1;
-  const bool frame_was_open = frame_depth() != 0;
+  const bool frame_was_open = MENU_ENGINE_BACKEND && frame_depth() != 0;
   if (frame_was_open) frame_end();
   const uint16_t flags = screen->flags;
   open_screen(screen);
@@ -249,10 +303,18 @@ void run_screen(MENU_SCREEN* screen) {
   read_menu_input(screen);
   release_consumed_keys();
 
-  if ((screen->flags & SCREEN_BACKDROP) != 0 && (screen->flags & SCREEN_SUBSCREEN) == 0) entrance_transition(screen);
+  if constexpr (MENU_ENGINE_BACKEND) {
+    if ((screen->flags & SCREEN_BACKDROP) != 0 && (screen->flags & SCREEN_SUBSCREEN) == 0) entrance_transition(screen);
+  } else {
+    palettised_entrance(screen);
+  }
 
   while (menu_result == 0) {
-    one_pass(screen);
+    if constexpr (MENU_ENGINE_BACKEND) {
+      one_pass(screen);
+    } else {
+      palettised_pass(screen);
+    }
     if ((key_states[KEY_ESCAPE] & 0x80) != 0) {
       key_states[KEY_ESCAPE] = 0;
       menu_result = MENU_RESULT_CANCEL;
@@ -261,7 +323,11 @@ void run_screen(MENU_SCREEN* screen) {
     }
   }
 
-  if ((screen->flags & SCREEN_BACKDROP) != 0 && (screen->flags & SCREEN_SUBSCREEN) == 0) exit_transition(screen);
+  if constexpr (MENU_ENGINE_BACKEND) {
+    if ((screen->flags & SCREEN_BACKDROP) != 0 && (screen->flags & SCREEN_SUBSCREEN) == 0) exit_transition(screen);
+  } else {
+    palettised_exit(screen);
+  }
   close_screen(screen);
   --screen_depth;
   if (screen_depth == 0) {
@@ -270,14 +336,19 @@ void run_screen(MENU_SCREEN* screen) {
   }
   screen->flags = flags;
   if (frame_was_open) frame_begin();
-  overlay_end();
+  if constexpr (MENU_ENGINE_BACKEND) overlay_end();
   // An inner sub-screen gives back the state its caller ran under.
   subscreen_running = subscreen_at_entry;
 }
 
 void open_screen(MENU_SCREEN* screen) {
-  overlay_begin();
-  if ((screen->flags & SCREEN_SUBSCREEN) != 0) {
+  if constexpr (MENU_ENGINE_BACKEND) overlay_begin();
+  if ((screen->flags & SCREEN_SUBSCREEN) != 0 && !MENU_ENGINE_BACKEND) {
+    // The parent is captured into the background, tinted, and no longer drawn.
+    freeze_parent_icons();
+    palettised_capture_subscreen(tint_area.top, tint_area.left, tint_area.width, tint_area.height, tint_area.level);
+    hide_frozen_icons();
+  } else if ((screen->flags & SCREEN_SUBSCREEN) != 0) {
     freeze_parent_icons();
     int32_t bits = 0, alpha_mode = 0;
     texture_get_format(&bits, &alpha_mode);
@@ -308,7 +379,13 @@ void open_screen(MENU_SCREEN* screen) {
   current_group = screen->focus->group;
   move_pointer_to_icon(current_icon);
 
-  if ((screen->flags & SCREEN_SUBSCREEN) == 0 && (screen->flags & SCREEN_BACKDROP) != 0) open_backdrop(screen);
+  if ((screen->flags & SCREEN_SUBSCREEN) == 0 && (screen->flags & SCREEN_BACKDROP) != 0) {
+    if constexpr (MENU_ENGINE_BACKEND) {
+      open_backdrop(screen);
+    } else {
+      palettised_open_backdrop(screen);
+    }
+  }
   if (screen->open != nullptr) screen->open(screen);
   icon_table_changed = 0;
 }
@@ -322,6 +399,14 @@ void close_screen(MENU_SCREEN* screen) {
     placement.live = nullptr;
   }
   if (screen->close != nullptr) screen->close(screen);
+  if constexpr (!MENU_ENGINE_BACKEND) {
+    const bool subscreen = (screen->flags & SCREEN_BACKDROP) != 0 && (screen->flags & SCREEN_SUBSCREEN) != 0;
+    if (subscreen) restore_parent_icons();
+    clear_text_boxes();
+    palettised_close_passes();
+    if (subscreen) palettised_release_subscreen();
+    return;
+  }
   if ((screen->flags & SCREEN_BACKDROP) != 0 && (screen->flags & SCREEN_SUBSCREEN) != 0) {
     if (subscreen_texture_row >= 0) texture_release(subscreen_texture_row, 1);
     subscreen_texture_row = -1;
@@ -334,7 +419,7 @@ void close_screen(MENU_SCREEN* screen) {
 }
 
 void set_tint_box(int32_t top_edge, int32_t left, int32_t width, int32_t height, int32_t level) {
-  tint_box = {top_edge, left, width, height, level};
+  tint_area = {top_edge, left, width, height, level};
 }
 
 void set_subscreen_texture(const char* name) {
@@ -381,6 +466,7 @@ uint32_t* grabbed_surface_to_picture(platform::SURFACE* surface) {
 MENU_SCREEN* top_screen() { return top; }
 TRANSITION_ROW current_transition() { return transition; }
 int32_t subscreen_texture() { return subscreen_texture_row; }
+bool subscreen_tinted() { return MENU_ENGINE_BACKEND ? subscreen_texture_row >= 0 : palettised_captures() > 0; }
 
 void screen_runner_reset() {
   if (runner_timer >= 0) timer_delete(runner_timer);
@@ -397,5 +483,6 @@ void screen_runner_reset() {
   subscreen_texture_name[0] = '\0';
   subscreen_texture_row = -1;
   outer_texture_rows.clear();
-  tint_box = {};
+  tint_area = {};
+  palettised_runner_reset();
 }

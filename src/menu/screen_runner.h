@@ -1,6 +1,8 @@
 // The screen runner: every screen, the match included, runs under run_screen, one pass per
 // displayed frame, until the menu result is set. Screens nest: a sub-screen runs over its frozen,
-// tinted parent and returns into the pass that called it.
+// tinted parent and returns into the pass that called it. On the palettised path a pass draws into
+// the 8-bit buffers and flips them, screens with a backdrop fade in and out through the palette,
+// and a sub-screen runs over a tinted capture of its parent.
 #pragma once
 #include <cstdint>
 
@@ -34,6 +36,7 @@ extern uint8_t draw_others_gate;
 void run_screen(MENU_SCREEN* screen);
 void open_screen(MENU_SCREEN* screen);
 void close_screen(MENU_SCREEN* screen);
+// level (0 to 15) picks the alpha lookup row of the palettised path's tint.
 void set_tint_box(int32_t top, int32_t left, int32_t width, int32_t height, int32_t level);
 void set_subscreen_texture(const char* name);
 // Keeps a copy of the surface as the backdrop of the next screen opened with SCREEN_GRABBED_BACKDROP.
@@ -46,5 +49,7 @@ uint32_t* grabbed_surface_to_picture(platform::SURFACE* surface);
 MENU_SCREEN* top_screen();
 TRANSITION_ROW current_transition();
 int32_t subscreen_texture();
+// A sub-screen's tint is up: its texture on the engine path, the tinted capture on the palettised.
+bool subscreen_tinted();
 // Forgets the runner's state (tests).
 void screen_runner_reset();

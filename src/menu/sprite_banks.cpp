@@ -18,6 +18,8 @@
 #include "engine/render_states.h"
 #include "engine/texture_manager.h"
 #include "engine/window_shell.h"
+#include "menu/draw_path.h"
+#include "menu/packed_sprite.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr int32_t PAGE_VERTICES = SPRITE_PAGE_QUADS * 4;
 constexpr int32_t PAGE_INDICES = SPRITE_PAGE_QUADS * 6;
 
 SPRITE_ENTRY* banks[SPRITE_BANK_SLOTS] = {};
+SW_SPRITE_BANK* software_banks[SPRITE_BANK_SLOTS] = {};
 
 struct SPRITE_SETTINGS {
   int32_t filtering = 0;
@@ -89,6 +92,50 @@ void free_bank(SPRITE_ENTRY* bank) {
 }
 
 const SPRITE_FRAME* as_frame(const void* handle) { return static_cast<const SPRITE_FRAME*>(handle); }
+const uint8_t* as_packed(const void* handle) { return static_cast<const uint8_t*>(handle); }
+
+// The size of the sprite at an offset of the data, 0 when it is not wholly inside.
+size_t sprite_at(const uint8_t* data, int32_t size, SPRITE_TABLE_WORD offset) {
+  if (offset >= static_cast<SPRITE_TABLE_WORD>(size)) return 0;
+  return packed_sprite_size(data + offset, static_cast<size_t>(size) - static_cast<size_t>(offset));
+}
+
+int32_t load_software_bank(const char* name, SPRITE_TABLE_WORD* handle_table, int32_t table_words) {
+  int32_t slot = 0;
+  while (slot < SPRITE_BANK_SLOTS && software_banks[slot] != nullptr) ++slot;
+  if (slot == SPRITE_BANK_SLOTS) return -1;
+  const std::string data_name = software_bank_data_name(name);
+  const std::string offsets_name = software_bank_offset_name(data_name);
+  read_offset_table(offsets_name, handle_table, table_words);
+  int32_t size = 0;
+  auto* data = static_cast<uint8_t*>(file_load_sized(data_name.c_str(), &size));
+  int32_t count = 0;
+  for (int32_t at = 0; at < size; ++count) {
+    const size_t n = sprite_at(data, size, static_cast<SPRITE_TABLE_WORD>(at));
+    if (n == 0) bank_fatal("Sprite runs past the end of its bank", data_name);
+    at += static_cast<int32_t>(n);
+  }
+  const int32_t relocated = std::min(count, table_words);
+  for (int32_t i = 0; i < relocated; ++i) {
+    if (sprite_at(data, size, handle_table[i]) == 0) bank_fatal("Sprite offset outside the sprite data", offsets_name);
+  }
+  SW_SPRITE_BANK* bank = new (mem_alloc(sizeof(SW_SPRITE_BANK), "SW_SPRITE_BANK new")) SW_SPRITE_BANK();
+  bank->data = data;
+  bank->data_size = size;
+  bank->sprite_count = count;
+  bank->handle_table = handle_table;
+  for (int32_t i = 0; i < relocated; ++i) handle_table[i] += reinterpret_cast<SPRITE_TABLE_WORD>(data);
+  bank->relocated = relocated;
+  software_banks[slot] = bank;
+  return slot;
+}
+
+void free_software_bank(SW_SPRITE_BANK* bank) {
+  for (int32_t i = 0; i < bank->relocated; ++i) bank->handle_table[i] -= reinterpret_cast<SPRITE_TABLE_WORD>(bank->data);
+  mem_free(bank->data);
+  bank->~SW_SPRITE_BANK();
+  mem_free(bank);
+}
 
 void clip_rect_overlay(int32_t clip, float* left, float* right, float* top, float* bottom) {
   const uint16_t* r = clip_rects[clip >= 0 && clip < 8 ? clip : 0];
@@ -215,6 +262,7 @@ void SPRITE_ENTRY::draw_quad(const SPRITE_FRAME& f, float px, float py, float k,
 }
 
 int32_t load_sprite_bank(const char* name, SPRITE_TABLE_WORD* handle_table, int32_t table_words) {
+  if constexpr (!HARDWARE_SPRITE_LAYOUT) return load_software_bank(name, handle_table, table_words);
   int32_t slot = 0;
   while (slot < SPRITE_BANK_SLOTS && banks[slot] != nullptr) ++slot;
   if (slot == SPRITE_BANK_SLOTS) return -1;
@@ -263,6 +311,11 @@ int32_t load_sprite_bank(const char* name, SPRITE_TABLE_WORD* handle_table, int3
 
 void free_sprite_bank(int32_t handle) {
   if (handle < 0 || handle >= SPRITE_BANK_SLOTS) return;
+  if constexpr (!HARDWARE_SPRITE_LAYOUT) {
+    if (software_banks[handle] != nullptr) free_software_bank(software_banks[handle]);
+    software_banks[handle] = nullptr;
+    return;
+  }
   if (banks[handle] != nullptr) free_bank(banks[handle]);
   banks[handle] = nullptr;
 }
@@ -287,10 +340,26 @@ int32_t sprites_use_overlay_camera() { return 1; }
 void sprite_bank_set_last_pixel(int32_t value) { settings.last_pixel = value; }
 void sprite_bank_set_pixel_offset(float offset) { settings.pixel_offset = offset; }
 
-int32_t sprite_frame_width(const void* handle) { return as_frame(handle)->width; }
-int32_t sprite_frame_height(const void* handle) { return as_frame(handle)->height; }
-int32_t sprite_frame_x_origin(const void* handle) { return as_frame(handle)->x_origin; }
-int32_t sprite_frame_y_origin(const void* handle) { return as_frame(handle)->y_origin; }
+const SW_SPRITE_BANK* software_sprite_bank(int32_t handle) {
+  return handle >= 0 && handle < SPRITE_BANK_SLOTS ? software_banks[handle] : nullptr;
+}
+
+int32_t sprite_frame_width(const void* handle) {
+  if constexpr (!HARDWARE_SPRITE_LAYOUT) return read_packed_header(as_packed(handle)).width;
+  return as_frame(handle)->width;
+}
+int32_t sprite_frame_height(const void* handle) {
+  if constexpr (!HARDWARE_SPRITE_LAYOUT) return read_packed_header(as_packed(handle)).rows;
+  return as_frame(handle)->height;
+}
+int32_t sprite_frame_x_origin(const void* handle) {
+  if constexpr (!HARDWARE_SPRITE_LAYOUT) return read_packed_header(as_packed(handle)).x_origin;
+  return as_frame(handle)->x_origin;
+}
+int32_t sprite_frame_y_origin(const void* handle) {
+  if constexpr (!HARDWARE_SPRITE_LAYOUT) return read_packed_header(as_packed(handle)).y_origin;
+  return as_frame(handle)->y_origin;
+}
 
 void sprite_banks_reset() {
   for (int32_t slot = 0; slot < SPRITE_BANK_SLOTS; ++slot) free_sprite_bank(slot);

@@ -1,9 +1,11 @@
 // Sprite banks: the frames of one icon set on their texture pages, addressed by sprite handles
 // (the address of a frame). The caller owns a table of one word per sprite; loading turns the file
 // offsets in it into handles and freeing turns them back, so a static table names the same sprites
-// before and after each load.
+// before and after each load. With the sprite layout switch off a bank is one file of packed 8-bit
+// sprites (".spR") with its offset table (".DWD"), and a handle is the address of a packed sprite.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "menu/icon_set_file.h"
 
@@ -56,8 +58,27 @@ struct SPRITE_ENTRY {
                  uint8_t alpha);
 };
 
-// The slot 0-9, or -1 when all ten hold a bank. table_words is the room in the caller's table.
-// Missing or malformed files are fatal, naming the file.
+// Packed sprites of the software layout: the whole data file, walked sprite by sprite.
+struct SW_SPRITE_BANK {
+  uint8_t* data = nullptr;
+  SPRITE_TABLE_WORD* handle_table = nullptr;
+  int32_t sprite_count = 0;
+  int32_t data_size = 0;
+  int32_t relocated = 0;  // words of the table that hold handles
+};
+// Names of the software layout: common.sph gives the data file common.spR and its offsets common.DWD.
+inline std::string software_bank_data_name(const std::string& sph_name) {
+  return sph_name.empty() ? sph_name : sph_name.substr(0, sph_name.size() - 1) + "R";
+}
+inline std::string software_bank_offset_name(const std::string& data_name) {
+  return data_name.size() < 3 ? data_name + "DWD" : data_name.substr(0, data_name.size() - 3) + "DWD";
+}
+const SW_SPRITE_BANK* software_sprite_bank(int32_t handle);
+
+// The slot 0-9 of the layout's own ten, or -1 when all ten hold a bank. table_words is the room in
+// the caller's table. Missing or malformed files are fatal, naming the file: an offset table not of
+// whole 32-bit offsets or longer than the caller's table, a frame or sprite outside its file, an
+// offset outside the data.
 int32_t load_sprite_bank(const char* name, SPRITE_TABLE_WORD* handle_table, int32_t table_words);
 void free_sprite_bank(int32_t handle);
 const SPRITE_ENTRY* sprite_bank(int32_t handle);
@@ -73,7 +94,8 @@ void sprite_bank_set_pixel_offset(float offset);
 float sprite_pixel_offset();
 int32_t sprites_use_overlay_camera();
 
-// Size and hot spot of a sprite handle.
+// Size and hot spot of a sprite handle: the frame's fields, or the packed sprite's header (its
+// origins as stored, in either header form).
 int32_t sprite_frame_width(const void* handle);
 int32_t sprite_frame_height(const void* handle);
 int32_t sprite_frame_x_origin(const void* handle);

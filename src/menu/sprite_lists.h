@@ -79,6 +79,7 @@ struct COMMAND_LIST_VIEW {
 COMMAND_LIST_VIEW current_main_list();
 COMMAND_LIST_VIEW current_overlay_list();
 int32_t current_text_sprite_count();
+const TEXT_SPRITE_COMMAND* current_text_sprites();
 int32_t text_block_count();
 int32_t restore_box_count();
 // Empties every list (tests).

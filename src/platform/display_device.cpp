@@ -201,7 +201,7 @@ RESULT direct_draw_enumerate_modes(DIRECT_DRAW* draw, std::vector<DISPLAY_MODE>*
   if (draw == nullptr || out == nullptr) return RESULT_INVALID_ARGUMENT;
   out->clear();
   for (const auto& size : MODE_SIZES)
-    for (int32_t bits : {16, 32}) out->push_back(DISPLAY_MODE{size[0], size[1], bits});
+    for (int32_t bits : {8, 16, 32}) out->push_back(DISPLAY_MODE{size[0], size[1], bits});
   return RESULT_OK;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int32_t MAX_SIDE = 8192;
 
-bool format_known(const PIXEL_FORMAT& f) { return f.bits == 8 || f.bits == 16 || f.bits == 32; }
+bool format_known(const PIXEL_FORMAT& f) { return f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32; }
 
 int32_t bytes_per_pixel(const PIXEL_FORMAT& f) { return static_cast<int32_t>(f.bits / 8); }
 
@@ -65,6 +65,9 @@ PIXEL_FORMAT pixel_format_4444() { return {16, 0x0F00, 0x00F0, 0x000F, 0xF000, 0
 PIXEL_FORMAT pixel_format_8888() { return {32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, 0}; }
 PIXEL_FORMAT pixel_format_x888() { return {32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0, 0}; }
 PIXEL_FORMAT pixel_format_z16() { return {16, 0, 0, 0, 0, 16}; }
+PIXEL_FORMAT pixel_format_555() { return {16, 0x7C00, 0x03E0, 0x001F, 0, 0}; }
+PIXEL_FORMAT pixel_format_888() { return {24, 0x00FF0000, 0x0000FF00, 0x000000FF, 0, 0}; }
+PIXEL_FORMAT pixel_format_8bit() { return {8, 0, 0, 0, 0, 0}; }
 
 SURFACE* surface_create(const SURFACE_DESC& desc) {
   if (desc.width < 1 || desc.height < 1 || desc.width > MAX_SIDE || desc.height > MAX_SIDE) return nullptr;
@@ -142,6 +145,7 @@ uint32_t surface_read_pixel(const SURFACE* s, int32_t x, int32_t y) {
   switch (s->desc.format.bits) {
     case 8: return p[0];
     case 16: return static_cast<uint32_t>(p[0] | (p[1] << 8));
+    case 24: return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
     default: return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                     (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
   }
@@ -152,6 +156,7 @@ void surface_write_pixel(SURFACE* s, int32_t x, int32_t y, uint32_t v) {
   switch (s->desc.format.bits) {
     case 8: p[0] = static_cast<uint8_t>(v); break;
     case 16: p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); break;
+    case 24: p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); p[2] = static_cast<uint8_t>(v >> 16); break;
     default:
       p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8);
       p[2] = static_cast<uint8_t>(v >> 16); p[3] = static_cast<uint8_t>(v >> 24);
@@ -191,6 +196,20 @@ RESULT surface_blit(SURFACE* destination, const RECT_I* destination_rect, SURFAC
       surface_write_pixel(destination, d.left + x, d.top + y, v);
     }
   }
+  return RESULT_OK;
+}
+
+uint32_t surface_pixel_argb(const SURFACE* surface, int32_t x, int32_t y) {
+  const uint32_t pixel = surface_read_pixel(surface, x, y);
+  if (surface->desc.format.bits == 8) return 0xFF000000u | (surface->palette[pixel & 0xFF] & 0xFFFFFFu);
+  return pixel_to_argb(surface->desc.format, pixel);
+}
+
+RESULT surface_set_palette(SURFACE* surface, int32_t first, int32_t count, const uint32_t* entries) {
+  if (surface == nullptr || entries == nullptr || surface->desc.format.bits != 8) return RESULT_INVALID_ARGUMENT;
+  if (first < 0 || count < 0 || first + count > 256) return RESULT_INVALID_ARGUMENT;
+  if (surface->lost) return RESULT_SURFACE_LOST;
+  for (int32_t i = 0; i < count; ++i) surface->palette[first + i] = entries[i] & 0xFFFFFFu;
   return RESULT_OK;
 }
 
@@ -257,13 +276,13 @@ void dib_destroy(DIB_SECTION* dib) { delete dib; }
 
 RGB_PICTURE surface_picture(const SURFACE* surface) {
   RGB_PICTURE picture;
-  if (surface == nullptr || surface->desc.format.bits < 16) return picture;
+  if (surface == nullptr) return picture;
   picture.width = surface->desc.width;
   picture.height = surface->desc.height;
   picture.rgb.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
   for (int32_t y = 0; y < picture.height; ++y) {
     for (int32_t x = 0; x < picture.width; ++x) {
-      const uint32_t argb = pixel_to_argb(surface->desc.format, surface_read_pixel(surface, x, y));
+      const uint32_t argb = surface_pixel_argb(surface, x, y);
       picture.rgb.push_back(static_cast<uint8_t>(argb >> 16));
       picture.rgb.push_back(static_cast<uint8_t>(argb >> 8));
       picture.rgb.push_back(static_cast<uint8_t>(argb));
@@ -273,7 +292,7 @@ RGB_PICTURE surface_picture(const SURFACE* surface) {
 }
 
 bool surface_save_png(const SURFACE* surface, const char* path) {
-  if (surface == nullptr || path == nullptr || surface->desc.format.bits < 16) return false;
+  if (surface == nullptr || path == nullptr) return false;
   return png_write_rgb(path, surface_picture(surface));
 }
 

@@ -24,7 +24,7 @@ constexpr RESULT RESULT_UNSUPPORTED = 0x80004001u;
 inline bool result_failed(RESULT r) { return (r & 0x80000000u) != 0; }
 
 struct PIXEL_FORMAT {
-  uint32_t bits = 0;  // 8 (palettised, not drawable), 16 or 32
+  uint32_t bits = 0;  // 8 (palettised: no masks, colours from the surface's palette), 16, 24 or 32
   uint32_t red_mask = 0, green_mask = 0, blue_mask = 0, alpha_mask = 0;
   uint32_t z_bits = 0;  // non-zero for a depth format
 };
@@ -35,6 +35,9 @@ PIXEL_FORMAT pixel_format_4444();
 PIXEL_FORMAT pixel_format_8888();   // 32-bit, alpha in the top byte
 PIXEL_FORMAT pixel_format_x888();   // 32-bit, no alpha
 PIXEL_FORMAT pixel_format_z16();
+PIXEL_FORMAT pixel_format_555();    // 16-bit, no alpha
+PIXEL_FORMAT pixel_format_888();    // 24-bit, blue first in memory
+PIXEL_FORMAT pixel_format_8bit();   // palettised
 
 // What a surface is for; the flags mirror the capability bits of a surface description.
 enum SURFACE_CAPS : uint32_t {
@@ -78,7 +81,7 @@ struct SURFACE {
   uint32_t source_key = 0;       // in the surface's own pixel format
   SURFACE* attached_z = nullptr;  // z-buffer attached to a render target (not owned)
   SURFACE* back_buffer = nullptr; // the flipping chain's back buffer (owned by a primary)
-  uint32_t palette[256] = {};     // 8-bit surfaces only
+  uint32_t palette[256] = {};     // 8-bit surfaces only: 0x00RRGGBB per index
   int32_t references = 1;
 };
 
@@ -103,6 +106,11 @@ RESULT surface_restore(SURFACE* surface);
 // sample. With use_source_key, source pixels equal to the source key are skipped.
 RESULT surface_blit(SURFACE* destination, const RECT_I* destination_rect, SURFACE* source,
                     const RECT_I* source_rect, bool use_source_key = false);
+// Sets palette entries [first, first + count) of an 8-bit surface (0x00RRGGBB each). The display
+// shows them from its next refresh, as a palette set after the vertical blank would be; headless
+// takes them at once. Fails for a surface that is not 8-bit, a lost one or entries outside 0..255.
+RESULT surface_set_palette(SURFACE* surface, int32_t first, int32_t count, const uint32_t* entries);
+
 // Fills a rectangle (null: all) with a value in the surface's format.
 RESULT surface_fill(SURFACE* destination, const RECT_I* destination_rect, uint32_t value);
 // The primary's flip: swaps the front and back pixels.
@@ -117,6 +125,8 @@ RESULT surface_copy_between_formats(SURFACE* destination, const RECT_I* destinat
 uint32_t pixel_from_argb(const PIXEL_FORMAT& format, uint32_t argb);
 uint32_t pixel_to_argb(const PIXEL_FORMAT& format, uint32_t pixel);
 uint32_t surface_read_pixel(const SURFACE* surface, int32_t x, int32_t y);
+// The colour shown for a pixel: 8-bit surfaces through their palette, others from their channels.
+uint32_t surface_pixel_argb(const SURFACE* surface, int32_t x, int32_t y);
 void surface_write_pixel(SURFACE* surface, int32_t x, int32_t y, uint32_t pixel);
 
 // A 32-bit device-independent bitmap, bottom-up as the system's are: memory row 0 is the bottom
@@ -133,7 +143,7 @@ struct DIB_SECTION {
 DIB_SECTION* dib_create(int32_t width, int32_t height, int32_t pixels_per_metre);
 void dib_destroy(DIB_SECTION* dib);
 
-// The surface's pixels as 8-bit RGB (top row first); empty for a surface below 16 bits.
+// The surface's pixels as 8-bit RGB (top row first), an 8-bit surface's through its palette.
 RGB_PICTURE surface_picture(const SURFACE* surface);
 // Writes the surface as a compressed 8-bit RGB PNG (top row first). False on a write failure.
 bool surface_save_png(const SURFACE* surface, const char* path);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sample_data/fixture_glyphs.h"
 #include "sample_data/font_writer.h"
 #include "sample_data/icon_set_writer.h"
 
@@ -31,15 +32,7 @@ void write_fixture_font(const std::string& fkf_path) {
     g.height = 8;
     g.advance = FIXTURE_FONT_ADVANCE;
     g.y_offset = 1;
-    g.alpha.assign(56, 0);
-    // A frame with the code's bits in its middle rows, so every character looks different.
-    for (int32_t r = 0; r < 8; ++r) {
-      for (int32_t x = 0; x < 7; ++x) {
-        const bool edge = r == 0 || r == 7 || x == 0 || x == 6;
-        const bool bit = r >= 1 && r <= 6 && x >= 1 && x <= 5 && ((c >> ((r - 1) % 7)) & 1) != 0 && ((x + r) & 1) != 0;
-        g.alpha[static_cast<size_t>(r * 7 + x)] = edge || bit ? 255 : 0;
-      }
-    }
+    g.alpha = framed_glyph(c);
     font.glyphs.push_back(g);
   }
   std::vector<FONT_FILE_BYTES> files;

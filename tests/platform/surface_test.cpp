@@ -132,7 +132,7 @@ TEST(DisplayDevices, PrimaryDriverListsTheCpuDeviceTwiceWithTheModeTable) {
   EXPECT_TRUE(!devices[1].hardware.any && devices[1].emulation.any);
   std::vector<DISPLAY_MODE> modes;
   ASSERT_EQ(direct_draw_enumerate_modes(draw, &modes), RESULT_OK);
-  EXPECT_EQ(modes.size(), 14u);
+  EXPECT_EQ(modes.size(), 21u);  // seven sizes at 8, 16 and 32 bits
   EXPECT_EQ(modes.back().height, 1280);
   EXPECT_EQ(direct_draw_display_mode(draw).bits, 16);
   direct_draw_release(draw);
@@ -151,4 +151,56 @@ TEST(SurfacePng, WritesAReadablePngSignatureAndSize) {
   EXPECT_EQ(head[23], 2);  // height
   std::remove("surface_png_test.png");
   surface_release(a);
+}
+
+TEST(PalettisedSurface, FlippedFrameIsShownThroughThePrimarysPalette) {
+  headless_window::reset();
+  WINDOW* window = window_open("Tryzone", RECT_I{0, 0, 640, 480}, true);
+  DIRECT_DRAW* draw = nullptr;
+  ASSERT_EQ(direct_draw_create(nullptr, &draw), RESULT_OK);
+  ASSERT_EQ(direct_draw_set_cooperative_level(draw, window, true), RESULT_OK);
+  ASSERT_EQ(direct_draw_set_display_mode(draw, 640, 480, 8), RESULT_OK);
+  SURFACE* primary = nullptr;
+  ASSERT_EQ(direct_draw_create_surface(draw, SURFACE_DESC{0, 0, {}, SURFACE_PRIMARY | SURFACE_FLIPPING}, 1, &primary),
+            RESULT_OK);
+  ASSERT_NE(primary->back_buffer, nullptr);
+  EXPECT_EQ(primary->desc.format.bits, 8u);
+  EXPECT_EQ(primary->pitch, 640);
+  surface_write_pixel(primary->back_buffer, 3, 2, 7);
+  const uint32_t colours[2] = {0x123456u, 0xFF80C0u};
+  ASSERT_EQ(surface_set_palette(primary, 6, 2, colours), RESULT_OK);
+  ASSERT_EQ(display_present_flip(draw, primary), RESULT_OK);
+  const SURFACE* shown = headless_window::last_presented();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(surface_pixel_argb(shown, 3, 2), 0xFFFF80C0u);
+  EXPECT_EQ(surface_pixel_argb(shown, 0, 0), 0xFF000000u);  // index 0, never set
+  EXPECT_TRUE(surface_save_png(shown, "palettised_frame.png"));
+  std::remove("palettised_frame.png");
+
+  // Palettes belong to 8-bit surfaces, 256 entries of them.
+  SURFACE* rgb = make(pixel_format_565(), 2, 2);
+  EXPECT_EQ(surface_set_palette(rgb, 0, 1, colours), RESULT_INVALID_ARGUMENT);
+  EXPECT_EQ(surface_set_palette(primary, 255, 2, colours), RESULT_INVALID_ARGUMENT);
+  EXPECT_EQ(surface_set_palette(primary, -1, 1, colours), RESULT_INVALID_ARGUMENT);
+  surface_mark_lost(primary);
+  EXPECT_EQ(surface_set_palette(primary, 0, 1, colours), RESULT_SURFACE_LOST);
+  surface_release(rgb);
+  surface_release(primary);
+  direct_draw_release(draw);
+  headless_window::reset();
+}
+
+TEST(SurfaceFormats, FifteenAndTwentyFourBitPixelsKeepTheirChannels) {
+  SURFACE* wide = make(pixel_format_888(), 3, 1);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->pitch, 12);  // 9 bytes rounded up to whole words
+  surface_write_pixel(wide, 1, 0, 0x00A1B2C3u);
+  EXPECT_EQ(surface_read_pixel(wide, 1, 0), 0x00A1B2C3u);
+  EXPECT_EQ(wide->pixels[3], 0xC3);  // blue first
+  SURFACE* narrow = make(pixel_format_555(), 3, 1);
+  ASSERT_EQ(surface_copy_between_formats(narrow, nullptr, wide, nullptr), RESULT_OK);
+  EXPECT_EQ(surface_read_pixel(narrow, 1, 0), (0xA1u >> 3 << 10) | (0xB2u >> 3 << 5) | (0xC3u >> 3));
+  EXPECT_EQ(surface_pixel_argb(narrow, 1, 0) & 0xF8F8F8u, 0xA0B0C0u);
+  surface_release(wide);
+  surface_release(narrow);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/tga_file.h"
+#include "sample_data/fixture_glyphs.h"
 #include "sample_data/font_writer.h"
 #include "sample_data/icon_set_writer.h"
 
@@ -49,10 +50,7 @@ FONT_SOURCE harness_font() {
     g.height = 8;
     g.advance = 8;
     g.y_offset = 1;
-    g.alpha.assign(48, 255);
-    for (int32_t bit = 0; bit < 6; ++bit) {
-      if (((c >> bit) & 1) != 0) g.alpha[static_cast<size_t>((1 + bit) * 6 + 2 + (bit & 1))] = 0;
-    }
+    g.alpha = notched_glyph(c);
     font.glyphs.push_back(g);
   }
   return font;

@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "engine/sprite_wrappers.h"
+#include "menu/draw_path.h"
 #include "menu/hardware_fonts.h"
 #include "menu/icon_drawing.h"
 #include "menu/menu_controls.h"
 #include "menu/menu_icons.h"
+#include "menu/menu_navigation.h"
 #include "menu/screen_runner.h"
 #include "menu/sprite_banks.h"
+#include "menu/sprite_lists.h"
+#include "engine/window_shell.h"
 #include "menu_harness/harness_fixtures.h"
 #include "menu_harness/menu_harness.h"
 
@@ -42,6 +47,15 @@ MENU_ICON picture_icon(int32_t frame, uint8_t result) {
 
 const char* state_word(bool b) { return b ? "1" : "0"; }
 
+// On the palettised path the top screens run over the IFF backdrop, fading in and out with it.
+const char* const backdrop_names[3] = {"", HARNESS_BACKDROP, ""};
+void give_backdrop(MENU_SCREEN* screen) {
+  if constexpr (MENU_ENGINE_BACKEND) return;
+  screen->flags |= SCREEN_BACKDROP;
+  screen->backdrop_names = backdrop_names;
+  screen->transition = TRANSITION_AT_ONCE;
+}
+
 // ---- three text icons ----
 MENU_ICON three_icons[4];
 ICON_PLACEMENT three_placements[4];
@@ -62,6 +76,7 @@ void build_three() {
     s->focus = &three_placements[0];
     s->flags = SCREEN_TEXTS | SCREEN_PICTURES;
     s->frame_handler = harness_pass;
+    give_backdrop(s);
   }
   three.open = [](MENU_SCREEN*) { escape_callback = nullptr; };
   three_icons[3] = harness_tracer(nullptr);
@@ -83,7 +98,7 @@ void outer_pass(MENU_SCREEN* screen) {
   if (noted != screen) {
     const MENU_ICON* first = parent_placements[0].live;
     harness_note(std::string("sub-screen frozen parent ") + state_word(first->state == ICON_DISABLED) + " tint " +
-                 state_word(subscreen_texture() >= 0));
+                 state_word(subscreen_tinted()));
     noted = screen;
   }
   harness_pass(screen);
@@ -91,7 +106,7 @@ void outer_pass(MENU_SCREEN* screen) {
 
 void run_inner(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) {
   run_screen(&inner);
-  harness_note(std::string("after inner tint ") + state_word(subscreen_texture() >= 0) + " running " +
+  harness_note(std::string("after inner tint ") + state_word(subscreen_tinted()) + " running " +
                state_word(subscreen_running != 0) + " outer state " + std::to_string(outer_placements[0].live->state));
   menu_result = 0;
 }
@@ -122,6 +137,7 @@ void build_subscreens() {
   parent.flags = SCREEN_TEXTS | SCREEN_PICTURES;
   parent.frame_handler = harness_pass;
   parent.open = [](MENU_SCREEN*) { escape_callback = nullptr; };
+  give_backdrop(&parent);
 
   outer_icons[0] = picture_icon(0, 1);
   if (nested) {
@@ -145,7 +161,7 @@ void build_subscreens() {
   }
   outer.frame_handler = outer_pass;
   set_subscreen_texture(HARNESS_TINT);
-  set_tint_box(60, 80, 480, 360, 0);
+  set_tint_box(60, 80, 480, 360, 6);
 }
 
 // ---- controls ----
@@ -244,6 +260,65 @@ void build_controls() {
   controls.open = open_controls;
   controls.close = close_controls;
   controls.frame_handler = controls_pass;
+  give_backdrop(&controls);
+}
+
+// ---- text effects (palettised path) ----
+MENU_ICON effect_icons[4];
+ICON_PLACEMENT effect_placements[4];
+MENU_SCREEN effects;
+int32_t effects_running = -1;
+
+// Sprites the 8-bit engine draws in its other ways: mirrored and cut by clip rectangle 1 and the
+// screen's left edge, with the plus-33 colours, at twice and half size, and translucent.
+void queue_engine_sprites() {
+  clip_rect_set(1, 300, 0, 420, 640);
+  sprite_queue(frames[1], 40, 300, SPRITE_MIRROR, 60, 256, 1);
+  sprite_queue(frames[0], 420, 380, 0x02, 60, 256, 0);
+  sprite_queue(frames[2], 500, 380, 0, 60, 128, 0);
+  sprite_queue(frames[2], 560, 380, 0, 60, 512, 0);
+  sprite_queue(frames[0], 600, 300, 0xC0, 60, 256, 0);
+}
+
+void effects_pass(MENU_SCREEN* screen) {
+  // Return shows the two hidden texts: their effects have waited, unseen, since the screen opened.
+  if ((menu_input_new & MENU_SELECT) != 0) {
+    for (int32_t i = 0; i < 2; ++i) effect_placements[i].live->flags &= ~ICON_HIDDEN;
+  }
+  int32_t running = 0;
+  for (int32_t i = 0; i < 3; ++i) {
+    const MENU_ICON* icon = effect_placements[i].live;
+    running += icon != nullptr && icon->running_effect != 0 ? 1 : 0;
+  }
+  if (running != effects_running) harness_note("effects running " + std::to_string(running) + " at pass " +
+                                               std::to_string(harness_pass_number() + 1));
+  effects_running = running;
+  queue_engine_sprites();
+  harness_pass(screen);
+}
+
+void build_effects() {
+  static const char* const words[3] = {"Slides in from the left", "Rises in from below, slowing as it comes", "Rose in as the screen faded in"};
+  static constexpr uint8_t ENTRANCE[3] = {1, 4, 4};
+  static constexpr uint8_t EXIT[3] = {11, 12, 12};
+  for (int32_t i = 0; i < 3; ++i) {
+    effect_icons[i] = text_icon(words[i], 0);
+    effect_icons[i].entrance_effect = ENTRANCE[i];
+    effect_icons[i].exit_effect = EXIT[i];
+    if (i < 2) effect_icons[i].flags |= ICON_HIDDEN;
+    effect_placements[i] = {1, &effect_icons[i], static_cast<int16_t>(60 + 40 * i), static_cast<int16_t>(80 + 60 * i),
+                            nullptr};
+  }
+  effect_icons[3] = harness_tracer(&effects);
+  effect_placements[3] = {0, &effect_icons[3], 320, 470, nullptr};
+  effects.placement_count = 4;
+  effects.placements = effect_placements;
+  effects.focus = &effect_placements[0];
+  effects.flags = SCREEN_TEXTS | SCREEN_PICTURES;
+  effects.frame_handler = effects_pass;
+  effects.open = [](MENU_SCREEN*) { escape_callback = nullptr; };
+  give_backdrop(&effects);
+  effects_running = -1;
 }
 
 }  // namespace
@@ -275,6 +350,10 @@ MENU_SCREEN* harness_screen(const std::string& name) {
   if (name == "controls") {
     build_controls();
     return &controls;
+  }
+  if (name == "text_effects" && !MENU_ENGINE_BACKEND) {
+    build_effects();
+    return &effects;
   }
   return nullptr;
 }

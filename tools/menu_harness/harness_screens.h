@@ -1,5 +1,7 @@
 // The harness's test screens: three text icons, one that keeps running through Escape, a sub-screen
-// from an icon callback, a nested one, and a controls screen.
+// from an icon callback, a nested one, and a controls screen; on the palettised path the top
+// screens have a backdrop, and a text-effects screen draws texts entering and leaving by
+// character with sprites drawn in the 8-bit engine's other ways.
 #pragma once
 #include <string>
 

@@ -10,7 +10,10 @@
 #include "engine/engine_camera.h"
 #include "engine/engine_start.h"
 #include "engine/window_shell.h"
+#include "menu/draw_path.h"
 #include "menu/menu_icons.h"
+#include "menu/palettised_display.h"
+#include "menu/palettised_runner.h"
 #include "menu/screen_runner.h"
 #include "menu/sprite_lists.h"
 #include "menu_harness/harness_fixtures.h"
@@ -40,6 +43,9 @@ std::string screen_name;
 int32_t pass = 0;
 int32_t cap = HARNESS_DEFAULT_CAP;
 MENU_SCREEN* last_screen = nullptr;
+
+// Passes a script's events from the second on move by: the fade-in steps of a screen that fades.
+int32_t script_shift = 0;
 
 bool parse_script(const std::string& text, std::string* error) {
   std::istringstream lines(text);
@@ -82,7 +88,7 @@ bool parse_script(const std::string& text, std::string* error) {
       *error = "script line " + std::to_string(number) + " cannot be read: " + line;
       return false;
     }
-    events.emplace(at, e);
+    events.emplace(at >= 2 ? at + script_shift : at, e);
   }
   return true;
 }
@@ -175,7 +181,8 @@ void harness_pass(MENU_SCREEN* screen) {
     std::fflush(stdout);
     std::_Exit(3);
   }
-  if (ends_at(pass)) menu_result = 1;
+  // A screen already ending (the palettised exit runs the handler) keeps its result.
+  if (ends_at(pass) && menu_result == 0) menu_result = 1;
   feed(pass + 1);
 }
 
@@ -196,13 +203,17 @@ int32_t run_harness(const HARNESS_OPTIONS& options, std::string* error) {
   cap = options.pass_cap;
   pass = 0;
   last_screen = nullptr;
-  if (!parse_script(options.script, error)) return 1;
 
   platform::select_backend(platform::BACKEND_KIND::headless);
   platform::headless_clock::set_present_step(HARNESS_PRESENT_MS);
   if (!write_harness_files(error)) return 1;
-  engine_start(0, 0, 0, 0);
-  renderer_select(options.software || engine_has_3d_device() == 0 ? 1 : 0);
+  if constexpr (MENU_ENGINE_BACKEND) {
+    engine_start(0, 0, 0, 0);
+    renderer_select(options.software || engine_has_3d_device() == 0 ? 1 : 0);
+  } else {
+    engine_start_2d(0, 0, 0, 0);
+    palettised_display_start();
+  }
   clip_rect_set(0, 0, 0, screen_height(), screen_width());
   input_init(engine_instance(), engine_window());
   init_sprite_engine();
@@ -212,6 +223,9 @@ int32_t run_harness(const HARNESS_OPTIONS& options, std::string* error) {
     *error = "no test screen named " + options.screen;
     return 1;
   }
+  const bool fades = (screen->flags & SCREEN_BACKDROP) != 0 && (screen->flags & SCREEN_SUBSCREEN) == 0;
+  script_shift = !MENU_ENGINE_BACKEND && fades ? FADE_IN_STEPS : 0;
+  if (!parse_script(options.script, error)) return 1;
   feed(1);  // keys down as the screen opens: its priming eats them
   run_screen(screen);
   finish_pass(pass);

@@ -3,6 +3,10 @@
 // icon, icon states, menu result) and writing PNG captures of named passes. The clock steps 16 ms
 // per present. A pass cap ends a run that would not end.
 //
+// On the palettised path a screen with a backdrop fades in over 21 passes after its first; script
+// passes count as on the engine path, so events from pass 2 on happen 21 passes later there, while
+// trace lines and captures name the passes as they run.
+//
 // Script lines, by the pass whose input reads them ('#' starts a comment):
 //   <pass> key down|up <name or scan code>
 //   <pass> mouse <x> <y>            pointer position in screen pixels

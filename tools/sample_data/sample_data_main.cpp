@@ -1,7 +1,8 @@
 // sample_data --out DIR writes the whole data tree into DIR (the same bytes on every run)
 // sample_data --check DIR checks a written tree: one line per family
 // sample_data --manifest prints every file the program opens: "<kind> <family> <path>"
-// sample_data --fixtures DIR writes the engine's test pictures into DIR
+// sample_data --fixtures DIR writes the engine's test pictures and the palettised path's fixture
+//   pictures, sprite bank and fonts into DIR
 // sample_data --contact-sheet DIR writes the tree into DIR/tree, PNG contact sheets of its
 //   pictures, icons, kits and stadium textures into DIR, and DIR/painted_texts.txt: every text
 //   painted on a picture, one "<picture>\t<text>" line each
@@ -17,6 +18,7 @@
 #include "sample_data/contact_sheet.h"
 #include "sample_data/family_registry.h"
 #include "sample_data/paint_text.h"
+#include "sample_data/palettised_fixtures.h"
 #include "sample_data/tree_manifest.h"
 #include "sample_data/tree_writer.h"
 #include "tool_support/tool_main.h"
@@ -158,7 +160,13 @@ int sample_data_main(int argc, char** argv) {
     return write_tree(out);
   }
   if (std::strcmp(argv[1], "--check") == 0) return check_tree(folder_path(argv[2]));
-  if (std::strcmp(argv[1], "--fixtures") == 0) return write_engine_fixtures(argv[2]) ? 0 : 1;
+  if (std::strcmp(argv[1], "--fixtures") == 0) {
+    std::string problem;
+    if (!write_engine_fixtures(argv[2])) return 1;
+    if (write_palettised_fixtures(argv[2], &problem)) return 0;
+    std::fprintf(stderr, "sample_data: %s\n", problem.c_str());
+    return 1;
+  }
   if (std::strcmp(argv[1], "--contact-sheet") == 0) return write_review(folder_path(argv[2]));
   return usage();
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/icon_file.h"
 #include "platform/input_devices.h"
@@ -19,6 +20,7 @@ struct SDL_STATE {
   SDL_Texture* texture = nullptr;
   int32_t texture_width = 0, texture_height = 0;
   uint32_t texture_format = 0;
+  std::vector<uint32_t> converted;  // a front shown through its colours
   ICON_IMAGE icon;  // empty: the default icon
   bool saver_low_power = false;
   bool saver_power_off = false;
@@ -153,7 +155,8 @@ class SDL_WINDOW_BACKEND final : public WINDOW_BACKEND {
   void present(WINDOW*, const SURFACE* front) override {
     SDL_STATE& s = state();
     if (s.renderer == nullptr) return;
-    const uint32_t format = front->desc.format.bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
+    const uint32_t bits = front->desc.format.bits;
+    const uint32_t format = bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
     if (s.texture == nullptr || s.texture_width != front->desc.width || s.texture_height != front->desc.height ||
         s.texture_format != format) {
       if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
@@ -164,7 +167,16 @@ class SDL_WINDOW_BACKEND final : public WINDOW_BACKEND {
       SDL_RenderSetLogicalSize(s.renderer, front->desc.width, front->desc.height);
     }
     if (s.texture == nullptr) return;
-    SDL_UpdateTexture(s.texture, nullptr, front->pixels.data(), front->pitch);
+    if (bits == 16 || bits == 32) {
+      SDL_UpdateTexture(s.texture, nullptr, front->pixels.data(), front->pitch);
+    } else {
+      // Palettised (and 24-bit) fronts are shown through their colours.
+      const int32_t w = front->desc.width, h = front->desc.height;
+      s.converted.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) s.converted[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = surface_pixel_argb(front, x, y);
+      SDL_UpdateTexture(s.texture, nullptr, s.converted.data(), w * 4);
+    }
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
