@@ -48,23 +48,27 @@ SPAN_POINTERS mirrored_whole(SPAN_POINTERS p, uint8_t) {
   return {d, s + std::popcount(M)};
 }
 
-template <unsigned M>
-SPAN_POINTERS mask_whole(SPAN_POINTERS p, uint8_t) {
-  uint8_t* d = p.destination;
-  const uint8_t* s = p.source;
-  if constexpr (M == 0xFF) {
-    std::memcpy(d, s, 8);
-  } else {
-    if constexpr ((M & 0x80) != 0) d[0] = s[0];
-    if constexpr ((M & 0x40) != 0) d[1] = s[1];
-    if constexpr ((M & 0x20) != 0) d[2] = s[2];
-    if constexpr ((M & 0x10) != 0) d[3] = s[3];
-    if constexpr ((M & 0x08) != 0) d[4] = s[4];
-    if constexpr ((M & 0x04) != 0) d[5] = s[5];
-    if constexpr ((M & 0x02) != 0) d[6] = s[6];
-    if constexpr ((M & 0x01) != 0) d[7] = s[7];
-  }
-  return {d + 8, s + 8};
+// A mask byte spread over eight bytes, 0xFF under each set bit (bit 7 the first byte in memory).
+constexpr std::array<uint64_t, MASKS> spread_masks() {
+  std::array<uint64_t, MASKS> t{};
+  for (int32_t m = 0; m < MASKS; ++m)
+    for (int32_t o = 0; o < 8; ++o)
+      if ((m & (0x80 >> o)) != 0) t[static_cast<size_t>(m)] |= uint64_t{0xFF} << (8 * o);
+  return t;
+}
+constexpr std::array<uint64_t, MASKS> SPREAD = spread_masks();
+
+// A whole group copied under its mask in one word: the same routine serves every mask, so erasing
+// a row costs no branch on the mask.
+SPAN_POINTERS mask_whole(SPAN_POINTERS p, uint8_t m) {
+  static_assert(std::endian::native == std::endian::little, "the spread masks are laid out little-endian");
+  uint64_t d = 0, b = 0;
+  std::memcpy(&d, p.destination, 8);
+  std::memcpy(&b, p.source, 8);
+  const uint64_t keep = SPREAD[m];
+  d = (d & ~keep) | (b & keep);
+  std::memcpy(p.destination, &d, 8);
+  return {p.destination + 8, p.source + 8};
 }
 
 template <int CLIP, unsigned ADD>
@@ -120,10 +124,6 @@ template <unsigned ADD, std::size_t... M>
 constexpr TABLE mirrored_whole_table(std::index_sequence<M...>) {
   return {&mirrored_whole<M, ADD>...};
 }
-template <std::size_t... M>
-constexpr TABLE mask_whole_table(std::index_sequence<M...>) {
-  return {&mask_whole<M>...};
-}
 constexpr TABLE filled(SPAN_WRITER w) {
   TABLE t{};
   for (SPAN_WRITER& e : t) e = w;
@@ -140,7 +140,7 @@ constexpr std::array<TABLE, CLIPS> mirrored_family(std::index_sequence<C...>) {
 }
 template <std::size_t... C>
 constexpr std::array<TABLE, CLIPS> mask_family(std::index_sequence<C...>) {
-  return {mask_whole_table(std::make_index_sequence<MASKS>()), filled(&mask_edge<C + 1>)...};
+  return {filled(&mask_whole), filled(&mask_edge<C + 1>)...};
 }
 
 constexpr auto EDGE_CLIPS = std::make_index_sequence<CLIPS - 1>();
@@ -156,14 +156,24 @@ int32_t tables_width = 0;
 
 }  // namespace
 
-const SPAN_WRITER* span_writers(int32_t table) {
-  if (table < MASK_WRITERS) return PLAIN[static_cast<size_t>(table)].data();
-  if (table < MIRRORED_WRITERS - 1) return THROUGH_MASK[static_cast<size_t>(table - MASK_WRITERS)].data();
-  if (table == MIRRORED_WRITERS - 1) return THROUGH_MASK[0].data();  // table 32 repeats table 16
-  if (table < PLAIN_PLUS_33_WRITERS) return MIRRORED[static_cast<size_t>(table - MIRRORED_WRITERS)].data();
-  if (table < MIRRORED_PLUS_33_WRITERS) return PLAIN_33[static_cast<size_t>(table - PLAIN_PLUS_33_WRITERS)].data();
-  return MIRRORED_33[static_cast<size_t>(table - MIRRORED_PLUS_33_WRITERS)].data();
+namespace {
+
+constexpr std::array<const SPAN_WRITER*, SPAN_WRITER_TABLES> table_bases() {
+  std::array<const SPAN_WRITER*, SPAN_WRITER_TABLES> t{};
+  for (int32_t c = 0; c < CLIPS; ++c) {
+    t[static_cast<size_t>(PLAIN_WRITERS + c)] = PLAIN[static_cast<size_t>(c)].data();
+    t[static_cast<size_t>(MASK_WRITERS + c)] = THROUGH_MASK[static_cast<size_t>(c)].data();
+    t[static_cast<size_t>(MIRRORED_WRITERS + c)] = MIRRORED[static_cast<size_t>(c)].data();
+    t[static_cast<size_t>(PLAIN_PLUS_33_WRITERS + c)] = PLAIN_33[static_cast<size_t>(c)].data();
+    t[static_cast<size_t>(MIRRORED_PLUS_33_WRITERS + c)] = MIRRORED_33[static_cast<size_t>(c)].data();
+  }
+  t[MIRRORED_WRITERS - 1] = THROUGH_MASK[0].data();  // table 32 repeats table 16
+  return t;
 }
+
+}  // namespace
+
+constexpr std::array<const SPAN_WRITER*, SPAN_WRITER_TABLES> span_writer_tables = table_bases();
 
 void build_bit_count_table() {
   for (int32_t i = 0; i < 256; ++i) bit_count[i] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(i)));
@@ -193,6 +203,12 @@ void build_column_clip_tables(int32_t width) {
 }
 
 void column_clip_values(int32_t x, int32_t groups, int32_t step, uint8_t* out) {
+  // Wholly on the screen: every group whole.
+  const int32_t left = step > 0 ? x : x + step * (groups - 1);
+  if (left >= 0 && static_cast<int64_t>(left) + 8 * static_cast<int64_t>(groups) <= tables_width) {
+    std::memset(out, 0, static_cast<size_t>(groups));
+    return;
+  }
   const std::vector<uint8_t>& table = column_tables[x & 7];
   // Groups lie in whole multiples of 8 from x, so one alignment serves the run.
   int64_t slot = static_cast<int64_t>(x >> 3) + 1;

@@ -3,6 +3,8 @@
 // and the colour offset decided by which table the call goes through. Also the bit-count table and
 // the column clip tables that pick a writer table for each 8-pixel group of a screen row.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // What a writer is handed and hands back: the destination and the source of the next group.
@@ -41,7 +43,8 @@ constexpr uint8_t visible_pixels(int32_t clip) {
 }
 
 // The 256 writers of table `table` (0 to 80), indexed by mask byte.
-const SPAN_WRITER* span_writers(int32_t table);
+extern const std::array<const SPAN_WRITER*, SPAN_WRITER_TABLES> span_writer_tables;
+inline const SPAN_WRITER* span_writers(int32_t table) { return span_writer_tables[static_cast<size_t>(table)]; }
 
 // Set bits of each byte value.
 extern uint8_t bit_count[256];
