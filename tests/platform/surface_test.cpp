@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display_device.h"
+#include "platform/png_file.h"
 #include "platform/surface.h"
 
 using namespace platform;
@@ -174,7 +175,14 @@ TEST(PalettisedSurface, FlippedFrameIsShownThroughThePrimarysPalette) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(surface_pixel_argb(shown, 3, 2), 0xFFFF80C0u);
   EXPECT_EQ(surface_pixel_argb(shown, 0, 0), 0xFF000000u);  // index 0, never set
-  EXPECT_TRUE(surface_save_png(shown, "palettised_frame.png"));
+  ASSERT_TRUE(surface_save_png(shown, "palettised_frame.png"));
+  RGB_PICTURE saved;
+  std::string problem;
+  ASSERT_TRUE(png_read_rgb("palettised_frame.png", saved, &problem)) << problem;
+  const size_t at = (2u * 640u + 3u) * 3u;
+  EXPECT_EQ(saved.rgb[at], 0xFF);  // through the palette: (0xFF, 0x80, 0xC0)
+  EXPECT_EQ(saved.rgb[at + 1], 0x80);
+  EXPECT_EQ(saved.rgb[at + 2], 0xC0);
   std::remove("palettised_frame.png");
 
   // Palettes belong to 8-bit surfaces, 256 entries of them.
