@@ -55,6 +55,15 @@ inline void write_files(const std::vector<PALETTISED_FILE>& files) {
   for (const PALETTISED_FILE& f : files) ASSERT_TRUE(write_palettised_file("", f, &problem)) << problem;
 }
 
+// Writes the framed fixture font under `name` and loads it; the handle.
+inline int32_t load_fixture_font(const char* name = "font\\fixture.FKF") {
+  std::vector<PALETTISED_FILE> files;
+  std::string problem;
+  EXPECT_TRUE(encode_software_font(name, fixture_software_font(false), files, problem)) << problem;
+  write_files(files);
+  return load_font(name);
+}
+
 inline void start_display() {
   engine_test::forget_engine();
   platform::headless_clock::set_present_step(16);

@@ -15,11 +15,7 @@ class SoftwareFonts : public PALETTISED_FIXTURE {
  protected:
   void SetUp() override {
     PALETTISED_FIXTURE::SetUp();
-    std::vector<PALETTISED_FILE> files;
-    std::string problem;
-    ASSERT_TRUE(encode_software_font("font\\fixture.FKF", fixture_software_font(false), files, problem)) << problem;
-    palettised_test::write_files(files);
-    font = load_font("font\\fixture.FKF");
+    font = palettised_test::load_fixture_font();
     ASSERT_EQ(font, 0);
     select_font(font);
   }

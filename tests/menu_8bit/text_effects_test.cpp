@@ -17,11 +17,7 @@ class TextEffects : public PALETTISED_FIXTURE {
  protected:
   void SetUp() override {
     PALETTISED_FIXTURE::SetUp();
-    std::vector<PALETTISED_FILE> files;
-    std::string problem;
-    ASSERT_TRUE(encode_software_font("font\\fixture.FKF", fixture_software_font(false), files, problem)) << problem;
-    palettised_test::write_files(files);
-    select_font(load_font("font\\fixture.FKF"));
+    select_font(palettised_test::load_fixture_font());
   }
 };
 
