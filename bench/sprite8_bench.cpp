@@ -95,7 +95,8 @@ void BM_Sprite8PerPixel(benchmark::State& state) {
 }
 BENCHMARK(BM_Sprite8PerPixel);
 
-// A frame's 100 menu-sized sprites (16 by 16: glyphs, pointer, small icons) erased under their masks.
+// A frame's 100 sprites erased under their masks: glyph-sized (8 by 8), pointer-sized (16) and icon-sized
+// (32); the erase walks every unit's mask, so its cost grows with the sprites' area.
 void BM_Erase8Sprites(benchmark::State& state) {
   SCENE scene(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {

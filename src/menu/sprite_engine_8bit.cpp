@@ -246,11 +246,25 @@ void erase_sprite_8bit(const uint8_t* sprite, int32_t x, int32_t y, bool mirrore
   }
   y -= h.y_origin;
   if (!clip_rows(&y, h.rows, clip, &skip, &rows)) return;
+  data = skip_sprite_rows(data, skip, h.groups);
+  // The common case, a forward footprint wholly inside the screen's columns: one writer table.
+  if (!mirrored && first_group >= 0 && first_group + 8 * h.groups <= e.width) {
+    const SPAN_WRITER* whole = span_writers(MASK_WRITERS);
+    const int32_t groups = h.groups;
+    for (int32_t r = 0; r < rows; ++r, ++y) {
+      SPAN_POINTERS p{e.surface + e.surface_rows[y] + first_group, e.background + e.background_rows[y] + first_group};
+      for (int32_t u = 0; u < groups; ++u) {
+        const uint8_t m = *data;
+        data += 1 + bit_count[m];
+        p = whole[m](p, m);
+      }
+    }
+    return;
+  }
   uint8_t clips[MAX_UNITS];
   const SPAN_WRITER* tables[MAX_UNITS];
   column_clip_values(first_group, h.groups, step, clips);
   unit_tables(MASK_WRITERS, clips, h.groups, tables);
-  data = skip_sprite_rows(data, skip, h.groups);
   for (int32_t r = 0; r < rows; ++r, ++y) {
     uint8_t* d = e.surface + e.surface_rows[y] + first_group;
     const uint8_t* b = e.background + e.background_rows[y] + first_group;

@@ -140,9 +140,11 @@ TEST(SpriteEngine8, AWideSpriteIsCutAtBothEdgesOfTheSurface) {
 
 TEST(SpriteEngine8, EraseCopiesTheBackgroundUnderTheFootprintOnly) {
   const std::vector<uint8_t> sprite = packed(SHAPE, SHAPE_XO, SHAPE_YO);
-  for (const bool mirrored : {false, true}) {
+  // Across the screen's left edge, and wholly inside it.
+  const std::pair<int32_t, bool> places[] = {{2, false}, {2, true}, {30, false}, {30, true}};
+  for (const auto& [x_at, mirrored] : places) {
     SURFACE_8 s;
-    const PLACEMENT p{"erased", 2, 21, mirrored ? SPRITE_MIRRORED : 0, {0, W, 20, H}};
+    const PLACEMENT p{"erased", x_at, 21, mirrored ? SPRITE_MIRRORED : 0, {0, W, 20, H}};
     draw(sprite, p);
     erase_sprite_8bit(sprite.data(), p.x, p.y, mirrored, p.clip);
     for (int32_t y = 0; y < H; ++y) {
@@ -152,7 +154,7 @@ TEST(SpriteEngine8, EraseCopiesTheBackgroundUnderTheFootprintOnly) {
         const bool under = r >= 0 && r < 5 && c >= 0 && c < 13 && y >= 20 &&
                            SHAPE[static_cast<size_t>(r)][static_cast<size_t>(c)] != '.';
         const uint8_t expected = under ? s.background[static_cast<size_t>(y * PITCH + x)] : FLOOR;
-        ASSERT_EQ(s.at(x, y), expected) << (mirrored ? "mirrored " : "") << x << ", " << y;
+        ASSERT_EQ(s.at(x, y), expected) << (mirrored ? "mirrored " : "") << p.x << ": " << x << ", " << y;
       }
     }
     EXPECT_TRUE(s.guards_intact());
