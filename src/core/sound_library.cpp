@@ -248,6 +248,18 @@ const char* adpcm_block_problem(const uint8_t* block, int32_t block_bytes, ADPCM
   return nullptr;
 }
 
+const char* adpcm_playback_problem(const ADPCM_SAMPLE_HEADER& header) {
+  const bool stereo = (header.flags & ADPCM_FLAG_STEREO) != 0;
+  const bool compressed = (header.flags & ADPCM_FLAG_COMPRESSED) != 0;
+  const uint16_t bits = compressed || (header.flags & ADPCM_FLAG_16BIT) != 0 ? 16 : 8;
+  const uint64_t bytes = compressed ? static_cast<uint64_t>(header.data_bytes) * 4 : header.data_bytes;
+  const platform::SOUND_FORMAT format = platform::sound_format_pcm(stereo ? 2 : 1, header.sample_rate, bits);
+  if (bytes > UINT32_MAX || platform::sound_buffer_check(format, static_cast<uint32_t>(bytes)) != DS_OK) {
+    return "sample rate, layout or size the mixer does not play";
+  }
+  return nullptr;
+}
+
 void adpcm_header_write(const ADPCM_SAMPLE_HEADER& h, uint8_t* block) {
   for (int i = 0; i < 4; ++i) block[i] = static_cast<uint8_t>(h.data_bytes >> (8 * i));
   block[4] = static_cast<uint8_t>(h.sample_rate & 0xFF);
@@ -396,7 +408,9 @@ int32_t install_sample_file(const char* path, int32_t slot, int32_t user_value, 
   }
   ADPCM_SAMPLE_HEADER header;
   int32_t installed = -1;
-  if (const char* problem = adpcm_block_problem(block, size, &header)) {
+  const char* problem = adpcm_block_problem(block, size, &header);
+  if (problem == nullptr) problem = adpcm_playback_problem(header);
+  if (problem != nullptr) {
     char line[512];
     std::snprintf(line, sizeof line, "%s: %s (%d bytes)\n", path, problem, static_cast<int>(size));
     debug_line(line);

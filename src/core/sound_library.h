@@ -31,6 +31,9 @@ ADPCM_SAMPLE_HEADER adpcm_header_read(const uint8_t* block);
 // with the header read, else why the block cannot be a sample (shorter than its header, or a header
 // that claims more data than the block holds).
 const char* adpcm_block_problem(const uint8_t* block, int32_t block_bytes, ADPCM_SAMPLE_HEADER* header);
+// Why the mixer could not play a sample with this header (null when it could): a compressed sample
+// becomes 16-bit sound at its rate, four bytes for each data byte; a PCM one plays as it stands.
+const char* adpcm_playback_problem(const ADPCM_SAMPLE_HEADER& header);
 void adpcm_header_write(const ADPCM_SAMPLE_HEADER& header, uint8_t* block);
 
 // The decoder's state between 4-bit codes: it starts at 0, 0 for every sample (no block headers).
@@ -74,7 +77,8 @@ int32_t load_sample(const char* path, int32_t slot, int32_t user_value);
 // refused with -1.
 int32_t install_sample(const uint8_t* sample, int32_t block_bytes, int32_t slot, int32_t user_value);
 // A sample file (".FKA") read whole and installed as install_sample does. A missing file is fatal
-// "File not found: %s"; a short or overclaiming one is refused with -1 and a log line naming it.
+// "File not found: %s"; a short or overclaiming one, or one the mixer could not play, is refused
+// with -1 and a log line naming it.
 // first_word (may be null) gets the file's first 32-bit word, or 0 for a file shorter than one.
 int32_t install_sample_file(const char* path, int32_t slot, int32_t user_value, int32_t* first_word);
 // Plays the slot on a voice (-1: a free one, else the oldest is taken over) and returns the voice,

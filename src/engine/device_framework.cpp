@@ -256,6 +256,17 @@ DEVICE_CONFIG device_config_from_bytes(const uint8_t* bytes, int32_t size) {
   return c;
 }
 
+DEVICE_CONFIG read_device_config(const char* path) {
+  uint8_t bytes[DEVICE_CONFIG_SIZE] = {};
+  int32_t size = 0;
+  const FILE_HANDLE handle = file_open_read(path);
+  if (handle != INVALID_FILE_HANDLE) {
+    size = file_handle_read(handle, bytes, DEVICE_CONFIG_SIZE);
+    file_close(handle);
+  }
+  return device_config_from_bytes(bytes, size > 0 ? size : 0);
+}
+
 void device_config_to_bytes(const DEVICE_CONFIG& c, uint8_t out[DEVICE_CONFIG_SIZE]) {
   std::memcpy(out, c.driver_description, 40);
   std::memcpy(out + 40, c.mode_text, 48);
@@ -464,15 +475,7 @@ int32_t device_setup(DRIVER_CONTEXT* context) {
   if (!file_exists(DEVICE_CONFIG_FILE)) {
     if (file_write(DEVICE_CONFIG_FILE, "", 0) == 0) framework_error_box(FW_NO_CONFIG_FILE, 0);
   } else {
-    // Only the record's 96 bytes are read, however long the file has grown.
-    uint8_t bytes[DEVICE_CONFIG_SIZE] = {};
-    int32_t size = 0;
-    const FILE_HANDLE handle = file_open_read(DEVICE_CONFIG_FILE);
-    if (handle != INVALID_FILE_HANDLE) {
-      size = file_handle_read(handle, bytes, DEVICE_CONFIG_SIZE);
-      file_close(handle);
-    }
-    config = device_config_from_bytes(bytes, size > 0 ? size : 0);
+    config = read_device_config(DEVICE_CONFIG_FILE);
   }
   const bool valid = config.valid == 1;
   if (valid) {

@@ -22,6 +22,9 @@ struct DEVICE_CONFIG {
 };
 // Reads as much of the record as the bytes hold, over a zeroed record.
 DEVICE_CONFIG device_config_from_bytes(const uint8_t* bytes, int32_t size);
+// The record of a device-choice file: only its first 96 bytes are read, however long it has grown; a
+// file that cannot be read gives the zeroed record (not valid).
+DEVICE_CONFIG read_device_config(const char* path);
 void device_config_to_bytes(const DEVICE_CONFIG& config, uint8_t out[DEVICE_CONFIG_SIZE]);
 
 struct MODE_RECORD {

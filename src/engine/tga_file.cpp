@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t TGA_HEADER_BYTES = 18;
 constexpr uint8_t TGA_TOP_LEFT = 0x20;
 constexpr int64_t TGA_MOST_PIXELS_PER_PACKET = 128;
 

@@ -14,7 +14,6 @@ namespace {
 
 const VECTOR_3D GRAVITY_VECTOR{0.0f, -GRAVITY, 0.0f};
 constexpr float NEAR_GROUND_HEIGHT = 0.28f;
-constexpr float CONTROL_MARKER_START = 4.0f;
 constexpr float FIELD_HALF_LENGTH = 50.0f;
 constexpr float DEAD_BALL_LINE = 72.5f;
 constexpr float TOUCH_LINE = 34.5f;

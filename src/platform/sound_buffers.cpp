@@ -297,13 +297,18 @@ int32_t SOUND_DEVICE::create_primary_buffer(SOUND_BUFFER** buffer) {
   return DS_OK;
 }
 
-int32_t SOUND_DEVICE::create_buffer(const SOUND_FORMAT& format, uint32_t bytes, SOUND_BUFFER** buffer) {
-  if (buffer == nullptr) return DSERR_INVALIDPARAM;
-  *buffer = nullptr;
+int32_t sound_buffer_check(const SOUND_FORMAT& format, uint32_t bytes) {
   if (!format_is_playable(format)) return DSERR_BADFORMAT;
   if (bytes < SOUND_BUFFER_MIN_BYTES || bytes > SOUND_BUFFER_MAX_BYTES || bytes < format.block_align) {
     return DSERR_INVALIDPARAM;
   }
+  return DS_OK;
+}
+
+int32_t SOUND_DEVICE::create_buffer(const SOUND_FORMAT& format, uint32_t bytes, SOUND_BUFFER** buffer) {
+  if (buffer == nullptr) return DSERR_INVALIDPARAM;
+  *buffer = nullptr;
+  if (const int32_t refused = sound_buffer_check(format, bytes); refused != DS_OK) return refused;
   SOUND_BUFFER* b = new (std::nothrow) SOUND_BUFFER();
   if (b == nullptr) return DSERR_OUTOFMEMORY;
   b->format = format;

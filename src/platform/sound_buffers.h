@@ -39,6 +39,9 @@ struct SOUND_FORMAT {
 
 // PCM, the given channels, rate and bits, with the derived block and byte-rate fields.
 SOUND_FORMAT sound_format_pcm(uint16_t channels, uint32_t rate, uint16_t bits);
+// What create_buffer answers for a format and size before it makes anything: DS_OK, DSERR_BADFORMAT
+// for a format the mixer does not play, DSERR_INVALIDPARAM for a size no buffer can have.
+int32_t sound_buffer_check(const SOUND_FORMAT& format, uint32_t bytes);
 
 // get_status bits.
 constexpr uint32_t SOUND_STATUS_PLAYING = 0x1;

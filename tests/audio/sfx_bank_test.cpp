@@ -383,23 +383,34 @@ TEST_F(EffectBank, CompressedFileShorterThanItsHeaderSaysIsRefusedAndSkipped) {
 }
 
 // A file cut inside its header, or one whose header claims more than it holds, is refused before
-// a header field is read past the end; the log line names the file and why.
+// a header field is read past the end; so is a whole file whose sound the mixer could not make (no
+// rate, no data), at load rather than when the effect first plays in a match. The log line names
+// the file and why.
 TEST_F(EffectBank, CompressedFileCutInsideItsHeaderIsRefusedNamingTheFile) {
   const std::vector<uint8_t> whole = fka_mono_bytes(sine(300.0, 8000.0, 4000), 22050);
   const int32_t claimed = static_cast<int32_t>(whole.size()) - ADPCM_HEADER_BYTES;
+  auto cut = [&](size_t bytes) { return std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(bytes)); };
+  std::vector<uint8_t> no_rate = whole;
+  no_rate[4] = no_rate[5] = 0;
+  std::vector<uint8_t> no_data = cut(ADPCM_HEADER_BYTES);
+  no_data[0] = no_data[1] = no_data[2] = no_data[3] = 0;
+  const std::string unplayable = "sample rate, layout or size the mixer does not play";
   struct CASE {
-    size_t bytes;
+    std::vector<uint8_t> bytes;
     int32_t data_size;  // the file's first word, when it has one
-    const char* why;
+    std::string why;
   };
-  const CASE cases[] = {{0, 0, "shorter than its header"},
-                        {5, claimed, "shorter than its header"},
-                        {7, claimed, "shorter than its header"},
-                        {ADPCM_HEADER_BYTES + 10, claimed, "header claims more data than the block holds"}};
+  const CASE cases[] = {
+      {cut(0), 0, "sample shorter than its header"},
+      {cut(5), claimed, "sample shorter than its header"},
+      {cut(7), claimed, "sample shorter than its header"},
+      {cut(ADPCM_HEADER_BYTES + 10), claimed, "sample header claims more data than the block holds"},
+      {no_rate, claimed, unplayable},
+      {no_data, 0, unplayable},
+  };
   for (const CASE& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    write_file_bytes(tree.path() / "sfx_data" / "kick06.FKA",
-                     std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.bytes)));
+    SCOPED_TRACE(c.why + " " + std::to_string(c.bytes.size()));
+    write_file_bytes(tree.path() / "sfx_data" / "kick06.FKA", c.bytes);
     SFX_SAMPLE s;
     s.set_name("kick06");
     testing::internal::CaptureStderr();
@@ -407,7 +418,7 @@ TEST_F(EffectBank, CompressedFileCutInsideItsHeaderIsRefusedNamingTheFile) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_LT(s.handle, 0);
     EXPECT_EQ(s.data_size, c.data_size);
-    EXPECT_NE(said.find("sfx_data\\kick06.FKA: sample " + std::string(c.why) + " (" + std::to_string(c.bytes) + " bytes)\n"),
+    EXPECT_NE(said.find("sfx_data\\kick06.FKA: " + c.why + " (" + std::to_string(c.bytes.size()) + " bytes)\n"),
               std::string::npos)
         << said;
   }
