@@ -4,6 +4,7 @@
 
 #include "actions/defensive_line_action.h"
 #include "actions/idle_fidget_action.h"
+#include "actions/locomotion.h"
 #include "actions/movement_actions.h"
 #include "actions/run_to_action.h"
 #include "actions/stand_action.h"
@@ -37,6 +38,10 @@ PLAYER_ACTION* build_intercept_run(void* storage, PERSON* player, int32_t priori
 PLAYER_ACTION* build_line(void* storage, PERSON* player, int32_t priority) {
   return new (storage) LINE_ACTION(player, priority);
 }
+PLAYER_ACTION* build_approach_point(void* storage, PERSON* player, int32_t priority, const VECTOR_3D& target,
+                                    float speed) {
+  return new (storage) APPROACH_POINT_ACTION(player, priority, target, speed);
+}
 
 // The classes not built yet: the handler is told, and the do-nothing action of the kind is what
 // gets offered, so that the tick ends. The issue that builds a class replaces its builder here.
@@ -57,10 +62,35 @@ PLAYER_ACTION* build_reach_catch(void* storage, PERSON* player, int32_t priority
   return unbuilt(storage, player, priority, REACH_CATCH_ACTION_KIND, "REACH_CATCH_ACTION");
 }
 
+PLAYER_ACTION* build_touchdown(void* storage, PERSON* player, int32_t priority) {
+  return unbuilt(storage, player, priority, TOUCHDOWN_ACTION_KIND, "TOUCHDOWN_ACTION");
+}
+PLAYER_ACTION* build_kick(void* storage, PERSON* player, int32_t priority, int32_t kind, const VECTOR_3D&) {
+  const char* name = kind == 28   ? "KICK_ACTION_28"
+                     : kind == 29 ? "KICK_ACTION_29"
+                     : kind == 30 ? "KICK_ACTION_30"
+                                  : "KICK_ACTION_31";
+  return unbuilt(storage, player, priority, kind, name);
+}
+PLAYER_ACTION* build_tackle(void* storage, PERSON* player, int32_t priority, PLAYER*, const VECTOR_3D&) {
+  return unbuilt(storage, player, priority, TACKLE_ACTION_KIND, "TACKLE_ACTION");
+}
+PLAYER_ACTION* build_bind(void* storage, PERSON* player, int32_t priority, int32_t kind, CONTEST_GROUP*,
+                          const VECTOR_3D&, int32_t, int32_t) {
+  const char* name = kind == BIND_ACTION_48_KIND   ? "BIND_ACTION_48"
+                     : kind == BIND_ACTION_49_KIND ? "BIND_ACTION_49"
+                                                   : "BIND_ACTION_67";
+  return unbuilt(storage, player, priority, kind, name);
+}
+PLAYER_ACTION* build_maul_ball(void* storage, PERSON* player, int32_t priority) {
+  return unbuilt(storage, player, priority, MAUL_ACTION_73_KIND, "MAUL_ACTION_73");
+}
+
 const ACTIONS_SEAM player_actions_seam = {
-    build_stand,         build_idle_fidget, build_run_to, build_stop,         build_defensive_line,
-    build_intercept_run, build_line,        build_pass,   build_receive_pass, build_catch,
-    build_reach_catch};
+    build_stand,          build_idle_fidget, build_run_to,  build_stop,   build_defensive_line,
+    build_intercept_run,  build_line,        build_pass,    build_receive_pass, build_catch,
+    build_reach_catch,    build_approach_point, build_touchdown, build_kick, build_tackle,
+    build_bind,           build_maul_ball,   stop_animated_move, can_stop_at};
 
 }  // namespace
 

@@ -37,7 +37,6 @@ struct LAWS_MONITOR {
 extern uint8_t drop_goal_attempt;
 
 // Action kinds the checks look at.
-constexpr int32_t TOUCHDOWN_ACTION_KIND = 15;
 constexpr int32_t GATHER_DIVE_ACTION_KIND = 23;
 constexpr int32_t PICK_UP_AND_PASS_ACTION_KIND = 24;
 constexpr int32_t SOCCER_KICK_ACTION_KIND = 34;

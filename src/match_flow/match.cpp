@@ -1,5 +1,6 @@
 #include "match_flow/match.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -53,15 +54,30 @@ constexpr int32_t CAMERA_STILL = 0;
 constexpr int32_t CAMERA_INTRO = 17;
 
 // What the teams and players read of the match.
-const MATCH_SEAM match_side_of_model = {
-    [](int32_t team_index) { return match.get_team_strength(team_index); },
-    [] { return match.get_frame_time(); },
-    [] { return match.options().weather_kind; },
-    [] { return match.current_phase_id(); },
-    get_scrum_stats,
-    // The contest groups report no bound members yet: the null match's empty rectangle stands.
-    nullptr,
-};
+const MATCH_SEAM match_side_of_model = [] {
+  MATCH_SEAM t{};
+  t.team_strength = [](int32_t team_index) { return match.get_team_strength(team_index); };
+  t.frame_time = [] { return match.get_frame_time(); };
+  t.weather_kind = [] { return match.options().weather_kind; };
+  t.phase_id = [] { return match.current_phase_id(); };
+  t.scrum_record = get_scrum_stats;
+  // Both teams' contest groups together.
+  t.contest_pack_extents = [](float& min_x, float& max_x, float& min_z, float& max_z) {
+    teams[0].contest_group.get_extent(min_x, max_x, min_z, max_z);
+    float x0 = 0.0f;
+    float x1 = 0.0f;
+    float z0 = 0.0f;
+    float z1 = 0.0f;
+    teams[1].contest_group.get_extent(x0, x1, z0, z1);
+    min_x = std::min(min_x, x0);
+    max_x = std::max(max_x, x1);
+    min_z = std::min(min_z, z0);
+    max_z = std::max(max_z, z1);
+  };
+  t.match_time = [] { return match.get_match_time(); };
+  // The contest phases' push model, scrum and contest leads come with those phases.
+  return t;
+}();
 
 // What the ball and the collision pass ask of the match and, through it, of its neighbours.
 const BALL_SERVICES_SEAM match_side_of_ball = {

@@ -12,11 +12,12 @@
 
 OPEN_PLAY_PHASE open_play_phase(PHASE_OPEN_PLAY);
 
-// The rest of open play's team work (support shapes, the carrier's decisions, contest commitment,
-// the chasers) joins these calls as the match model builds it.
+// The rest of open play's team work (the carrier's decisions, the chasers) joins these calls as the
+// match model builds it.
 void OPEN_PLAY_PHASE::enter() {
   for (TEAM& team : teams) team.back_line.clear();
   for (TEAM& team : teams) team.chaser_selection.reset();
+  for (TEAM& team : teams) team.pick_support_shape();
   for (TEAM& team : teams) team.bind_pending_controllers();
   for (TEAM& team : teams) team.contest_group.reset_and_detach();
   scene_seam().return_to_user_camera();
@@ -49,11 +50,13 @@ void OPEN_PLAY_PHASE::update() {
     } else {
       team.back_line.rebuild_around(*holder);
     }
+    team.commit_players_to_contest(holder->kinematics.position);
     const bool from_base =
         holder->current_action != nullptr && holder->current_action->kind == PICK_UP_AND_PASS_KIND;
     team.find_pass_receivers(holder, from_base);
     team.mark_human_players(true, false);
     if (realign_flag != 0) team.opponents->shift_players_along(STRIDE_SPEED_CLASS, REALIGN_DISTANCE);
+    team.opponents->commit_players_to_contest(holder->kinematics.position);
   } else {
     realign_flag = 0;
     PLAYER* chaser = choose_chaser();
@@ -65,6 +68,10 @@ void OPEN_PLAY_PHASE::update() {
                                                          chaser->speed_class[SPRINT_SPEED_CLASS], at));
       }
       chaser->get_team().back_line.rebuild_around(*chaser);
+    }
+    const VECTOR_3D landing = ball.landing_point();
+    if (pitch_zone(landing) == ZONE_FIELD_OF_PLAY) {
+      for (TEAM& team : teams) team.commit_players_to_contest(landing);
     }
   }
   for (TEAM& team : teams) team.mark_offscreen_controlled_players();

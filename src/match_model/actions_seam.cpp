@@ -49,9 +49,33 @@ PLAYER_ACTION* null_reach_catch(void* storage, PERSON* player, int32_t priority)
   return build_null_action(storage, player, priority, REACH_CATCH_ACTION_KIND);
 }
 
-const ACTIONS_SEAM null_seam = {null_stand,         null_idle, null_run_to, null_stop,         null_defensive_line,
-                                null_intercept_run, null_line, null_pass,   null_receive_pass, null_catch,
-                                null_reach_catch};
+PLAYER_ACTION* null_approach_point(void* storage, PERSON* player, int32_t priority, const VECTOR_3D&, float) {
+  return build_null_action(storage, player, priority, APPROACH_POINT_ACTION_KIND);
+}
+PLAYER_ACTION* null_touchdown(void* storage, PERSON* player, int32_t priority) {
+  return build_null_action(storage, player, priority, TOUCHDOWN_ACTION_KIND);
+}
+PLAYER_ACTION* null_kick(void* storage, PERSON* player, int32_t priority, int32_t kind, const VECTOR_3D&) {
+  return build_null_action(storage, player, priority, kind);
+}
+PLAYER_ACTION* null_tackle(void* storage, PERSON* player, int32_t priority, PLAYER*, const VECTOR_3D&) {
+  return build_null_action(storage, player, priority, TACKLE_ACTION_KIND);
+}
+PLAYER_ACTION* null_bind(void* storage, PERSON* player, int32_t priority, int32_t kind, CONTEST_GROUP*,
+                         const VECTOR_3D&, int32_t, int32_t) {
+  return build_null_action(storage, player, priority, kind);
+}
+PLAYER_ACTION* null_maul_ball(void* storage, PERSON* player, int32_t priority) {
+  return build_null_action(storage, player, priority, MAUL_ACTION_73_KIND);
+}
+void null_stop_animated_move(PERSON&) {}
+bool null_can_stop_at(const PERSON&, const VECTOR_3D&, const VECTOR_3D&) { return false; }
+
+const ACTIONS_SEAM null_seam = {null_stand,          null_idle,           null_run_to,       null_stop,
+                                null_defensive_line, null_intercept_run,  null_line,         null_pass,
+                                null_receive_pass,   null_catch,          null_reach_catch,  null_approach_point,
+                                null_touchdown,      null_kick,           null_tackle,       null_bind,
+                                null_maul_ball,      null_stop_animated_move, null_can_stop_at};
 ACTIONS_SEAM filled = null_seam;
 const ACTIONS_SEAM* installed = &null_seam;
 

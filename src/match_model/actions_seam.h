@@ -1,12 +1,16 @@
-// How the match model builds the actions its orders give, whose classes live in the actions layer.
-// Each builder constructs the action on the caller's storage and returns it, ready to offer. The
-// actions layer installs its builders at start-up; until then the null builders make an action of
-// the asked kind and priority that does nothing and is done at once.
+// How the match model builds the actions its orders give, whose classes live in the actions layer,
+// and the two questions it asks of their locomotion. Each builder constructs the action on the
+// caller's storage and returns it, ready to offer. The actions layer installs its builders at
+// start-up; until then the null builders make an action of the asked kind and priority that does
+// nothing and is done at once, the null stop does nothing and nobody can stop anywhere.
 #pragma once
 #include <cstdint>
 
 #include "match_model/player_action.h"
 #include "match_model/vector_maths.h"
+
+struct CONTEST_GROUP;
+struct PLAYER;
 
 struct alignas(ACTION_BUFFER_ALIGN) ACTION_STORAGE {
   unsigned char bytes[ACTION_BUFFER_SIZE];
@@ -40,6 +44,28 @@ struct ACTIONS_SEAM {
   PLAYER_ACTION* (*build_catch)(void* storage, PERSON* player, int32_t priority);
   // Kind 26: a reaching or leaping catch.
   PLAYER_ACTION* (*build_reach_catch)(void* storage, PERSON* player, int32_t priority);
+  // Kind 14: runs toward the point at the speed; done at once.
+  PLAYER_ACTION* (*build_approach_point)(void* storage, PERSON* player, int32_t priority, const VECTOR_3D& target,
+                                         float speed);
+  // Kind 15: grounds the ball.
+  PLAYER_ACTION* (*build_touchdown)(void* storage, PERSON* player, int32_t priority);
+  // Kinds 28-31: the kick from the hand to the kick state's spot plus the displacement.
+  PLAYER_ACTION* (*build_kick)(void* storage, PERSON* player, int32_t priority, int32_t kind,
+                               const VECTOR_3D& displacement);
+  // Kind 38: the tackler runs at the aim point and tackles the carrier.
+  PLAYER_ACTION* (*build_tackle)(void* storage, PERSON* player, int32_t priority, PLAYER* carrier,
+                                 const VECTOR_3D& aim);
+  // The contest's binding actions: kind 48 takes a joiner to his place at the offset in the group;
+  // kind 49 holds a bound member in his pushing (first) or holding (second) clip; kind 67 unbinds
+  // him with the first clip. Each reads only its own arguments.
+  PLAYER_ACTION* (*build_bind)(void* storage, PERSON* player, int32_t priority, int32_t kind, CONTEST_GROUP* group,
+                               const VECTOR_3D& offset, int32_t first_clip, int32_t second_clip);
+  // Kind 73: the player with the ball inside a maul.
+  PLAYER_ACTION* (*build_maul_ball)(void* storage, PERSON* player, int32_t priority);
+  // Ends whatever animation-driven move the person makes.
+  void (*stop_animated_move)(PERSON& player);
+  // Whether he can come to a stop on the target with his stop clip, facing the facing point.
+  bool (*can_stop_at)(const PERSON& player, const VECTOR_3D& target, const VECTOR_3D& facing);
 };
 
 // Null entries of the table are filled from the null builders; null installs the null builders.

@@ -19,7 +19,15 @@ void no_packs(float& min_x, float& max_x, float& min_z, float& max_z) {
   max_x = max_z = -10000.0f;
 }
 
-constexpr MATCH_SEAM null_seam = {neutral_strength, no_time, fine_weather, no_phase, no_scrums, no_packs};
+void at_origin(VECTOR_3D& out) { out = ZERO_VECTOR; }
+int32_t not_running() { return 0; }
+float no_heading() { return 0.0f; }
+void no_lead(int32_t) {}
+void no_push(PLAYER&) {}
+
+constexpr MATCH_SEAM null_seam = {neutral_strength, no_time,     fine_weather, no_phase,   no_scrums,
+                                  no_packs,         no_time,     at_origin,    not_running, not_running,
+                                  no_heading,       no_lead,     no_push};
 MATCH_SEAM filled = null_seam;
 const MATCH_SEAM* installed = &null_seam;
 

@@ -1,8 +1,12 @@
 // What the teams and players read of the match flow, which drives them from above. The match flow
 // installs its implementation at start-up; until then the null match is neutral: skill factor 0.5,
-// no time passing, fine weather, no phase, no scrums, no contest packs.
+// no time passing, fine weather, no phase, no scrums, no contest packs, no contest running.
 #pragma once
 #include <cstdint>
+
+#include "match_model/vector_maths.h"
+
+struct PLAYER;
 
 struct MATCH_SEAM {
   // The team's skill factor: 0.5 neutral, above weakens, below strengthens.
@@ -19,6 +23,21 @@ struct MATCH_SEAM {
   // The rectangle the members of both teams' contest groups stand in; with nobody bound the
   // smallest values are 10000 and the largest -10000, so that nothing lies inside.
   void (*contest_pack_extents)(float& min_x, float& max_x, float& min_z, float& max_z);
+  // Running time of the current half in seconds.
+  float (*match_time)();
+
+  // What the contest phases keep of a ruck, maul or scrum that the contest groups read.
+  // The binding place of the second ball-slot player, in the first member's frame.
+  void (*second_ball_place)(VECTOR_3D& out);
+  // 1 while the contest's push model runs, and while a scrum is engaged.
+  int32_t (*contest_push_running)();
+  int32_t (*scrum_engaged)();
+  // The heading of the contest's push body.
+  float (*push_body_heading)();
+  // The team's contest lead is no longer waiting at the back of the contest for its next binder.
+  void (*clear_lead_ready)(int32_t team_index);
+  // A player joining a running contest moves its push body.
+  void (*update_push_position)(PLAYER& player);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null match's.

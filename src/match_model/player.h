@@ -260,6 +260,8 @@ struct PLAYER : PERSON {
   bool is_within_of_point(VECTOR_3D p, float r) const;
   // Short of the point in his direction of play (1), else 0; level with it is not behind.
   int32_t is_behind_point(VECTOR_3D p) const;
+  // A member of his team's contest group.
+  bool is_in_contest() const;
   // In phase 44 every player; in phase 45 those strictly inside both contest packs' rectangle.
   bool is_near_ruck() const;
   // The control marker n over him, shrinking from its start size on each drawing.

@@ -22,10 +22,21 @@ enum ACTION_KIND : int32_t {
   STOP_ACTION_KIND = 10,
   INTERCEPT_RUN_ACTION_KIND = 11,
   DEFENSIVE_LINE_ACTION_KIND = 12,
+  APPROACH_POINT_ACTION_KIND = 14,
+  TOUCHDOWN_ACTION_KIND = 15,
   PASS_ACTION_KIND = 21,
   RECEIVE_PASS_ACTION_KIND = 23,
   CATCH_ACTION_KIND = 25,
   REACH_CATCH_ACTION_KIND = 26,
+  TACKLE_ACTION_KIND = 38,
+  TACKLED_ACTION_KIND = 39,
+  // The contest's binding actions: the joiner running to his place, the bound member's hold, the
+  // contest lead stepping in behind the ball, the release, and the ball player inside a maul.
+  BIND_ACTION_48_KIND = 48,
+  BIND_ACTION_49_KIND = 49,
+  BIND_ACTION_50_KIND = 50,
+  BIND_ACTION_67_KIND = 67,
+  MAUL_ACTION_73_KIND = 73,
 };
 
 struct PLAYER_ACTION {

@@ -10,6 +10,7 @@
 #include "match_model/kick_state.h"
 #include "match_model/match_seam.h"
 #include "match_model/player.h"
+#include "match_model/team.h"
 
 int32_t run_up_state = RUN_UP_AIMING;
 float run_up_aim = 0.0f;
@@ -197,6 +198,8 @@ int32_t PLAYER::is_behind_point(VECTOR_3D p) const {
   if (side == 0) return kinematics.position.x < p.x ? 1 : 0;
   return kinematics.position.x > p.x ? 1 : 0;
 }
+
+bool PLAYER::is_in_contest() const { return get_team().contest_group.is_member(this); }
 
 bool PLAYER::is_near_ruck() const {
   const int32_t phase = match_seam().phase_id();

@@ -134,6 +134,27 @@ struct TEAM {
   // The loose ball: each tick who goes for it (a catcher, and for a high kick two runners).
   void contest_loose_ball();
 
+  // Rucks, mauls and scrums (contest_group.cpp). The configurations take the contest phases'
+  // binding offsets, one per place, and reset the group with one place open.
+  void reset_contest_group();
+  void set_ruck_group(const VECTOR_3D* offsets);
+  void set_maul_group(const VECTOR_3D* offsets);
+  void set_lineout_maul_group(const VECTOR_3D* offsets);
+  // A support shape drawn at random, 2.5 m apart.
+  void pick_support_shape();
+  // Each tick of a forming or running contest at the point (and of open play round the ball): the
+  // committed players run to the support shape, and outside open play the onside ones are
+  // committed and the lead and second joiners chosen. False in open play, and when the lead is
+  // the scrum-half with nobody behind him.
+  bool commit_players_to_contest(const VECTOR_3D& point);
+  // The lead joiner (the second joiner when the lead is the scrum-half) runs to bind at the next
+  // place, and the second joiner moves up.
+  void send_next_binder();
+  void hand_over_contest_lead(PLAYER* player);
+  void update_contest_outcome();
+  // Whether a player facing the ball could reach it within t seconds below his running speed.
+  bool any_player_can_reach_ball(float t) const;
+
   // Formation placement and group orders.
   void set_formation(const FORMATION* table, const VECTOR_3D& base, uint8_t mirror);
   uint8_t get_formation_mirror() const { return formation_mirror; }
@@ -187,6 +208,8 @@ struct TEAM {
 
  private:
   void offer_idle(PLAYER& player, int32_t priority, float wait);
+  // Makes the player the contest lead (stopping his animated move), or nobody.
+  void set_contest_lead(PLAYER* lead);
   void mark_switch_candidate(PLAYER* candidate);
 };
 

@@ -20,7 +20,15 @@ void no_scrums(int32_t, float& g, int32_t& n, int32_t& w) {
   n = 0;
   w = 0;
 }
-const MATCH_SEAM ticking_match = {neutral, tick, zero, zero, no_scrums, nullptr};
+const MATCH_SEAM ticking_match = [] {
+  MATCH_SEAM t{};
+  t.team_strength = neutral;
+  t.frame_time = tick;
+  t.weather_kind = zero;
+  t.phase_id = zero;
+  t.scrum_record = no_scrums;
+  return t;
+}();
 
 }  // namespace
 

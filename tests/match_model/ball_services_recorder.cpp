@@ -42,7 +42,15 @@ void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   won = 0;
 }
 
-const MATCH_SEAM recording_match = {neutral_strength, frame_time, fine_weather, phase, no_scrums, nullptr};
+const MATCH_SEAM recording_match = [] {
+  MATCH_SEAM t{};
+  t.team_strength = neutral_strength;
+  t.frame_time = frame_time;
+  t.weather_kind = fine_weather;
+  t.phase_id = phase;
+  t.scrum_record = no_scrums;
+  return t;
+}();
 
 }  // namespace
 

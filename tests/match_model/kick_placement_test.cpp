@@ -50,7 +50,11 @@ ANIMATION_SEAM sidestep_clips() {
 }
 ANIMATION_SEAM installed_clips;
 
-const MATCH_SEAM phase_match = {nullptr, nullptr, nullptr, [] { return phase; }, nullptr, nullptr};
+const MATCH_SEAM phase_match = [] {
+  MATCH_SEAM t{};
+  t.phase_id = [] { return phase; };
+  return t;
+}();
 
 const VECTOR_3D CONTACT(0.3f, 0.0f, 1.0f);
 const VECTOR_3D SPOT(10.0f, 0.0f, 5.0f);

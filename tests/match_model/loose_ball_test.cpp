@@ -46,10 +46,6 @@ class LooseBallFixture : public testing::Test {
     tear_down_match_teams();
     clear_squad_slots();
   }
-  // Every player well away from play, in a column behind his own dead-ball line.
-  static VECTOR_3D far_place(const PLAYER& p) {
-    return VECTOR_3D(p.side == 0 ? -70.0f : 70.0f, 0.0f, -28.0f + 4.0f * static_cast<float>(p.slot));
-  }
   static void launch(const VECTOR_3D& from, const VECTOR_3D& velocity) {
     ball.place_for_restart(from);
     ball.body.position = from;

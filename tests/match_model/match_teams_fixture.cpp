@@ -23,3 +23,7 @@ void tear_down_match_teams() {
   install_match_seam(nullptr);
   install_presentation_seam(nullptr);
 }
+
+VECTOR_3D far_place(const PLAYER& p) {
+  return VECTOR_3D(p.side == 0 ? -70.0f : 70.0f, 0.0f, -28.0f + 4.0f * static_cast<float>(p.slot));
+}

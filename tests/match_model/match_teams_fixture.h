@@ -9,3 +9,5 @@
 void set_up_match_teams();
 // Puts every seam this fixture may have changed back to its null implementation.
 void tear_down_match_teams();
+// Well away from play: a column behind the player's own dead-ball line, a slot's 4 m apart.
+VECTOR_3D far_place(const PLAYER& p);

@@ -211,7 +211,15 @@ void scrums(int32_t, float& g, int32_t& n, int32_t& w) {
   n = put_ins_now;
   w = won_now;
 }
-const MATCH_SEAM scrum_match = {neutral, no_time, zero, zero, scrums, nullptr};
+const MATCH_SEAM scrum_match = [] {
+  MATCH_SEAM t{};
+  t.team_strength = neutral;
+  t.frame_time = no_time;
+  t.weather_kind = zero;
+  t.phase_id = zero;
+  t.scrum_record = scrums;
+  return t;
+}();
 }  // namespace
 
 TEST_F(PlayerLists, ScrumPreferenceByTheScrumRecord) {

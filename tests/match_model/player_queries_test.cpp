@@ -21,15 +21,17 @@ struct SEEN {
   int shared_freed = 0;
 } seen;
 
-const MATCH_SEAM ruck_match = {
-    nullptr, nullptr, nullptr, [] { return seen.phase; }, nullptr,
-    [](float& min_x, float& max_x, float& min_z, float& max_z) {
-      min_x = -2.0f;
-      max_x = 2.0f;
-      min_z = 5.0f;
-      max_z = 9.0f;
-    },
-};
+const MATCH_SEAM ruck_match = [] {
+  MATCH_SEAM t{};
+  t.phase_id = [] { return seen.phase; };
+  t.contest_pack_extents = [](float& min_x, float& max_x, float& min_z, float& max_z) {
+    min_x = -2.0f;
+    max_x = 2.0f;
+    min_z = 5.0f;
+    max_z = 9.0f;
+  };
+  return t;
+}();
 
 const PRESENTATION_SEAM watching_presentation = {
     nullptr,

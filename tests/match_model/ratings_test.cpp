@@ -30,7 +30,15 @@ void no_scrums(int32_t, float& g, int32_t& n, int32_t& w) {
   n = 0;
   w = 0;
 }
-const MATCH_SEAM weather_match = {strength, no_time, weather, no_phase, no_scrums, nullptr};
+const MATCH_SEAM weather_match = [] {
+  MATCH_SEAM t{};
+  t.team_strength = strength;
+  t.frame_time = no_time;
+  t.weather_kind = weather;
+  t.phase_id = no_phase;
+  t.scrum_record = no_scrums;
+  return t;
+}();
 
 }  // namespace
 

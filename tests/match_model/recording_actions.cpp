@@ -64,8 +64,60 @@ PLAYER_ACTION* reach_catch(void* storage, PERSON* player, int32_t priority) {
   return make(storage, player, priority, REACH_CATCH_ACTION_KIND);
 }
 
-const ACTIONS_SEAM recording_seam = {stand,         idle,           run_to, stop,         line,       intercept_run,
-                                     attacking_line, pass,          receive_pass, catch_ball, reach_catch};
+PLAYER_ACTION* approach_point(void* storage, PERSON* player, int32_t priority, const VECTOR_3D& target, float speed) {
+  RECORDED_ACTION* a = make(storage, player, priority, APPROACH_POINT_ACTION_KIND);
+  a->target = target;
+  a->speed = speed;
+  return a;
+}
+PLAYER_ACTION* touchdown(void* storage, PERSON* player, int32_t priority) {
+  return make(storage, player, priority, TOUCHDOWN_ACTION_KIND);
+}
+PLAYER_ACTION* kick(void* storage, PERSON* player, int32_t priority, int32_t kind, const VECTOR_3D& displacement) {
+  RECORDED_ACTION* a = make(storage, player, priority, kind);
+  a->target = displacement;
+  return a;
+}
+PLAYER_ACTION* tackle(void* storage, PERSON* player, int32_t priority, PLAYER* carrier, const VECTOR_3D& aim) {
+  RECORDED_ACTION* a = make(storage, player, priority, TACKLE_ACTION_KIND);
+  a->other = carrier;
+  a->target = aim;
+  return a;
+}
+PLAYER_ACTION* bind(void* storage, PERSON* player, int32_t priority, int32_t kind, CONTEST_GROUP* group,
+                    const VECTOR_3D& offset, int32_t first_clip, int32_t second_clip) {
+  RECORDED_ACTION* a = make(storage, player, priority, kind);
+  a->other = group;
+  a->target = offset;
+  a->clips[0] = first_clip;
+  a->clips[1] = second_clip;
+  return a;
+}
+PLAYER_ACTION* maul_ball(void* storage, PERSON* player, int32_t priority) {
+  return make(storage, player, priority, MAUL_ACTION_73_KIND);
+}
+
+const ACTIONS_SEAM recording_seam = [] {
+  ACTIONS_SEAM t{};
+  t.build_stand = stand;
+  t.build_idle_fidget = idle;
+  t.build_run_to = run_to;
+  t.build_stop = stop;
+  t.build_defensive_line = line;
+  t.build_intercept_run = intercept_run;
+  t.build_line = attacking_line;
+  t.build_pass = pass;
+  t.build_receive_pass = receive_pass;
+  t.build_catch = catch_ball;
+  t.build_reach_catch = reach_catch;
+  t.build_approach_point = approach_point;
+  t.build_touchdown = touchdown;
+  t.build_kick = kick;
+  t.build_tackle = tackle;
+  t.build_bind = bind;
+  t.build_maul_ball = maul_ball;
+  return t;
+}();
 
 }  // namespace
 

@@ -24,7 +24,15 @@ void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   put_ins = 0;
   won = 0;
 }
-const MATCH_SEAM lab_match = {strength, frame_time, none, none, no_scrums, nullptr};
+const MATCH_SEAM lab_match = [] {
+  MATCH_SEAM t{};
+  t.team_strength = strength;
+  t.frame_time = frame_time;
+  t.weather_kind = none;
+  t.phase_id = none;
+  t.scrum_record = no_scrums;
+  return t;
+}();
 
 int32_t is_first_half() { return lab.first_half; }
 float match_time() { return lab.time; }

@@ -152,7 +152,15 @@ void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   put_ins = 0;
   won = 0;
 }
-const MATCH_SEAM sandbox_match = {neutral_strength, frame_time, fine_weather, no_phase, no_scrums, nullptr};
+const MATCH_SEAM sandbox_match = [] {
+  MATCH_SEAM t{};
+  t.team_strength = neutral_strength;
+  t.frame_time = frame_time;
+  t.weather_kind = fine_weather;
+  t.phase_id = no_phase;
+  t.scrum_record = no_scrums;
+  return t;
+}();
 
 // The ball's arrival table ages with the sandbox clock and rebuilds after the flight changes.
 BALL_SERVICES_SEAM sandbox_ball_services() {

@@ -1,0 +1,29 @@
+#include "match_flow_fake.h"
+
+#include "match_model/match_seam.h"
+
+namespace {
+
+MATCH_FLOW_FAKE flow;
+
+const MATCH_SEAM fake_seam = [] {
+  MATCH_SEAM t{};
+  t.frame_time = [] { return flow.frame_time; };
+  t.phase_id = [] { return flow.phase_id; };
+  t.match_time = [] { return flow.match_time; };
+  t.second_ball_place = [](VECTOR_3D& out) { out = flow.second_ball_place; };
+  t.contest_push_running = [] { return flow.push_running; };
+  t.scrum_engaged = [] { return flow.scrum_engaged; };
+  t.push_body_heading = [] { return flow.push_body_heading; };
+  t.clear_lead_ready = [](int32_t team_index) { flow.lead_ready_cleared.push_back(team_index); };
+  t.update_push_position = [](PLAYER& p) { flow.push_position_moves.push_back(&p); };
+  return t;
+}();
+
+}  // namespace
+
+MATCH_FLOW_FAKE& fake_match_flow() {
+  flow = MATCH_FLOW_FAKE{};
+  install_match_seam(&fake_seam);
+  return flow;
+}
