@@ -6,6 +6,7 @@
 #include "actions/idle_fidget_action.h"
 #include "actions/locomotion.h"
 #include "actions/movement_actions.h"
+#include "actions/reaction_actions.h"
 #include "actions/run_to_action.h"
 #include "actions/stand_action.h"
 #include "actions/stop_action.h"
@@ -86,11 +87,15 @@ PLAYER_ACTION* build_maul_ball(void* storage, PERSON* player, int32_t priority) 
   return unbuilt(storage, player, priority, MAUL_ACTION_73_KIND, "MAUL_ACTION_73");
 }
 
+PLAYER_ACTION* build_missed_tackle(void* storage, PERSON* player, int32_t priority) {
+  return new (storage) MISSED_TACKLE_ACTION(player, priority);
+}
+
 const ACTIONS_SEAM player_actions_seam = {
     build_stand,          build_idle_fidget, build_run_to,  build_stop,   build_defensive_line,
     build_intercept_run,  build_line,        build_pass,    build_receive_pass, build_catch,
     build_reach_catch,    build_approach_point, build_touchdown, build_kick, build_tackle,
-    build_bind,           build_maul_ball,   stop_animated_move, can_stop_at};
+    build_bind,           build_maul_ball,   stop_animated_move, can_stop_at, build_missed_tackle};
 
 }  // namespace
 

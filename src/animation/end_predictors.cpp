@@ -4,6 +4,7 @@
 
 #include "animation/anim_table.h"
 #include "animation/skeleton.h"
+#include "match_model/kick_state.h"
 
 DERIVED_ANIM_TABLES derived_anim_tables;
 
@@ -143,9 +144,9 @@ void build_pack_tables() {
 
 void set_piece_anim_ends_init() {
   DERIVED_ANIM_TABLES& t = derived_anim_tables;
-  for (int i = 0; i < KICK_POINT_COUNT; ++i) {
-    t.kick_points[i].point = bone_at_end(KICK_POINT_CLIPS[i], BONE_RFOOT, 0);
-    t.kick_points[i].length = clip_length(KICK_POINT_CLIPS[i]);
+  for (int i = 0; i < KICK_CONTACT_POINT_COUNT; ++i) {
+    kick_state.contact_points[i].point = bone_at_end(KICK_CONTACT_CLIPS[i], BONE_RFOOT, 0);
+    kick_state.contact_points[i].length = clip_length(KICK_CONTACT_CLIPS[i]);
   }
   for (int i = 0; i < OFFICIAL_END_COUNT; ++i) t.official_ends[i] = bone_at_end(OFFICIAL_END_CLIPS[i], BONE_ROOT, 0);
   t.official_bearings[0] = std::atan2(t.official_ends[4].x, t.official_ends[4].z);
@@ -157,4 +158,3 @@ const ANIM_END_PREDICTOR& catch_pass_predictor_at(int i) { return derived_anim_t
 const ANIM_CHAIN_PREDICTOR& anim_chain_predictor_at(int i) { return derived_anim_tables.chains[i]; }
 const ANIM_CHAIN_PREDICTOR& pickup_predictor_at(int i) { return derived_anim_tables.chains[10 + i]; }
 VECTOR_3D lineout_lift_point(int i, float scale) { return derived_anim_tables.lineout.lifter_points[i] * scale; }
-const KICK_CONTACT_POINT& kick_contact_point(int i) { return derived_anim_tables.kick_points[i]; }

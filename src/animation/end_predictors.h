@@ -1,6 +1,7 @@
 // Where a body part will be when a clip (or a chain of two) ends, and how long that takes,
 // measured once on the standard skeleton; and the other small tables taken from clip ends: pack
-// movement lengths, bind offsets, touchdown ball ends, kick contact points and the officials' ends.
+// movement lengths, bind offsets, touchdown ball ends and the officials' ends; the kick contact
+// points go to the kick state.
 // Offsets are metres in the clip's own frame (z forward) for the standard body: users scale them
 // by the person's body scale.
 #pragma once
@@ -51,22 +52,14 @@ constexpr int CHAIN_PREDICTOR_COUNT = 15;
 constexpr int PACK_MOVEMENT_COUNT = 7;
 constexpr int BIND_OFFSET_COUNT = 14;
 constexpr int TOUCHDOWN_END_COUNT = 4;
-constexpr int KICK_POINT_COUNT = 11;
 constexpr int OFFICIAL_END_COUNT = 6;
 
 struct LINEOUT_PREDICTOR_SET : ANIM_END_PREDICTOR_SET<LINEOUT_PREDICTOR_COUNT> {
   VECTOR_3D lifter_points[2];
 };
 
-// The kick clips whose right foot meets the ball at their end, in table order.
-inline constexpr int32_t KICK_POINT_CLIPS[KICK_POINT_COUNT] = {350, 342, 355, 359, 364, 368, 372, 376, 390, 380, 384};
 // The officials' clips whose root end is kept, in table order.
 inline constexpr int32_t OFFICIAL_END_CLIPS[OFFICIAL_END_COUNT] = {595, 596, 599, 600, 597, 598};
-
-struct KICK_CONTACT_POINT {
-  VECTOR_3D point;  // right foot at the clip's end, root movement included
-  float length = 0.0f;
-};
 
 struct DERIVED_ANIM_TABLES {
   LINEOUT_PREDICTOR_SET lineout;
@@ -76,8 +69,6 @@ struct DERIVED_ANIM_TABLES {
   float pack_movement_lengths[PACK_MOVEMENT_COUNT] = {};
   VECTOR_3D bind_offsets[BIND_OFFSET_COUNT];
   VECTOR_3D touchdown_ball_ends[TOUCHDOWN_END_COUNT];
-  // Held here until the kick module's state takes them.
-  KICK_CONTACT_POINT kick_points[KICK_POINT_COUNT];
   VECTOR_3D official_ends[OFFICIAL_END_COUNT];
   float official_bearings[2] = {};
 };
@@ -92,6 +83,8 @@ void find_predictor_extremes(const ANIM_END_PREDICTOR* predictors, int n, int32_
 void build_lineout_predictors();
 void build_catch_predictors();
 void build_pack_tables();
+// The kick state's contact points (right foot at each kick clip's end, root movement included,
+// and the clip's length) and the officials' ends.
 void set_piece_anim_ends_init();
 
 const ANIM_END_PREDICTOR& anim_end_predictor_at(const ANIM_END_PREDICTOR* array, int i);
@@ -99,4 +92,3 @@ const ANIM_END_PREDICTOR& catch_pass_predictor_at(int i);
 const ANIM_CHAIN_PREDICTOR& anim_chain_predictor_at(int i);
 const ANIM_CHAIN_PREDICTOR& pickup_predictor_at(int i);
 VECTOR_3D lineout_lift_point(int i, float scale);
-const KICK_CONTACT_POINT& kick_contact_point(int i);

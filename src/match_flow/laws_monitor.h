@@ -39,7 +39,6 @@ extern uint8_t drop_goal_attempt;
 // Action kinds the checks look at.
 constexpr int32_t GATHER_DIVE_ACTION_KIND = 23;
 constexpr int32_t PICK_UP_AND_PASS_ACTION_KIND = 24;
-constexpr int32_t SOCCER_KICK_ACTION_KIND = 34;
 
 // The four points of a carrier checked against the touch line: right foot, left foot, root and
 // ball bone, in pitch metres.

@@ -75,6 +75,10 @@ const MATCH_SEAM match_side_of_model = [] {
     max_z = std::max(max_z, z1);
   };
   t.match_time = [] { return match.get_match_time(); };
+  t.restart_kick_in_flight = [] { return static_cast<int32_t>(match.laws.restart_kick_in_flight); };
+  t.clear_restart_kick_in_flight = [] { match.laws.restart_kick_in_flight = 0; };
+  t.update_officials = [] { return static_cast<int32_t>(update_officials()); };
+  // The match's wind is not built yet: the null match's calm stands.
   // The contest phases' push model, scrum and contest leads come with those phases.
   return t;
 }();
@@ -94,8 +98,9 @@ const BALL_SERVICES_SEAM match_side_of_ball = {
     [](int32_t, int32_t) {},
     [](PLAYER&) {},
     [](TEAM& team, int32_t slot, PLAYER& player) { team.set_controlled_player(slot, &player, 1); },
-    // The commentary's pass tracker is not built yet.
+    // The commentary's pass and lineout trackers are not built yet.
     [](PLAYER*) {},
+    nullptr,
 };
 
 void fill_score_line(SCORE_LINE_STATE& out) {

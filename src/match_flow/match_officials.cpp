@@ -22,4 +22,4 @@ void MATCH_OFFICIALS::set_formation(int32_t, const VECTOR_3D&, int32_t) {}
 
 PERSON* MATCH_OFFICIALS::official(int32_t) { return nullptr; }
 
-void update_officials() {}
+uint8_t update_officials() { return 0; }

@@ -31,5 +31,5 @@ struct MATCH_OFFICIALS {
 
 extern MATCH_OFFICIALS match_officials;
 
-// The officials follow play.
-void update_officials();
+// The officials follow play; the byte the kick roles pass on (0 while the officials are not built).
+uint8_t update_officials();

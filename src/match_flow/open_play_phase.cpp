@@ -75,6 +75,10 @@ void OPEN_PLAY_PHASE::update() {
     }
   }
   for (TEAM& team : teams) team.mark_offscreen_controlled_players();
+  // A computer side's catcher calls his mark himself while the kick is still in the air.
+  for (TEAM& team : teams) {
+    if (team.get_controller_count() == 0 && team.catcher != nullptr) team.catcher->check_mark_call();
+  }
   update_officials();
   match.laws.check_ball_in_play();
 }

@@ -70,12 +70,15 @@ PLAYER_ACTION* null_maul_ball(void* storage, PERSON* player, int32_t priority) {
 }
 void null_stop_animated_move(PERSON&) {}
 bool null_can_stop_at(const PERSON&, const VECTOR_3D&, const VECTOR_3D&) { return false; }
+PLAYER_ACTION* null_missed_tackle(void* storage, PERSON* player, int32_t priority) {
+  return build_null_action(storage, player, priority, MISSED_TACKLE_ACTION_KIND);
+}
 
 const ACTIONS_SEAM null_seam = {null_stand,          null_idle,           null_run_to,       null_stop,
                                 null_defensive_line, null_intercept_run,  null_line,         null_pass,
                                 null_receive_pass,   null_catch,          null_reach_catch,  null_approach_point,
                                 null_touchdown,      null_kick,           null_tackle,       null_bind,
-                                null_maul_ball,      null_stop_animated_move, null_can_stop_at};
+                                null_maul_ball,      null_stop_animated_move, null_can_stop_at, null_missed_tackle};
 ACTIONS_SEAM filled = null_seam;
 const ACTIONS_SEAM* installed = &null_seam;
 

@@ -66,6 +66,9 @@ struct ACTIONS_SEAM {
   void (*stop_animated_move)(PERSON& player);
   // Whether he can come to a stop on the target with his stop clip, facing the facing point.
   bool (*can_stop_at)(const PERSON& player, const VECTOR_3D& target, const VECTOR_3D& facing);
+  // Kind 43: the missed-tackle stumble, given at a kick as the order that stops a forward near
+  // the ball.
+  PLAYER_ACTION* (*build_missed_tackle)(void* storage, PERSON* player, int32_t priority);
 };
 
 // Null entries of the table are filled from the null builders; null installs the null builders.

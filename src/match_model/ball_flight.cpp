@@ -100,6 +100,9 @@ void BALL::finish_launch(float time_offset, int32_t spin_code, int32_t skill) {
   set_up_spin(spin_code, skill);
   ball_services().record_ball_event(time_offset, body);
   rebuild_flight();
+  // A ball launched while loose (a knock-on, a tap) was not carried the tick before, so nothing
+  // else would tell the arrival table that its flight is new.
+  ball_services().mark_arrival_table_stale();
 }
 
 void BALL::set_up_spin(int32_t code, int32_t skill) {

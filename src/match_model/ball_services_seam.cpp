@@ -21,7 +21,7 @@ void no_pass_tracker(PLAYER*) {}
 const BALL_SERVICES_SEAM null_services = {no_check,         origin,          no_official,      no_ball_event,
                                           no_carrier_event, no_effect,       no_scaled_effect, no_commentary,
                                           no_table_work,    no_table_work,   no_play,          no_counters,
-                                          no_binding,       no_pass_tracker};
+                                          no_binding,       no_pass_tracker, no_pass_tracker};
 BALL_SERVICES_SEAM filled = null_services;
 const BALL_SERVICES_SEAM* installed = &null_services;
 

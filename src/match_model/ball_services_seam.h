@@ -48,6 +48,9 @@ struct BALL_SERVICES_SEAM {
 
   // Commentary: the pass tracker learns the receiver a pass is aimed at (possibly none).
   void (*pass_tracker_set_other_player)(PLAYER* receiver);
+  // Commentary: while the lineout tracker runs, the caught lineout ball's link partner (possibly
+  // none).
+  void (*lineout_tracker_set_partner)(PLAYER* partner);
 };
 
 // The services stay installed until replaced; null puts the null services back.

@@ -10,6 +10,33 @@ struct PLAYER;
 
 constexpr int32_t NO_KICKER_CONTROLLER = 16;
 
+// The kick clips whose right foot meets the ball at their end, in the order their contact points
+// are kept: the kick-off, the place kick at goal, the drop kick standing and running, the punt
+// standing and running, the chip, the grubber, the soccer kick and the two restart strikes.
+constexpr int32_t KICK_CONTACT_POINT_COUNT = 11;
+inline constexpr int32_t KICK_CONTACT_CLIPS[KICK_CONTACT_POINT_COUNT] = {350, 342, 355, 359, 364, 368,
+                                                                        372, 376, 390, 380, 384};
+enum KICK_CONTACT : int32_t {
+  KICK_CONTACT_KICK_OFF = 0,
+  KICK_CONTACT_GOAL_KICK = 1,
+  KICK_CONTACT_DROP_STANDING = 2,
+  KICK_CONTACT_DROP_RUNNING = 3,
+  KICK_CONTACT_PUNT_STANDING = 4,
+  KICK_CONTACT_PUNT_RUNNING = 5,
+  KICK_CONTACT_CHIP = 6,
+  KICK_CONTACT_GRUBBER = 7,
+  KICK_CONTACT_SOCCER = 8,
+  KICK_CONTACT_RESTART_TYPE_1 = 9,
+  KICK_CONTACT_RESTART_OTHER = 10,
+};
+
+// Where the right foot meets the ball, relative to the kicker in his own frame (z forward) on the
+// standard body, and when: the clip's length, since the foot meets the ball as the clip ends.
+struct KICK_CONTACT_POINT {
+  VECTOR_3D point;
+  float length = 0.0f;
+};
+
 // meter_direction.
 constexpr int32_t KICK_METER_STOPPED = 0;
 constexpr int32_t KICK_METER_FALLING = 1;
@@ -57,7 +84,11 @@ struct KICK_STATE {
   uint8_t kicker_footedness = 1;
   // The first landing point of the last kick.
   VECTOR_3D landing_point;
+  // The kick phases' controller slots of the kicking side and the receiving side.
   int32_t kicker_controller = NO_KICKER_CONTROLLER;
+  int32_t receiver_controller = NO_KICKER_CONTROLLER;
+  // Filled by the animation layer once its clips are loaded; zero until then.
+  KICK_CONTACT_POINT contact_points[KICK_CONTACT_POINT_COUNT];
 };
 
 extern KICK_STATE kick_state;

@@ -24,10 +24,14 @@ int32_t not_running() { return 0; }
 float no_heading() { return 0.0f; }
 void no_lead(int32_t) {}
 void no_push(PLAYER&) {}
+int32_t no_restart_kick() { return 0; }
+void nothing() {}
+int32_t no_officials() { return 0; }
 
-constexpr MATCH_SEAM null_seam = {neutral_strength, no_time,     fine_weather, no_phase,   no_scrums,
-                                  no_packs,         no_time,     at_origin,    not_running, not_running,
-                                  no_heading,       no_lead,     no_push};
+constexpr MATCH_SEAM null_seam = {neutral_strength, no_time,         fine_weather, no_phase,     no_scrums,
+                                  no_packs,         no_time,         at_origin,    not_running,  not_running,
+                                  no_heading,       no_lead,         no_push,      no_restart_kick, nothing,
+                                  no_officials,     at_origin};
 MATCH_SEAM filled = null_seam;
 const MATCH_SEAM* installed = &null_seam;
 

@@ -1,6 +1,7 @@
 // What the teams and players read of the match flow, which drives them from above. The match flow
 // installs its implementation at start-up; until then the null match is neutral: skill factor 0.5,
-// no time passing, fine weather, no phase, no scrums, no contest packs, no contest running.
+// no time passing, fine weather, no phase, no scrums, no contest packs, no contest running, no
+// restart kick in the air, no officials to move and no wind.
 #pragma once
 #include <cstdint>
 
@@ -38,6 +39,14 @@ struct MATCH_SEAM {
   void (*clear_lead_ready)(int32_t team_index);
   // A player joining a running contest moves its push body.
   void (*update_push_position)(PLAYER& player);
+  // The laws' note that a kick-off or restart kick is in the air and not yet received or judged
+  // (no mark can be called from it), and its clearing.
+  int32_t (*restart_kick_in_flight)();
+  void (*clear_restart_kick_in_flight)();
+  // The three officials reposition for the current situation; the byte they answer.
+  int32_t (*update_officials)();
+  // The wind's acceleration on kicks with error and on place kicks.
+  void (*wind_vector)(VECTOR_3D& out);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null match's.

@@ -289,6 +289,45 @@ struct PLAYER : PERSON {
   // An opponents' box score round where he will take the ball, x_gap the distance along x from
   // him back to the ball: the narrow box or, when wide, the wider one.
   int32_t count_opponents_near_catch(float x_gap, bool wide) const;
+
+  // Catching (catching.cpp), called as a catching clip a brings the hands to the ball, t seconds
+  // into the tick. True when caught (the catching action then gives him the ball); a fumble
+  // launches the ball away from him.
+  bool resolve_catch(float t, int32_t clip);
+  // A lineout jumper's catch, tapped with the left hand or caught with the right: true when he
+  // caught it and sent it on to his partner (or back behind him without one).
+  bool resolve_lineout_catch(float t, int32_t clip, bool tap);
+  // A mark: never from a kick-off or restart kick (the laws' note of one is cleared on asking);
+  // else a ball last played by the other side, caught in his own 22 by a catching action.
+  bool can_call_mark();
+  // For his team's catcher while a kicked ball has not bounced: calls the mark with an opponent
+  // within 10 m of the ball.
+  void check_mark_call();
+  // Whether the ball at t (its landing at t = 0) is within r of him across the ground, or of the
+  // point offset from him in his own frame (the height of the offset is not used).
+  bool can_reach_ball_at(float r, float t) const;
+  bool can_reach_ball_with_offset(float ox, float oy, float oz, float r, float t) const;
+  // On a carrier: his velocity with part of his pending turn made, more of it the farther the
+  // chaser asking is (his squared distance to the ball, up to 20 m).
+  void predict_velocity(VECTOR_3D& out, float distance_sq) const;
+  // On a chaser: the soonest time at full sprint to meet the carrier's predicted run; false when
+  // there is none.
+  bool intercept_time(const PLAYER& carrier, float& t) const;
+  // The meeting is also within 20 m/s^2 of his present motion (past the first 0.4 s) and within
+  // 100 s.
+  bool can_intercept(const PLAYER& carrier, float& t) const;
+
+  // Kick profiles and planning (kick_planning.cpp). For action kinds 28-34: how far he can kick
+  // with it, where the ball is struck relative to him and when; always his kicking skill.
+  void get_kick_profile(int32_t action_kind, float& distance, VECTOR_3D& contact_offset, float& contact_time,
+                        float& skill) const;
+  // Plans a kick of plan kind 0-7 with the action kind into the kick state; out is the landing
+  // from the spot. With use_stored_spot the phase's spot stands and the facing tests are skipped.
+  bool plan_kick(int32_t plan_kind, VECTOR_3D& out, bool use_stored_spot, int32_t action_kind);
+  // The penalty and free-kick kicks to touch from the phase's spot; the kick state's aim.
+  void plan_touch_kick();
+  // The drop-outs and restart kicks from the phase's spot; the kick state's aim.
+  void plan_restart_kick();
 };
 
 // The copy an action's clone makes in the owner's buffer.

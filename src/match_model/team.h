@@ -176,6 +176,16 @@ struct TEAM {
   void force_idle_all(float wait);
   void idle_backs();
   void act_one_others_stand(int32_t slot, const PLAYER_ACTION& action);
+  // At a kick (kick_roles.cpp): the kick is offered to the kicker's slot in slot order, so the
+  // slots before him see his old action; the others fidget unless he is already kicking from the
+  // hand or kicking off.
+  void act_kicker_others_idle(int32_t kicker_slot_index, const PLAYER_ACTION& kick);
+  // Once the ball is away (the loose ball contested first when it was kicked): the forwards go to
+  // the landing, or beside it on the touchline or dead-ball line; the backs stand.
+  void send_players_to_kick_landing(const VECTOR_3D& landing);
+  // The forwards far from the point jog there, the near ones of slots 0-2 run in or, within 6 m,
+  // stop; the rest of the near ones fidget; the backs stand.
+  void send_nearest_to_point(const VECTOR_3D& point);
   void close_action_windows();
 
   // Controller bindings. A controller slot is the number of its input device (0-15); the slot's

@@ -44,26 +44,51 @@ TEST(ClipTree, InspectShowsOneSlot) {
   EXPECT_NE(run("'" + tool + "' '" + TRYZONE_DATA_DIR + "' --slot 642", output), 0);
 }
 
-TEST(ClipTree, ASidestepTooLongForTheKickersCircleIsAViolation) {
-  // The tree's clips and body, with the plain sidestep written by the generator's own plan but
-  // carrying the root six metres across.
-  const TEMP_FOLDER folder("long_sidestep");
+namespace {
+
+// The tree's clips and body with one clip file written again from a changed plan of the
+// generator's; anim_inspect --check's output on it.
+std::string check_with_clip(const char* name, int slot, const CLIP_PLAN& plan) {
+  const TEMP_FOLDER folder(name);
   std::filesystem::create_directories(folder.path() / "game" / "data");
   copy_data_tree(folder.path(), "game/data/pafs");
   copy_data_tree(folder.path(), "game/data/pgfs");
-  CLIP_PLAN plan = plan_clip(330);
-  plan.travel = VECTOR_3D(600.0f, 0.0f, 20.0f);
   PAF_CLIP_DATA clip = build_clip(plan);
   const std::vector<uint8_t> bytes = paf_file_bytes(clip.view());
   const std::filesystem::path file =
-      folder.path() / ANIM_FOLDER_PREFIX / ANIM_SLOT_SOURCES[330].folder / ANIM_SLOT_SOURCES[330].file;
+      folder.path() / ANIM_FOLDER_PREFIX / ANIM_SLOT_SOURCES[slot].folder / ANIM_SLOT_SOURCES[slot].file;
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const std::string tool = std::string(TRYZONE_BIN_DIR) + "/anim_inspect";
   std::string output;
   EXPECT_NE(run("'" + tool + "' '" + folder.path().string() + "' --check", output), 0) << output;
+  return output;
+}
+
+}  // namespace
+
+TEST(ClipTree, ASidestepTooLongForTheKickersCircleIsAViolation) {
+  // The plain sidestep carrying the root six metres across.
+  CLIP_PLAN plan = plan_clip(330);
+  plan.travel = VECTOR_3D(600.0f, 0.0f, 20.0f);
+  const std::string output = check_with_clip("long_sidestep", 330, plan);
   EXPECT_NE(output.find("slot 330: half its sidestep (3.002 m) reaches the nearest kick point's reach"),
             std::string::npos)
       << output;
   EXPECT_EQ(output.find("slot 336: half its sidestep"), std::string::npos) << output;
+}
+
+TEST(ClipTree, KicksSharingAContactPointOrACatchSetOfOneHeightAreViolations) {
+  // The kick-off strike travelling as far as the place kick's: one contact point for two kicks.
+  CLIP_PLAN kick_off = plan_clip(350);
+  kick_off.travel = plan_clip(342).travel;
+  const std::string same_point = check_with_clip("same_kick_point", 350, kick_off);
+  EXPECT_NE(same_point.find("slot 342: meets the ball 0.000 m from clip 350's point"), std::string::npos)
+      << same_point;
+  // The first catch taken at the ankle like catch 6.
+  CLIP_PLAN low_first = plan_clip(218);
+  low_first.pose = plan_clip(233).pose;
+  const std::string low = check_with_clip("low_first_catch", 218, low_first);
+  EXPECT_NE(low.find("slot 217: catch 0 takes the ball at 0.350 m, not at the chest (1.0-1.4 m)"), std::string::npos)
+      << low;
 }

@@ -11,6 +11,7 @@
 #include "animation/gait_table.h"
 #include "animation/turn_table.h"
 #include "clip_fixtures.h"
+#include "match_model/kick_state.h"
 #include "sample_data/dlt_writer.h"
 
 namespace {
@@ -248,8 +249,8 @@ TEST_F(DerivedTables, PredictorsReadTheirClipsEnds) {
   EXPECT_EQ(t.lineout.predictors[4].duration, t.lineout.predictors[6].duration);
   EXPECT_EQ(t.lineout.predictors[4].animation, t.lineout.predictors[6].animation);
   EXPECT_FLOAT_EQ(t.catches.predictors[3].duration, anim_get_end_time(anim_slot(226).clip));
-  for (int i = 0; i < KICK_POINT_COUNT; ++i) {
-    EXPECT_FLOAT_EQ(kick_contact_point(i).length, anim_get_end_time(anim_slot(KICK_POINT_CLIPS[i]).clip));
+  for (int i = 0; i < KICK_CONTACT_POINT_COUNT; ++i) {
+    EXPECT_FLOAT_EQ(kick_state.contact_points[i].length, anim_get_end_time(anim_slot(KICK_CONTACT_CLIPS[i]).clip));
   }
   EXPECT_NEAR(std::fabs(t.official_bearings[0]), 1.5707964f, 0.2f);
   EXPECT_NEAR(std::fabs(t.official_bearings[1]), 1.5707964f, 0.2f);

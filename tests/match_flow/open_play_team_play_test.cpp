@@ -218,3 +218,44 @@ TEST_F(OpenPlayTeamPlay, TheMatchTickTakesTheRuckRequestIntoTheRuckPhase) {
   ASSERT_FALSE(unbuilt_entered.empty());
   EXPECT_EQ(unbuilt_entered.back(), PHASE_RUCK_FORMING);
 }
+
+TEST_F(OpenPlayTeamPlay, AComputerSidesCatcherCallsHisMarkButNeverFromARestartKick) {
+  TEAM& home = teams[0];
+  ASSERT_EQ(home.side, 0);
+  PLAYER& catcher = home.players[14];
+  PLAYER& kicker = teams[1].players[9];
+  PLAYER& chaser = teams[1].players[5];
+  struct CASE {
+    const char* what;
+    uint8_t restart_kick;
+    int32_t controllers;
+    uint8_t called;
+  };
+  const CASE cases[] = {
+      {"a kick from the other side caught in his 22", 0, 0, 1},
+      {"a restart kick in the air", 1, 0, 0},
+      {"a person plays his side", 0, 1, 0},
+  };
+  for (const CASE& c : cases) {
+    catcher.reset_motion(VECTOR_3D(-40.0f, 0.0f, 0.0f), 0.0f);
+    chaser.reset_motion(VECTOR_3D(-36.0f, 0.0f, 2.0f), 0.0f);
+    kicker.reset_motion(VECTOR_3D(0.0f, 0.0f, 0.0f), 0.0f);
+    catcher.mark_called = 0;
+    ACTION_STORAGE storage;
+    catcher.force_action(*build_null_action(&storage, &catcher, 375, CATCH_ACTION_KIND));
+    catcher.accepts_actions = 0;
+    ball.place_for_restart(VECTOR_3D(-38.0f, 8.0f, 0.0f));
+    ball.launch_with_velocity(VECTOR_3D(-1.0f, 2.0f, 0.0f), 0.0f, SPIN_KICK_28, 50, &kicker);
+    for (TEAM& team : teams) {
+      for (PLAYER& p : team.players) p.update_ball_distance(*ball.get_position());
+      team.resort_all_lists();
+    }
+    home.catcher = &catcher;
+    home.controller_count = c.controllers;
+    match.laws.restart_kick_in_flight = c.restart_kick;
+    open_play_phase.update();
+    EXPECT_EQ(catcher.mark_called, c.called) << c.what;
+    EXPECT_EQ(match.laws.restart_kick_in_flight, 0) << c.what << ": asking clears the note";
+    home.controller_count = 0;
+  }
+}

@@ -27,12 +27,13 @@ void finish_play(int32_t team_index, int32_t record) { calls.finished_plays.push
 void reset_counters(PLAYER& player) { calls.counter_resets.push_back(&player); }
 void bind(TEAM& team, int32_t slot, PLAYER& player) { calls.bindings.push_back({&team, slot, &player}); }
 void pass_receiver(PLAYER* receiver) { calls.pass_receivers.push_back(receiver); }
+void lineout_partner(PLAYER* partner) { calls.lineout_partners.push_back(partner); }
 
 const BALL_SERVICES_SEAM recorder = {check_handling, farthest,      official,    ball_event,     carrier_event,
                                      effect,         scaled_effect, commentary,  age_table,      stale_table,
-                                     finish_play,    reset_counters, bind,        pass_receiver};
+                                     finish_play,    reset_counters, bind,        pass_receiver,  lineout_partner};
 
-float neutral_strength(int32_t) { return 0.5f; }
+float strength(int32_t team_index) { return calls.team_strength[team_index == 1 ? 1 : 0]; }
 float frame_time() { return calls.frame_time; }
 int32_t fine_weather() { return 0; }
 int32_t phase() { return calls.phase_id; }
@@ -42,13 +43,28 @@ void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   won = 0;
 }
 
+int32_t restart_kick() { return calls.restart_kick_in_flight; }
+void clear_restart_kick() {
+  calls.restart_kick_in_flight = 0;
+  ++calls.restart_kick_clears;
+}
+int32_t officials() {
+  ++calls.officials_updates;
+  return calls.officials_answer;
+}
+void wind(VECTOR_3D& out) { out = calls.wind; }
+
 const MATCH_SEAM recording_match = [] {
   MATCH_SEAM t{};
-  t.team_strength = neutral_strength;
+  t.team_strength = strength;
   t.frame_time = frame_time;
   t.weather_kind = fine_weather;
   t.phase_id = phase;
   t.scrum_record = no_scrums;
+  t.restart_kick_in_flight = restart_kick;
+  t.clear_restart_kick_in_flight = clear_restart_kick;
+  t.update_officials = officials;
+  t.wind_vector = wind;
   return t;
 }();
 

@@ -41,15 +41,24 @@ struct BALL_SERVICE_CALLS {
   };
   std::vector<BINDING> bindings;
   std::vector<PLAYER*> pass_receivers;
+  std::vector<PLAYER*> lineout_partners;
 
   // Answers.
   VECTOR_3D farthest_point{0.0f, 0.0f, 1.0f};
   PERSON* officials[3] = {};
   int32_t phase_id = 0;
   float frame_time = 0.02f;
+  float team_strength[2] = {0.5f, 0.5f};
+  // The laws' restart-kick note, cleared by the match model's asking.
+  int32_t restart_kick_in_flight = 0;
+  int32_t restart_kick_clears = 0;
+  int32_t officials_updates = 0;
+  int32_t officials_answer = 0;
+  VECTOR_3D wind;
 };
 
-// Installs the recorder (and a match seam answering its phase and frame time) over fresh calls.
+// Installs the recorder (and a match seam answering its phase, frame time, team strengths, the
+// restart-kick note, the officials and the wind) over fresh calls.
 BALL_SERVICE_CALLS& record_ball_services();
 // Puts the null services and the null match back.
 void stop_recording_ball_services();

@@ -63,6 +63,9 @@ PLAYER_ACTION* catch_ball(void* storage, PERSON* player, int32_t priority) {
 PLAYER_ACTION* reach_catch(void* storage, PERSON* player, int32_t priority) {
   return make(storage, player, priority, REACH_CATCH_ACTION_KIND);
 }
+PLAYER_ACTION* missed_tackle(void* storage, PERSON* player, int32_t priority) {
+  return make(storage, player, priority, MISSED_TACKLE_ACTION_KIND);
+}
 
 PLAYER_ACTION* approach_point(void* storage, PERSON* player, int32_t priority, const VECTOR_3D& target, float speed) {
   RECORDED_ACTION* a = make(storage, player, priority, APPROACH_POINT_ACTION_KIND);
@@ -116,6 +119,7 @@ const ACTIONS_SEAM recording_seam = [] {
   t.build_tackle = tackle;
   t.build_bind = bind;
   t.build_maul_ball = maul_ball;
+  t.build_missed_tackle = missed_tackle;
   return t;
 }();
 

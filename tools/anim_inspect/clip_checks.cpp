@@ -8,6 +8,7 @@
 #include "animation/anim_table.h"
 #include "animation/end_predictors.h"
 #include "animation/skeleton.h"
+#include "match_model/kick_state.h"
 #include "sample_data/anim_clips_rules.h"
 
 namespace {
@@ -318,8 +319,8 @@ void check_sidesteps(CHECKER& c) {
   constexpr int FIRST_SIDESTEP = 330;
   constexpr int LAST_SIDESTEP = 340;
   float reach = 1e9f;
-  for (int i = 0; i < KICK_POINT_COUNT; ++i) {
-    const VECTOR_3D& p = kick_contact_point(i).point;
+  for (int i = 0; i < KICK_CONTACT_POINT_COUNT; ++i) {
+    const VECTOR_3D& p = kick_state.contact_points[i].point;
     reach = std::fmin(reach, std::sqrt(p.x * p.x + p.z * p.z));
   }
   for (int slot = FIRST_SIDESTEP; slot <= LAST_SIDESTEP; ++slot) {
@@ -328,6 +329,46 @@ void check_sidesteps(CHECKER& c) {
     if (!(half_chord < reach)) {
       c.fail(slot, "half its sidestep (%.3f m) reaches the nearest kick point's reach (%.3f m)", half_chord, reach);
     }
+  }
+}
+
+// Every kick meets the ball at its own point in front of the kicker, so that a getter that reads
+// the wrong clip's point shows.
+void check_kick_points(CHECKER& c) {
+  constexpr float KICK_POINT_GAP = 0.05f;
+  for (int i = 0; i < KICK_CONTACT_POINT_COUNT; ++i) {
+    const VECTOR_3D& p = kick_state.contact_points[i].point;
+    if (!(p.z > 0.0f)) c.fail(KICK_CONTACT_CLIPS[i], "the right foot meets the ball behind the kicker (z %.3f)", p.z);
+    for (int j = 0; j < i; ++j) {
+      const float gap = distance(p, kick_state.contact_points[j].point);
+      if (!(gap >= KICK_POINT_GAP)) {
+        c.fail(KICK_CONTACT_CLIPS[i], "meets the ball %.3f m from clip %d's point, under %.2f m", gap,
+               KICK_CONTACT_CLIPS[j], KICK_POINT_GAP);
+      }
+    }
+  }
+}
+
+// The catch set takes the ball at heights from low to leaping: the arrival table can only tell
+// catches apart by them. The first is the chest-high catch.
+void check_catch_heights(CHECKER& c) {
+  constexpr float LOWEST = 0.3f;
+  constexpr float HIGHEST = 2.6f;
+  constexpr float APART = 0.01f;
+  constexpr int DISTINCT_WANTED = 8;
+  const ANIM_END_PREDICTOR* catches = derived_anim_tables.catches.predictors;
+  int distinct = 0;
+  for (int i = 0; i < CATCH_PREDICTOR_COUNT; ++i) {
+    const float y = catches[i].end_offset.y;
+    if (!(y >= LOWEST && y <= HIGHEST)) c.fail(catches[i].animation, "catch %d takes the ball at %.3f m, outside 0.3-2.6 m", i, y);
+    bool seen = false;
+    for (int j = 0; j < i && !seen; ++j) seen = std::fabs(catches[j].end_offset.y - y) < APART;
+    if (!seen) ++distinct;
+  }
+  const float first = catches[0].end_offset.y;
+  if (!(first >= 1.0f && first <= 1.4f)) c.fail(catches[0].animation, "catch 0 takes the ball at %.3f m, not at the chest (1.0-1.4 m)", first);
+  if (distinct < DISTINCT_WANTED) {
+    c.violations.push_back("catch set: " + std::to_string(distinct) + " heights 1 cm apart, fewer than 8");
   }
 }
 
@@ -351,5 +392,7 @@ std::vector<std::string> check_clips() {
   check_chains(c);
   check_travel(c);
   check_sidesteps(c);
+  check_kick_points(c);
+  check_catch_heights(c);
   return c.violations;
 }

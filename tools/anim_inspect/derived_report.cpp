@@ -7,6 +7,7 @@
 #include "animation/end_predictors.h"
 #include "animation/gait_table.h"
 #include "animation/turn_table.h"
+#include "match_model/kick_state.h"
 
 namespace {
 
@@ -101,10 +102,10 @@ bool print_derived_tables() {
     std::printf(" (%.3f, %.3f, %.3f)", v.x, v.y, v.z);
     ok = ok && finite(v);
   }
-  std::printf("\nkick points: %d\n", KICK_POINT_COUNT);
-  for (int i = 0; i < KICK_POINT_COUNT; ++i) {
-    const KICK_CONTACT_POINT& k = t.kick_points[i];
-    std::printf("  clip %d: right foot (%.3f, %.3f, %.3f) at %.3f s\n", KICK_POINT_CLIPS[i], k.point.x, k.point.y,
+  std::printf("\nkick points (kick state): %d\n", KICK_CONTACT_POINT_COUNT);
+  for (int i = 0; i < KICK_CONTACT_POINT_COUNT; ++i) {
+    const KICK_CONTACT_POINT& k = kick_state.contact_points[i];
+    std::printf("  clip %d: right foot (%.3f, %.3f, %.3f) at %.3f s\n", KICK_CONTACT_CLIPS[i], k.point.x, k.point.y,
                 k.point.z, k.length);
     ok = ok && finite(k.point) && std::isfinite(k.length);
   }
