@@ -1,6 +1,7 @@
 // The match model's per-tick and per-launch costs, each beside a baseline measured in the same
 // run: the proximity grid and the collision pass for everyone heaped round one point against a
 // plain test of all 528 pairs, and the prediction of a 29-event flight against a copy of the ring.
+// A rebuild of the ball's arrival table on a long bouncing kick is read against the flight's rebuild.
 // Both teams' loose-ball contests over a full arrival table are read against the grid's tick, and
 // so is a tick's input: a poll of all 16 device records, two controllers' snapshots and 96 tests
 // of game actions.
@@ -143,6 +144,26 @@ void BM_LooseBallContest(benchmark::State& state) {
   install_animation_seam(nullptr);
 }
 BENCHMARK(BM_LooseBallContest);
+
+// A long kick that comes down and bounces on to rest, against the catch set spread over its
+// heights: each rebuild asks the parabola for 26 times and the predicted flight for their points.
+// Read against the 29-event flight rebuild.
+void BM_ArrivalRebuild(benchmark::State& state) {
+  static ANIMATION_SEAM catches = animation_seam();
+  catches.catch_end_offset = spread_catch;
+  install_animation_seam(&catches);
+  ball.place_for_restart(VECTOR_3D(-30.0f, 1.0f, 0.0f));
+  ball.body.position = VECTOR_3D(-30.0f, 1.0f, 0.0f);
+  ball.launch_with_velocity(VECTOR_3D(18.0f, 16.0f, 2.0f), 0.0f, 0, 100);
+  for (auto _ : state) {
+    ball_intercept_table.mark_stale();
+    benchmark::DoNotOptimize(ball_intercept_table.refresh());
+  }
+  state.counters["events"] = static_cast<double>(ball.sample_count);
+  state.counters["usable"] = static_cast<double>(ball_intercept_table.count);
+  install_animation_seam(nullptr);
+}
+BENCHMARK(BM_ArrivalRebuild);
 
 }  // namespace
 

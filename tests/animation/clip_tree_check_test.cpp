@@ -78,7 +78,7 @@ TEST(ClipTree, ASidestepTooLongForTheKickersCircleIsAViolation) {
   EXPECT_EQ(output.find("slot 336: half its sidestep"), std::string::npos) << output;
 }
 
-TEST(ClipTree, KicksSharingAContactPointOrACatchSetOfOneHeightAreViolations) {
+TEST(ClipTree, KicksSharingAContactPointOrAFirstCatchAwayFromTheChestAreViolations) {
   // The kick-off strike travelling as far as the place kick's: one contact point for two kicks.
   CLIP_PLAN kick_off = plan_clip(350);
   kick_off.travel = plan_clip(342).travel;

@@ -150,3 +150,88 @@ TEST(MmSandbox, AHomeKickGetsTheHomeSideOnlyItsCatcher) {
   EXPECT_EQ(count_of(first, 1, 26, 375), 1) << run.output;
   EXPECT_NE(run.output.find("stopped: action 25 CATCH_ACTION for team 0 slot "), std::string::npos) << run.output;
 }
+
+namespace {
+
+struct KICK_LINE {
+  int team = 0, plan = 0, kind = 0;
+  bool planned = false;
+  double x = 0.0, y = 0.0, z = 0.0;
+  int arrivals = -1;
+};
+
+std::vector<KICK_LINE> kick_lines(const std::string& text) {
+  std::vector<KICK_LINE> kicks;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    KICK_LINE k;
+    long long tick = 0;
+    double time = 0.0;
+    char result[16] = {};
+    if (std::sscanf(line.c_str(), "kick: tick %lld time %lf team %d plan %d kind %d %15s landing %lf %lf %lf arrivals %d",
+                    &tick, &time, &k.team, &k.plan, &k.kind, result, &k.x, &k.y, &k.z, &k.arrivals) >= 6) {
+      k.planned = std::string(result) == "planned";
+      kicks.push_back(k);
+    }
+  }
+  return kicks;
+}
+
+}  // namespace
+
+TEST(MmSandbox, ScriptedKicksArePlannedVariedAndFlownTheSameForASeed) {
+  const PROGRAM_RUN first = run_sandbox(sandbox_arguments(77, 3600, "--kicks --hash"));
+  const PROGRAM_RUN second = run_sandbox(sandbox_arguments(77, 3600, "--kicks --hash"));
+  const PROGRAM_RUN other = run_sandbox(sandbox_arguments(78, 3600, "--kicks --hash"));
+  ASSERT_EQ(first.exit_code, 0) << first.output;
+  ASSERT_EQ(other.exit_code, 0) << other.output;
+  EXPECT_EQ(first.output, second.output);
+  EXPECT_NE(first.output.substr(first.output.size() - 17), other.output.substr(other.output.size() - 17));
+  const std::vector<KICK_LINE> kicks = kick_lines(first.output);
+  ASSERT_EQ(kicks.size(), 12u) << "one every 5 s";
+  int planned = 0;
+  for (const KICK_LINE& k : kicks) {
+    EXPECT_TRUE(k.team == 0 || k.team == 1);
+    EXPECT_TRUE(k.plan >= 0 && k.plan <= 7);
+    if (!k.planned) continue;
+    ++planned;
+    for (double v : {k.x, k.y, k.z}) EXPECT_TRUE(std::isfinite(v));
+    // A landing on the pitch can be caught; one in touch or beyond the dead-ball line cannot.
+    const bool inside = std::fabs(k.x) < 72.5 && std::fabs(k.z) < 34.5;
+    if (inside) {
+      EXPECT_GT(k.arrivals, 0) << k.x << " " << k.z;
+    } else {
+      EXPECT_EQ(k.arrivals, 0) << k.x << " " << k.z;
+    }
+  }
+  EXPECT_GT(planned, 0);
+  EXPECT_LT(planned, 12) << "some drawn kicks cannot be had";
+}
+
+TEST(MmSandbox, AfterTheKicksTheForwardsGatherRoundTheLastLandingAndTheBacksHold) {
+  const PROGRAM_RUN run = run_sandbox(sandbox_arguments(77, 3600, "--kicks --dump"));
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const std::vector<KICK_LINE> kicks = kick_lines(run.output);
+  const KICK_LINE* last = nullptr;
+  for (const KICK_LINE& k : kicks) {
+    if (k.planned) last = &k;
+  }
+  ASSERT_NE(last, nullptr);
+  // The dump follows the kick lines.
+  const std::string dump = run.output.substr(run.output.find("team slot"));
+  const std::vector<ROW> rows = parse_dump(dump);
+  ASSERT_EQ(rows.size(), 30u);
+  double forwards = 0.0, backs = 0.0;
+  for (const ROW& r : rows) {
+    for (double v : {r.x, r.y, r.z, r.vx, r.vy, r.vz, r.heading, r.time}) EXPECT_TRUE(std::isfinite(v));
+    // Met on the touchline beside a landing in touch.
+    const double target_z = std::fabs(last->z) > 34.5 ? (r.z <= 0.0 ? -34.5 : 34.5) : last->z;
+    const double d = std::hypot(r.x - last->x, r.z - target_z);
+    (r.slot < 8 ? forwards : backs) += d;
+  }
+  forwards /= 16.0;
+  backs /= 14.0;
+  EXPECT_LT(forwards, 20.0);
+  EXPECT_LT(forwards, backs - 10.0) << "forwards " << forwards << " backs " << backs;
+}

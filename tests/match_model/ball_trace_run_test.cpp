@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -128,6 +129,83 @@ TEST(PlayerCollisionsSandbox, AHeapOfPlayersRepeatsExactlyAndStaysFinite) {
     if (fields >> team >> slot >> x >> y >> z && std::hypot(x, z) < 6.0) ++heaped;
   }
   EXPECT_EQ(heaped, 30);
+}
+
+// "arrival I height H time T point X Y Z usable U" rows, in blocks of 26 after the launch and after
+// each event passed, and "arrivals N" after each tick.
+struct ARRIVAL_ROW {
+  int index = 0;
+  double time = 0.0, x = 0.0, z = 0.0;
+  int usable = 0;
+};
+struct ARRIVAL_TRACE {
+  std::vector<std::vector<ARRIVAL_ROW>> blocks;
+  std::vector<int> counts;
+  std::vector<size_t> counts_before_block;  // ticks printed before each block
+};
+
+ARRIVAL_TRACE parse_arrivals(const std::string& text) {
+  ARRIVAL_TRACE trace;
+  std::istringstream in(text);
+  std::string row;
+  while (std::getline(in, row)) {
+    ARRIVAL_ROW a;
+    double height = 0.0, y = 0.0;
+    int count = 0;
+    if (std::sscanf(row.c_str(), "arrival %d height %lf time %lf point %lf %lf %lf usable %d", &a.index, &height,
+                    &a.time, &a.x, &y, &a.z, &a.usable) == 7) {
+      if (a.index == 0) {
+        trace.blocks.emplace_back();
+        trace.counts_before_block.push_back(trace.counts.size());
+      }
+      trace.blocks.back().push_back(a);
+    } else if (std::sscanf(row.c_str(), "arrivals %d", &count) == 1) {
+      trace.counts.push_back(count);
+    }
+  }
+  return trace;
+}
+
+TEST(ArrivalTableTrace, UsableEntriesAreDueLaterThanAThirdOfASecondOnThePitchAndAgeOut) {
+  if (!std::filesystem::exists(std::filesystem::path(TRYZONE_DATA_DIR) / "game")) {
+    GTEST_SKIP() << "no sample tree in " << TRYZONE_DATA_DIR;
+  }
+  const std::string data = std::string(" --data ") + TRYZONE_DATA_DIR + " --arrival";
+  const PROGRAM_RUN kick = run_tool("ball_trace --from -20 1 0 --velocity 12 15 0" + data);
+  ASSERT_EQ(kick.exit_code, 0) << kick.output;
+  const ARRIVAL_TRACE trace = parse_arrivals(kick.output);
+  ASSERT_GE(trace.blocks.size(), 2u) << "after the launch and after the first bounce";
+  int usable = 0;
+  for (const std::vector<ARRIVAL_ROW>& block : trace.blocks) {
+    ASSERT_EQ(block.size(), 26u);
+    for (const ARRIVAL_ROW& a : block) {
+      if (a.usable == 0) continue;
+      ++usable;
+      EXPECT_GE(a.time, 0.3) << a.index;
+      EXPECT_LT(std::fabs(a.x), 72.5) << a.index;
+      EXPECT_LT(std::fabs(a.z), 34.5) << a.index;
+    }
+  }
+  EXPECT_GT(usable, 0);
+  // Until the first bounce rebuilds the table its count only falls, and it does fall.
+  const size_t first_event = trace.counts_before_block[1];
+  ASSERT_GT(first_event, 1u);
+  for (size_t k = 1; k < first_event; ++k) EXPECT_LE(trace.counts[k], trace.counts[k - 1]) << k;
+  EXPECT_LT(trace.counts[first_event - 1], trace.counts[0]);
+
+  // Landing 8 m in touch: nothing to catch at any time.
+  const PROGRAM_RUN touch = run_tool("ball_trace --from -20 1 0 --velocity 2 15 14" + data);
+  ASSERT_EQ(touch.exit_code, 0) << touch.output;
+  const ARRIVAL_TRACE out = parse_arrivals(touch.output);
+  ASSERT_FALSE(out.blocks.empty());
+  for (const std::vector<ARRIVAL_ROW>& block : out.blocks) {
+    for (const ARRIVAL_ROW& a : block) EXPECT_EQ(a.usable, 0) << a.index;
+  }
+  for (int count : out.counts) EXPECT_EQ(count, 0);
+
+  const PROGRAM_RUN alone = run_tool("ball_trace --from 0 1 0 --velocity 1 2 3 --arrival");
+  EXPECT_NE(alone.exit_code, 0);
+  EXPECT_NE(alone.output.find("--arrival needs the clips of a data tree"), std::string::npos) << alone.output;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]
-//            [--launch X Y Z VX VY VZ] [--trace-actions]
+//            [--launch X Y Z VX VY VZ] [--kicks] [--trace-actions]
 //
 // Steps the two match teams headless: england (home) and australia (away) from DIR's user team
 // files, over the data tree's clip table, with the ball resting on the centre spot. Every 2 s of
@@ -14,6 +14,16 @@
 // ball, not a kick anyone makes); from then on the ball flies, and each tick both teams contest it,
 // the home team first. --trace-actions prints a line whenever a player's current action changes
 // kind or priority, once the tick's offers are in: tick, time, team, slot, kind, priority.
+//
+// --kicks: every 5 s a drawn team's slot-9 player is handed the ball (a scripted ball) and plans a
+// drawn kick (a plan kind 0-7 and a kick kind); when it can be planned, the kick module varies it,
+// gives it its flight and error, and the sandbox itself launches the prepared kick. No kick action
+// is in the game yet, so no kick is made: the flight leaves as a scripted ball, without a kick's
+// spin or its kicked flag, and the landing runs do not contest it (--launch shows the contests).
+// From the first such flight on, each tick both teams are sent to its landing. One line a kick:
+// tick, time, team, plan and kick kinds, whether it was planned, and where it comes down with the
+// arrival table's usable entries. A run that stops on an action not built still prints its --dump
+// and --hash for the tick it stopped after.
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -34,6 +44,8 @@
 #include "match_model/ball_seam.h"
 #include "match_model/ball_services_seam.h"
 #include "match_model/formations.h"
+#include "match_model/kick_module.h"
+#include "match_model/kick_state.h"
 #include "match_model/match_seam.h"
 #include "match_model/player_collisions.h"
 #include "match_model/proximity_grid.h"
@@ -53,6 +65,13 @@ constexpr int32_t AWAY_KICK_OFF_TABLE = 4;
 constexpr double ORDER_PERIOD = 2.0;
 constexpr long long MAX_TICKS = 100000000;
 constexpr float HEAP_RADIUS = 6.0f;
+constexpr double KICK_PERIOD = 5.0;
+constexpr int32_t KICKER_SLOT = 9;
+constexpr int32_t PLAN_KINDS = 8;
+constexpr int32_t KICK_KINDS[] = {PUNT_ACTION_KIND, DROP_KICK_ACTION_KIND, UP_AND_UNDER_ACTION_KIND,
+                                  GRUBBER_KICK_ACTION_KIND, SOCCER_KICK_ACTION_KIND};
+constexpr int32_t SCRIPTED_BALL = 0;
+constexpr int32_t SCRIPTED_QUALITY = 100;
 
 struct OPTIONS {
   const char* data = nullptr;
@@ -63,6 +82,7 @@ struct OPTIONS {
   bool dump = false;
   bool heap = false;
   bool launch = false;
+  bool kicks = false;
   VECTOR_3D launch_from;
   VECTOR_3D launch_velocity;
   bool trace_actions = false;
@@ -72,7 +92,7 @@ int usage(const char* problem) {
   std::fprintf(stderr, "mm_sandbox: %s\n", problem);
   std::fprintf(stderr,
                "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]\n"
-               "                  [--launch X Y Z VX VY VZ] [--trace-actions]\n");
+               "                  [--launch X Y Z VX VY VZ] [--kicks] [--trace-actions]\n");
   return 2;
 }
 
@@ -105,6 +125,8 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.heap = true;
     } else if (std::strcmp(a, "--trace-actions") == 0) {
       o.trace_actions = true;
+    } else if (std::strcmp(a, "--kicks") == 0) {
+      o.kicks = true;
     } else if (std::strcmp(a, "--launch") == 0) {
       double v[6] = {};
       for (int k = 0; k < 6; ++k) {
@@ -279,6 +301,43 @@ bool all_finite() {
   return true;
 }
 
+// A drawn kicker, handed the ball, plans a drawn kick; when it can be had, it is varied, given its
+// flight and error and launched. True when a flight was launched.
+bool scripted_kick(long long tick, double time) {
+  const int32_t team_index = random_int() % 2;
+  const int32_t plan_kind = random_int() % PLAN_KINDS;
+  const int32_t kind = KICK_KINDS[random_int() % static_cast<int32_t>(sizeof KICK_KINDS / sizeof KICK_KINDS[0])];
+  PLAYER& kicker = teams[team_index].players[KICKER_SLOT];
+  ball.release(kicker);
+  VECTOR_3D out;
+  const bool planned = kicker.plan_kick(plan_kind, out, false, kind);
+  std::printf("kick: tick %lld time %.3f team %d plan %d kind %d %s", tick, time, static_cast<int>(team_index),
+              static_cast<int>(plan_kind), static_cast<int>(kind), planned ? "planned" : "failed");
+  if (!planned) {
+    std::printf("\n");
+    return false;
+  }
+  KICK_STATE& k = kick_state;
+  k.kicker = &kicker;
+  k.kicking_team = team_index;
+  k.aim = out;
+  kick_randomize_distance();
+  kick_pick_launch_angle();
+  kick_set_trajectory(k.launch_angle);
+  kick_apply_power(1.0f);
+  VECTOR_3D velocity = ball.get_kick_params()[0];
+  kick_launch_with_error(velocity);
+  VECTOR_3D wind;
+  match_seam().wind_vector(wind);
+  ball.place_for_restart(k.spot);
+  ball.launch_with_curve(k.curve, wind.x, wind.y, wind.z, velocity, 0.0f, SCRIPTED_BALL, SCRIPTED_QUALITY);
+  k.landing_point = ball.landing_point();
+  ball_intercept_table.refresh();
+  std::printf(" landing %.3f %.3f %.3f arrivals %d\n", k.landing_point.x, k.landing_point.y, k.landing_point.z,
+              static_cast<int>(ball_intercept_table.count));
+  return true;
+}
+
 void dump_state() {
   std::printf("team slot        x        y        z       vx       vy       vz  heading clip   time\n");
   for (const TEAM& team : teams) {
@@ -322,8 +381,8 @@ int mm_sandbox_main(int argc, char** argv) {
   teams[1].place_in_formation();
   if (o.heap) heap_players();
   proximity_grid.clear();
+  if (o.launch || o.kicks) install_ball_services_seam(&sandbox_services);
   if (o.launch) {
-    install_ball_services_seam(&sandbox_services);
     ball.place_for_restart(o.launch_from);
     ball.body.position = o.launch_from;
     ball.launch_with_velocity(o.launch_velocity, 0.0f, 0, 100);
@@ -333,21 +392,35 @@ int mm_sandbox_main(int argc, char** argv) {
   TEAM_ORDER orders[2];
   const float dt = frame_time_value;
   double next_order = 0.0;
-  for (long long tick = 0; tick < o.ticks; ++tick) {
+  double next_kick = 0.0;
+  bool kicked = false;
+  bool stopped = false;
+  for (long long tick = 0; tick < o.ticks && !stopped; ++tick) {
     const double match_time = static_cast<double>(tick) * o.fixed_dt;
     proximity_grid.update();
     resolve_player_collisions();
-    if (o.launch) {
-      teams[0].contest_loose_ball();
-      teams[1].contest_loose_ball();
+    if (o.kicks) {
+      if (match_time >= next_kick) {
+        kicked = scripted_kick(tick + 1, match_time) || kicked;
+        next_kick += KICK_PERIOD;
+      }
+      if (kicked) {
+        teams[0].send_players_to_kick_landing(kick_state.landing_point);
+        teams[1].send_players_to_kick_landing(kick_state.landing_point);
+      }
+    } else {
+      if (o.launch) {
+        teams[0].contest_loose_ball();
+        teams[1].contest_loose_ball();
+      }
+      if (match_time >= next_order) {
+        draw_order(teams[0], orders[0]);
+        draw_order(teams[1], orders[1]);
+        next_order += ORDER_PERIOD;
+      }
+      teams[0].send_players_to_formation(orders[0].speed_class, 0);
+      teams[1].send_players_to_formation(orders[1].speed_class, 0);
     }
-    if (match_time >= next_order) {
-      draw_order(teams[0], orders[0]);
-      draw_order(teams[1], orders[1]);
-      next_order += ORDER_PERIOD;
-    }
-    teams[0].send_players_to_formation(orders[0].speed_class, 0);
-    teams[1].send_players_to_formation(orders[1].speed_class, 0);
     teams[0].close_action_windows();
     teams[1].close_action_windows();
     // Ticks are counted from 1: the launch is the set-up before the first.
@@ -357,14 +430,15 @@ int mm_sandbox_main(int argc, char** argv) {
     const int first = carrier != nullptr && carrier->team_index == 1 ? 1 : 0;
     step_team(teams[first], dt);
     step_team(teams[1 - first], dt);
-    if (o.launch) ball.update(dt);
+    if (o.launch || o.kicks) ball.update(dt);
     teams[0].resort_players();
     teams[1].resort_players();
-    if (print_unbuilt_action_stop()) return 5;
+    stopped = print_unbuilt_action_stop();
   }
 
   if (o.dump) dump_state();
   if (o.hash) std::printf("%016" PRIx64 "\n", state_hash());
+  if (stopped) return 5;
   if (!all_finite()) {
     std::fprintf(stderr, "mm_sandbox: a player's motion is no longer finite\n");
     return 3;
