@@ -5,21 +5,18 @@
 
 #include <cmath>
 
-#include "ball_services_recorder.h"
+#include "ball_play_fixture.h"
 #include "fake_clip_table.h"
 #include "match_model/ball.h"
 #include "match_model/ball_intercept_table.h"
-#include "match_teams_fixture.h"
-#include "team_fixture.h"
 
 namespace {
 
-class ArrivalTableFlight : public testing::Test {
+class ArrivalTableFlight : public BALL_PLAY_FIXTURE {
  protected:
   void SetUp() override {
-    set_up_match_teams();
-    renew_ball();
-    record_ball_services().frame_time = 0.02f;
+    BALL_PLAY_FIXTURE::SetUp();
+    calls->frame_time = 0.02f;
     // The ball's own calls reach the real table.
     BALL_SERVICES_SEAM services = ball_services();
     services.age_arrival_table = [] { ball_intercept_table.age(); };
@@ -29,11 +26,8 @@ class ArrivalTableFlight : public testing::Test {
     ball_intercept_table = BALL_INTERCEPT_TABLE();
   }
   void TearDown() override {
-    stop_recording_ball_services();
-    renew_ball();
     ball_intercept_table = BALL_INTERCEPT_TABLE();
-    tear_down_match_teams();
-    clear_squad_slots();
+    BALL_PLAY_FIXTURE::TearDown();
   }
   static void drop_from(float height) {
     ball.place_for_restart(VECTOR_3D(0.0f, height, 0.0f));

@@ -4,15 +4,13 @@
 
 #include <cmath>
 
-#include "ball_services_recorder.h"
+#include "ball_play_fixture.h"
 #include "core/random.h"
 #include "match_model/actions_seam.h"
 #include "match_model/animation_seam.h"
 #include "match_model/ball.h"
 #include "match_model/team.h"
-#include "match_teams_fixture.h"
 #include "recording_actions.h"
-#include "team_fixture.h"
 
 namespace {
 
@@ -33,13 +31,10 @@ ANIMATION_SEAM hands_seam() {
 }
 ANIMATION_SEAM installed_hands;
 
-class CatchingFixture : public testing::Test {
+class CatchingFixture : public BALL_PLAY_FIXTURE {
  protected:
   void SetUp() override {
-    set_up_match_teams();
-    install_recording_actions();
-    renew_ball();
-    calls = &record_ball_services();
+    BALL_PLAY_FIXTURE::SetUp();
     installed_hands = hands_seam();
     install_animation_seam(&installed_hands);
     for (TEAM& team : teams) {
@@ -50,11 +45,8 @@ class CatchingFixture : public testing::Test {
     }
   }
   void TearDown() override {
-    stop_recording_ball_services();
-    renew_ball();
     for (TEAM& team : teams) team.controller_count = 0;
-    tear_down_match_teams();
-    clear_squad_slots();
+    BALL_PLAY_FIXTURE::TearDown();
   }
   // A loose ball at the point (for t = 0), moving with the velocity.
   static void ball_at(const VECTOR_3D& at, const VECTOR_3D& velocity = ZERO_VECTOR) {
@@ -67,7 +59,6 @@ class CatchingFixture : public testing::Test {
     p.reset_motion(at, heading);
     return p;
   }
-  BALL_SERVICE_CALLS* calls = nullptr;
 };
 
 using Catching = CatchingFixture;

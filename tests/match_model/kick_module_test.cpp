@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ball_services_recorder.h"
+#include "ball_play_fixture.h"
 #include "core/random.h"
 #include "match_model/actions_seam.h"
 #include "match_model/ball.h"
@@ -16,9 +16,7 @@
 #include "match_model/kick_state.h"
 #include "match_model/presentation_seam.h"
 #include "match_model/team.h"
-#include "match_teams_fixture.h"
 #include "recording_actions.h"
-#include "team_fixture.h"
 
 namespace {
 
@@ -77,13 +75,10 @@ void press(std::initializer_list<int32_t> actions, const int32_t (&watched)[N]) 
   }
 }
 
-class KickFixture : public testing::Test {
+class KickFixture : public BALL_PLAY_FIXTURE {
  protected:
   void SetUp() override {
-    set_up_match_teams();
-    install_recording_actions();
-    renew_ball();
-    calls = &record_ball_services();
+    BALL_PLAY_FIXTURE::SetUp();
     calls->frame_time = DT;
     install_presentation_seam(&watching_markers);
     markers.clear();
@@ -94,15 +89,11 @@ class KickFixture : public testing::Test {
     for (CONTROLLER_SNAPSHOT& s : controller_snapshots) s = CONTROLLER_SNAPSHOT();
   }
   void TearDown() override {
-    stop_recording_ball_services();
-    renew_ball();
     kick_state = KICK_STATE();
     for (TEAM& team : teams) team.reset_controllers();
     for (CONTROLLER_SNAPSHOT& s : controller_snapshots) s = CONTROLLER_SNAPSHOT();
-    tear_down_match_teams();
-    clear_squad_slots();
+    BALL_PLAY_FIXTURE::TearDown();
   }
-  BALL_SERVICE_CALLS* calls = nullptr;
 };
 
 using KickModule = KickFixture;

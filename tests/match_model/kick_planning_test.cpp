@@ -5,26 +5,20 @@
 #include <array>
 #include <cmath>
 
-#include "ball_services_recorder.h"
+#include "ball_play_fixture.h"
 #include "match_model/ball.h"
 #include "match_model/kick_state.h"
 #include "match_model/squad.h"
 #include "match_model/team.h"
-#include "match_teams_fixture.h"
-#include "recording_actions.h"
-#include "team_fixture.h"
 
 namespace {
 
 constexpr float PI = 3.14159265f;
 
-class KickPlanningFixture : public testing::Test {
+class KickPlanningFixture : public BALL_PLAY_FIXTURE {
  protected:
   void SetUp() override {
-    set_up_match_teams();
-    install_recording_actions();
-    renew_ball();
-    calls = &record_ball_services();
+    BALL_PLAY_FIXTURE::SetUp();
     kick_state = KICK_STATE();
     // Each kick's point and time its own: point i at (0.01 i, 0.5, 1 + 0.1 i), i / 20 + 0.5 s.
     for (int32_t i = 0; i < KICK_CONTACT_POINT_COUNT; ++i) {
@@ -42,11 +36,9 @@ class KickPlanningFixture : public testing::Test {
     }
   }
   void TearDown() override {
-    stop_recording_ball_services();
     kick_state = KICK_STATE();
     for (TEAM& team : teams) team.mood_flags = 0;
-    tear_down_match_teams();
-    clear_squad_slots();
+    BALL_PLAY_FIXTURE::TearDown();
   }
   // A kicker of the team's at the point, facing the heading, with the skill and awareness.
   static PLAYER& kicker(int32_t team, const VECTOR_3D& at, float heading, float kicking = 1.0f, float awareness = 0.5f) {
@@ -62,7 +54,6 @@ class KickPlanningFixture : public testing::Test {
     teams[team].opponents->players[slot].reset_motion(at, 0.0f);
     teams[team].opponents->resort_all_lists();
   }
-  BALL_SERVICE_CALLS* calls = nullptr;
   std::array<KICK_CONTACT_POINT, KICK_CONTACT_POINT_COUNT> saved_points_;
 };
 
