@@ -296,6 +296,14 @@ TEST_F(KickModule, TheErrorDrawsTheSpreadBeforeItsDirectionAndTheLaunchErrorXBef
   EXPECT_EQ(ball.get_kick_params()[1].z, 1.5f) << "the wind pulls the kick with error";
   const VECTOR_3D error = ball.predict_kick_point(t) - kick_state.spot - kick_state.saved_aim;
   EXPECT_EQ(kick_state.aim_error, error);
+  // A kick prepared on the ground going down is down already: no flight to spread the error over.
+  calls->wind = ZERO_VECTOR;
+  kick_state.spot = VECTOR_3D(0.0f, 0.1f, 0.0f);
+  ball.set_kick(0.0f, 0.0f, 0.0f, 0.0f, VECTOR_3D(10.0f, -1.0f, 0.0f), kick_state.spot);
+  ASSERT_EQ(ball.kick_flight_time(), 0.0f);
+  VECTOR_3D down(10.0f, -1.0f, 0.0f);
+  kick_launch_with_error(down);
+  EXPECT_EQ(down, VECTOR_3D(10.0f, -1.0f, 0.0f));
 }
 
 TEST_F(KickModule, TheComputersVariationStaysInsideItsBoundsOverAThousandSeeds) {
