@@ -4,7 +4,9 @@
 // Pixels are those each draw changes, counted once per renderer in a calibration frame.
 // BM_PlayerModels: 33 skinned players of the sample tree's standard high body, posed on its clips,
 // drawn through the render list and flushed on each renderer; BM_PlayerModelsPrepare: their
-// transform, lighting, skin copy and queuing alone.
+// transform, lighting, skin copy and queuing alone. BM_MatchFrame: the default friendly at
+// Twickenham in a private copy of the tree, stepped 30 ticks of 16 ms, its whole world frame drawn
+// from a fixed view on each renderer, its pixels counted draw by draw as for the recorded scene.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,9 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "actions/player_actions.h"
+#include "actions/unbuilt_actions.h"
 #include "animation/anim_table.h"
+#include "animation/animation_services.h"
 #include "animation/skeleton.h"
 #include "animation/skeleton_model_seam.h"
+#include "core/random.h"
 #include "engine/draw_interface.h"
 #include "engine/engine_camera.h"
 #include "engine/engine_start.h"
@@ -25,7 +31,18 @@
 #include "engine_demo/engine_fixtures.h"
 #include "engine_demo/engine_scene.h"
 #include "engine_demo/scene_recording.h"
+#include "match_flow/actions_world.h"
+#include "match_flow/match.h"
+#include "match_flow/match_presentation.h"
+#include "match_model/formations.h"
+#include "match_model/set_plays.h"
+#include "match_model/settings_seam.h"
+#include "match_model/squad.h"
+#include "match_model/team_file.h"
+#include "platform/clock.h"
 #include "platform/surface.h"
+#include "presentation/camera_controller.h"
+#include "presentation/info_text.h"
 #include "presentation/model_loader.h"
 #include "presentation/model_paths.h"
 #include "presentation/player_model.h"
@@ -47,8 +64,10 @@ void start_once() {
     std::exit(2);
   }
   enter_engine_fixture_folder("renderer_bench");
-  // The players' bodies, textures and clips are the sample tree's, seen from the fixture folder.
+  // The players' bodies, textures and clips are the sample tree's, seen from the fixture folder; the
+  // match's own files are a private copy.
   std::filesystem::create_directory_symlink(std::filesystem::path(RENDERER_BENCH_DATA) / "game", "game");
+  std::filesystem::copy(std::filesystem::path(RENDERER_BENCH_DATA) / "data", "data", std::filesystem::copy_options::recursive);
   engine_scene_start(0);
 }
 
@@ -206,5 +225,86 @@ void BM_PlayerModelsPrepare(benchmark::State& state) {
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayerModelsPrepare)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t MATCH_FRAME_TICKS = 30;
+int32_t match_renderer = -1;
+int32_t match_record[MATCH_RECORD_WORD_COUNT] = {};
+MATCH_OPTIONS_VIEW match_options;
+
+const SETTINGS_SEAM england_and_australia = {nullptr, [] { return int32_t{3}; }, [] { return int32_t{1}; }};
+
+// The match ends before the renderer changes: its venue and looks are built for the one in use.
+void use_match(int32_t software) {
+  use_renderer(software);
+  if (match_renderer == software) return;
+  static bool prepared = false;
+  if (!prepared) {
+    pose_players();
+    build_formations();
+    build_point_triples();
+    build_set_plays_a();
+    build_set_plays_b();
+    install_animation_services();
+    install_player_actions();
+    install_actions_world();
+    install_unbuilt_action_handler(keep_first_unbuilt_action);
+    install_settings_seam(&england_and_australia);
+    install_match_presentation();
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      if (load_team_squad(slot == 0 ? 3 : 1, slot) == nullptr) {
+        std::fprintf(stderr, "renderer_bench: cannot load the default teams\n");
+        std::exit(2);
+      }
+    }
+    prepared = true;
+  }
+  if (match_renderer >= 0) end_match();
+  for (POSED_PLAYER& p : players) free_player_model(p.model);
+  players_renderer = -1;
+  render_list.lighting_on = software != 0 ? 0 : 1;
+  random_seed(1);
+  match_options = MATCH_OPTIONS_VIEW{};
+  start_match(match_record, &match_options);
+  for (int32_t tick = 0; tick < MATCH_FRAME_TICKS; ++tick) {
+    platform::headless_clock::advance(16);
+    step_match();
+  }
+  camera_eye = VECTOR_3D(0.0f, 30.0f, -54.0f);
+  camera_target = VECTOR_3D(0.0f, 0.0f, 8.0f);
+  camera_fov = 0.7853982f;
+  match_renderer = software;
+}
+
+void draw_match_frame() {
+  frame_begin();
+  draw_match();
+  frame_end();
+}
+
+// The pixels each packet of one match frame changes, counted as for the recorded scene.
+int64_t match_frame_pixels() {
+  previous_pixels = engine_back_surface()->pixels;
+  changed_pixels = 0;
+  render_list_observe([](const DRAW_PACKET&) { count_changed_pixels(); });
+  draw_match_frame();
+  count_changed_pixels();
+  render_list_observe(nullptr);
+  frame_present();
+  return changed_pixels;
+}
+
+void BM_MatchFrame(benchmark::State& state) {
+  const int32_t software = static_cast<int32_t>(state.range(0));
+  use_match(software);
+  const int64_t pixels = match_frame_pixels();
+  for (auto _ : state) {
+    draw_match_frame();
+    frame_present();
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(pixels) * frames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

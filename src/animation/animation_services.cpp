@@ -89,6 +89,18 @@ void pose_capture(int32_t pose, int32_t clip, float time, int32_t mirrored, floa
   if (p != nullptr && clip_of(clip) != nullptr) p->capture_blend_source(clip, time, mirrored, heading);
 }
 
+void pose_evaluate(int32_t pose, int32_t clip, float time, int32_t& cached_key, const VECTOR_3D& position, float heading,
+                   float blend_fraction, POSE_FRAME* frames) {
+  static_assert(POSE_FRAME_COUNT == SKELETON_BONE_COUNT, "a drawn pose has a frame per bone");
+  SKELETON_POSE* p = person_pose(pose);
+  if (p == nullptr || clip_of(clip) == nullptr) {
+    for (int32_t b = 0; b < POSE_FRAME_COUNT; ++b) frames[b] = POSE_FRAME{};
+    return;
+  }
+  p->evaluate(clip, time, cached_key, position, heading, blend_fraction);
+  for (int32_t b = 0; b < POSE_FRAME_COUNT; ++b) frames[b] = {p->bone_frames[b].position, p->bone_frames[b].rotation};
+}
+
 static_assert(CATCH_PREDICTOR_COUNT == CATCH_SET_COUNT, "the catch set the match model asks about");
 
 void catch_end_offset(int32_t i, VECTOR_3D& out) {
@@ -102,7 +114,7 @@ void catch_end_offset(int32_t i, VECTOR_3D& out) {
 const ANIMATION_SEAM services = {end_time,      time_code,        key_count,     has_root_motion,
                                  is_mirrored,   has_no_ball_bone, root_yaw,      root_between,
                                  gait_row,      pick_run_cycle,   pose_reset,    pose_set_height,
-                                 pose_bone_frame_at, pose_capture, catch_end_offset};
+                                 pose_bone_frame_at, pose_capture, catch_end_offset, pose_evaluate};
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "match_flow/front_end_seam.h"
 #include "match_flow/game_controls.h"
 #include "match_flow/match_officials.h"
+#include "match_flow/match_presentation.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
@@ -40,7 +41,6 @@
 #include "presentation/info_text.h"
 #include "presentation/match_world_display.h"
 #include "presentation/model_loader.h"
-#include "presentation/presentation_services.h"
 
 MATCH match;
 
@@ -79,6 +79,7 @@ const MATCH_SEAM match_side_of_model = [] {
   t.clear_restart_kick_in_flight = [] { match.laws.restart_kick_in_flight = 0; };
   t.update_officials = [] { return static_cast<int32_t>(update_officials()); };
   // The match's wind is not built yet: the null match's calm stands.
+  t.is_replay_playback = [] { return match.is_replay_playback() ? int32_t{1} : int32_t{0}; };
   // The contest phases' push model, scrum and contest leads come with those phases.
   return t;
 }();
@@ -175,7 +176,7 @@ void MATCH::load_match_resources() {
   install_animation_services();
   install_player_actions();
   install_actions_world();
-  install_presentation_services();
+  install_match_presentation();
   install_game_controls();
   report_loaded_animation();
 }

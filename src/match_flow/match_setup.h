@@ -33,6 +33,9 @@ struct MATCH_OPTIONS_VIEW {
   uint8_t auto_replay = 0;
   int32_t game_mode = 4;                        // 3: training, the referee off
   int32_t replay_size = 0;                      // 0: no replays
+  int32_t venue = 21;                           // 0-22
+  int32_t kickoff_hour = 0;                     // 0-18, kick-off at 12:00 plus half an hour each
+  int32_t detail_level = 1;                     // 0-3, 3 the most detailed
 };
 
 inline int32_t& record_word(int32_t* record, int32_t team, int32_t k) {

@@ -1,8 +1,10 @@
 #include "match_flow/scene_seam.h"
 
+#include "core/seam_table.h"
+
 namespace {
 
-const MATCH_SCENE_SEAM null_scene = {
+constexpr MATCH_SCENE_SEAM null_scene = {
     [] { return int32_t{0}; },
     [](int32_t, int32_t) {},
     [](int32_t) {},
@@ -32,10 +34,11 @@ const MATCH_SCENE_SEAM null_scene = {
     [] { return int32_t{0}; },
     [](const VECTOR_3D&, const VECTOR_3D&, float) {},
 };
+MATCH_SCENE_SEAM filled = null_scene;
 const MATCH_SCENE_SEAM* installed = &null_scene;
 
 }  // namespace
 
-void install_scene_seam(const MATCH_SCENE_SEAM* seam) { installed = seam != nullptr ? seam : &null_scene; }
+void install_scene_seam(const MATCH_SCENE_SEAM* seam) { installed = seam_table_to_install(seam, null_scene, filled); }
 
 const MATCH_SCENE_SEAM& scene_seam() { return *installed; }

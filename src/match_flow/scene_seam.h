@@ -52,6 +52,6 @@ struct MATCH_SCENE_SEAM {
   void (*update_rain)(const VECTOR_3D& eye, const VECTOR_3D& target, float dt);
 };
 
-// Stays installed until replaced; null puts the null scene back.
+// Copies the table; entries it leaves null, and a null table, take the null scene's.
 void install_scene_seam(const MATCH_SCENE_SEAM* seam);
 const MATCH_SCENE_SEAM& scene_seam();

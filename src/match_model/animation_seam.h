@@ -24,6 +24,16 @@ constexpr int32_t TEAM_POSE_COUNT = 30;
 constexpr int32_t PERSON_POSE_COUNT = 33;
 constexpr int32_t NO_POSE = -1;
 
+// One bone's frame of a drawn pose: position in centimetres (pitch axes, y up) and rotation, rows
+// first; a pose has one per bone, bone 18 the ball hand.
+struct POSE_FRAME {
+  VECTOR_3D position;
+  MATRIX_3x3 rotation;
+};
+constexpr int32_t POSE_FRAME_COUNT = 19;
+constexpr int32_t POSE_BONE_BODY = 9;
+constexpr int32_t POSE_BONE_BALL_HAND = 18;
+
 struct ANIMATION_SEAM {
   // The clip's last time code (its length in seconds); 0 for an unknown clip.
   float (*clip_end_time)(int32_t clip);
@@ -59,6 +69,11 @@ struct ANIMATION_SEAM {
   // Where the ball meets catch i (0-25) of the catch set, on the standard body, in the catcher's
   // own frame; its height is where the ball must come down for that catch.
   void (*catch_end_offset)(int32_t i, VECTOR_3D& out);
+  // The drawing pose of a clip at a time for a person at his position (metres) and heading, blended
+  // from his captured source by blend_fraction (-1: no blend), written into the 19 frames; cached_key
+  // is the caller's key index, kept between frames. The frames stay at the origin for no pose.
+  void (*pose_evaluate)(int32_t pose, int32_t clip, float time, int32_t& cached_key, const VECTOR_3D& position,
+                        float heading, float blend_fraction, POSE_FRAME* frames);
 };
 
 constexpr int32_t CATCH_SET_COUNT = 26;

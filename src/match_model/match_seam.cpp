@@ -31,7 +31,7 @@ int32_t no_officials() { return 0; }
 constexpr MATCH_SEAM null_seam = {neutral_strength, no_time,         fine_weather, no_phase,     no_scrums,
                                   no_packs,         no_time,         at_origin,    not_running,  not_running,
                                   no_heading,       no_lead,         no_push,      no_restart_kick, nothing,
-                                  no_officials,     at_origin};
+                                  no_officials,     at_origin,    not_running};
 MATCH_SEAM filled = null_seam;
 const MATCH_SEAM* installed = &null_seam;
 

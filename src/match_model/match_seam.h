@@ -1,7 +1,7 @@
 // What the teams and players read of the match flow, which drives them from above. The match flow
 // installs its implementation at start-up; until then the null match is neutral: skill factor 0.5,
 // no time passing, fine weather, no phase, no scrums, no contest packs, no contest running, no
-// restart kick in the air, no officials to move and no wind.
+// restart kick in the air, no officials to move, no wind and no replay playing.
 #pragma once
 #include <cstdint>
 
@@ -47,6 +47,8 @@ struct MATCH_SEAM {
   int32_t (*update_officials)();
   // The wind's acceleration on kicks with error and on place kicks.
   void (*wind_vector)(VECTOR_3D& out);
+  // 1 while a replay is playing back.
+  int32_t (*is_replay_playback)();
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null match's.

@@ -168,7 +168,7 @@ void PLAYER::place(const VECTOR_3D& position, float heading) {
   offside = 0;
 }
 
-void PLAYER::reset_state(float skill_factor, int32_t kit_flag, const VECTOR_3D& position) {
+void PERSON::reset_state(float skill_factor, int32_t kit_flag, const VECTOR_3D& position) {
   if (squad_player == nullptr) return;
   const ANIMATION_SEAM& anim = animation_seam();
   derive_player_skills(attributes, *squad_player, skill_factor);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "match_model/anim_state.h"
+#include "match_model/animation_seam.h"
 #include "match_model/motion_records.h"
 #include "match_model/player_action.h"
 #include "match_model/presentation_seam.h"
@@ -129,8 +130,12 @@ struct PERSON {
   float run_speed_ceiling = 0.0f;
   COLLISION_STATE collision_state;
   ANIM_STATE anim_state;
-  // The number under which the animation layer keeps his skeleton pose.
+  // The number under which the animation layer keeps his skeleton pose, and the key index its
+  // drawing keeps between frames.
   int32_t pose = -1;
+  int32_t pose_key = 0;
+  // The ball hand's frame as he was last drawn (centimetres): where a ball he carries is drawn.
+  POSE_FRAME held_ball;
   // Height in metres / 1.755.
   float body_scale = 1.0f;
   PLAYER_APPEARANCE appearance;
@@ -203,10 +208,24 @@ struct PERSON {
   // A team player's record, or none for an official.
   PLAYER* as_team_player();
 
-  // Drawing: whether the camera can see the box 2 m about his feet and 2 m high; his five
-  // level-of-detail models let go (the shared ones by their last user).
+  // Squad record, derived skills and speeds, height, stance, place and looks for a new match; the
+  // current action ends and he stands.
+  void reset_state(float skill_factor, int32_t kit_flag, const VECTOR_3D& position);
+
+  // Drawing: whether the camera can see the box 2 m about his feet and 2 m high; his looks and
+  // five level-of-detail models let go (the shared ones by their last user).
   bool is_on_screen() const;
   void release_model();
+  // Posed and queued for the world frame at the level of detail his apparent size calls for, only
+  // when on screen. A team player is given his squared distance to the ball, an official 0.
+  void draw(float ball_distance_sq);
+  // His looks rebuilt from his squad record: a kit change.
+  void set_kit(int32_t kit_flag);
+  // The screen pixel of his body (bone 9) and of his ball hand (bone 18): true when it is on screen;
+  // an off-screen point is pulled to the border. The hand is false at once, outputs untouched,
+  // while his clip has no ball hand.
+  bool get_body_screen_pos(int32_t& x, int32_t& y) const;
+  bool get_hand_screen_pos(int32_t& x, int32_t& y) const;
 
  protected:
   void install_stand();
@@ -232,7 +251,6 @@ struct PLAYER : PERSON {
 
   void init(int32_t team, int32_t slot_value, int32_t side_value);
   void place(const VECTOR_3D& position, float heading);
-  void reset_state(float skill_factor, int32_t kit_flag, const VECTOR_3D& position);
   TEAM& get_team() const;
   TEAM& get_opponents() const;
   void update_ball_distance(const VECTOR_3D& point);
@@ -339,6 +357,11 @@ PLAYER_ACTION* clone_action(const T& action, PERSON& owner) {
   if (storage == nullptr) return nullptr;
   return new (storage) T(action);
 }
+
+// The level of detail 0-4 for his apparent size s = 1 / (1 + d / f), d his distance from the
+// camera's eye and f the focal length: the first level whose threshold s exceeds, else 4 (the
+// replay thresholds during replay playback).
+int32_t player_lod(const PERSON& person);
 
 // h - round(h / 2pi) 2pi.
 float wrap_heading(float h);

@@ -10,11 +10,22 @@ void no_flag() {}
 void no_view(VECTOR_3D& out) { out = VECTOR_3D(); }
 bool every_box_visible(const VECTOR_3D*) { return true; }
 void no_arrows(int32_t, PLAYER* const*, const int32_t*) {}
-void no_model(void*) {}
-void no_models() {}
+void no_free(PLAYER_APPEARANCE&) {}
+float no_projection() { return 0.0f; }
+const float* no_thresholds(int32_t) {
+  static const float zeros[PLAYER_LOD_COUNT] = {};
+  return zeros;
+}
+void no_draw(PLAYER_APPEARANCE&, const POSE_FRAME*, int32_t, int32_t, const VECTOR_3D&, int32_t, int32_t) {}
+int32_t no_pixel(const VECTOR_3D&, int32_t& x, int32_t& y) {
+  x = 0;
+  y = 0;
+  return 0;
+}
 
-constexpr PRESENTATION_SEAM null_seam = {no_appearance, no_appearance,     no_marker, no_flag,  no_view,
-                                         every_box_visible, no_arrows, no_model,  no_models};
+constexpr PRESENTATION_SEAM null_seam = {no_appearance, no_appearance, no_marker,     no_flag,  no_view,
+                                         every_box_visible, no_arrows, no_free,   no_view,  no_projection,
+                                         no_thresholds, no_draw,       no_pixel};
 PRESENTATION_SEAM filled = null_seam;
 const PRESENTATION_SEAM* installed = &null_seam;
 

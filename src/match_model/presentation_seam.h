@@ -1,7 +1,9 @@
-// What the teams and players ask of the match presentation: a player's looks and models, the 3D
-// markers, the replay recorder's note that players jumped, the camera's view and the visibility of
-// a box. The presentation installs its implementation at start-up; until then the null one builds
-// nothing, shows nothing, records nothing, looks nowhere (a zero view) and sees every box.
+// What the teams and players ask of the match presentation: a player's looks and models and their
+// drawing, the 3D markers, the replay recorder's note that players jumped, the camera's view, the
+// visibility of a box and the projection of a point. The presentation installs its implementation
+// at start-up; until then the null one builds and draws nothing, shows nothing, records nothing,
+// looks nowhere (a zero view, no projection), sees every box and projects every point to the
+// screen's corner.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +11,7 @@
 
 struct SQUAD_PLAYER;
 struct PLAYER;
+struct POSE_FRAME;
 
 constexpr int PLAYER_LOD_COUNT = 5;
 
@@ -39,10 +42,23 @@ struct PRESENTATION_SEAM {
   // Builds and places marker 41, an arrow at the screen's edge toward each of the count players,
   // in the colour of its controller's indicator (36-39).
   void (*build_offscreen_arrows_marker)(int32_t count, PLAYER* const* players, const int32_t* indicators);
-  // Frees one level-of-detail model instance of a player.
-  void (*free_player_model)(void* instance);
-  // One user fewer of the shared level-of-detail models; the last one frees them.
-  void (*free_player_lod_models)();
+  // His looks and five models given back; the last live appearance frees the shared models. The one
+  // owner of their user count: a second free of the same appearance does nothing.
+  void (*free_player_appearance)(PLAYER_APPEARANCE& appearance);
+  // The engine camera's eye (engine units) and its projection scale (minus the focal length in
+  // pixels, so negative).
+  void (*camera_eye)(VECTOR_3D& out);
+  float (*projection_scale)();
+  // The level-of-detail size thresholds, live (0) or during replay playback (1): five floats, the
+  // first four compared.
+  const float* (*lod_thresholds)(int32_t replay);
+  // Queues one level of detail (0-4) of the person for this frame's world draw from his 19 bone
+  // frames; nothing is drawn before the world frame flushes. The carrier's model sorts with the ball.
+  void (*draw_player_lod)(PLAYER_APPEARANCE& appearance, const POSE_FRAME* frames, int32_t mirrored,
+                          int32_t no_ball_bone, const VECTOR_3D& position, int32_t carrier, int32_t level);
+  // A point (engine units) to a screen pixel: 1 when it is on screen, else 0 with the pixel pulled
+  // to the screen's border.
+  int32_t (*project_clamped)(const VECTOR_3D& point, int32_t& x, int32_t& y);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null implementation's.

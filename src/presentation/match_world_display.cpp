@@ -32,4 +32,7 @@ void start_engine_display(int32_t software) {
   clip_rect_set(0, 0, 0, screen_height(), screen_width());
 }
 
-void stop_display() { free_hud_bars(); }
+void stop_display() {
+  screen_saver_restore();
+  free_hud_bars();
+}

@@ -8,5 +8,5 @@
 void start_display(int32_t software);
 // The engine part of it alone, without the HUD bars (tools that draw engine scenes only).
 void start_engine_display(int32_t software);
-// Once at program end: frees the HUD bars.
+// Once at program end: the screen saver and power saving back as they were, the HUD bars freed.
 void stop_display();

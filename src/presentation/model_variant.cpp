@@ -196,3 +196,19 @@ bool bind_model_textures(QRM_TEXCOORD* texcoords, int32_t texcoord_count, const 
   write_combination(model.options[row], combination, texcoords, texcoord_count);
   return true;
 }
+
+bool bind_packet_texcoords(float* texcoords, int32_t vertex_count, const QRM_MODEL& model, int32_t row,
+                           const char* const* words, int32_t word_count) {
+  const int32_t combination = choose_uv_combination(model, row, words, word_count);
+  if (combination < 0) return false;
+  const QRM_UV_OPTION& option = model.options[row];
+  const int32_t m = option.coordinate_count;
+  for (int32_t i = 0; i < m; ++i) {
+    const int32_t index = option.coordinate_indices[i];
+    if (texcoords == nullptr || index < 0 || index >= vertex_count) continue;
+    const QRM_TEXCOORD& uv = option.table[combination * m + i];
+    texcoords[index * 2] = uv.u;
+    texcoords[index * 2 + 1] = uv.v;
+  }
+  return true;
+}

@@ -24,3 +24,6 @@ int32_t find_uv_option(const QRM_MODEL& model, int32_t first_row, const char* na
 // chosen.
 bool bind_model_textures(QRM_TEXCOORD* texcoords, int32_t texcoord_count, const QRM_MODEL& model, int32_t row,
                          const char* const* words, int32_t word_count);
+// The same into a draw packet's coordinates, laid as (u, v) pairs, vertex_count of them.
+bool bind_packet_texcoords(float* texcoords, int32_t vertex_count, const QRM_MODEL& model, int32_t row,
+                           const char* const* words, int32_t word_count);

@@ -2,7 +2,6 @@
 
 #include "engine/draw_interface.h"
 #include "engine/engine_camera.h"
-#include "match_model/presentation_seam.h"
 #include "match_model/vector_maths.h"
 
 void get_camera_view_vector(VECTOR_3D& out) {
@@ -16,9 +15,10 @@ void get_camera_view_vector(VECTOR_3D& out) {
 
 bool is_box_visible(const VECTOR_3D corners[8]) { return draw_test_visible(8, corners) != 0; }
 
-void install_presentation_services() {
-  PRESENTATION_SEAM services = presentation_seam();
-  services.camera_view_vector = get_camera_view_vector;
-  services.is_box_visible = is_box_visible;
-  install_presentation_seam(&services);
+void get_camera_eye(VECTOR_3D& out) { camera_get(&out, nullptr, nullptr); }
+
+float get_projection_scale() { return camera_projection_scale(); }
+
+int32_t project_point_clamped(const VECTOR_3D& point, int32_t& x, int32_t& y) {
+  return camera_project_clamped(&point, &x, &y);
 }

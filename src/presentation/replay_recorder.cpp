@@ -16,13 +16,7 @@ REPLAY_RECORDER replay_recorder;
 
 namespace {
 
-float no_match_time() { return 0.0f; }
-int32_t no_replays() { return 0; }
-
-const REPLAY_SOURCES NULL_SOURCES = {no_match_time, no_replays};
-const REPLAY_SOURCES* current_sources = &NULL_SOURCES;
-
-bool replays_switched_on() { return current_sources->replay_length_setting() != 0; }
+bool replays_switched_on() { return replay_sources().replay_length_setting() != 0; }
 
 int32_t wrap_next(int32_t index, int32_t capacity) { return index + 1 >= capacity ? 0 : index + 1; }
 
@@ -62,10 +56,6 @@ void record_carrier_into_recorder(float time_offset, int32_t team_index, int32_t
 }
 
 }  // namespace
-
-void install_replay_sources(const REPLAY_SOURCES* sources) {
-  current_sources = sources != nullptr ? sources : &NULL_SOURCES;
-}
 
 REPLAY_CAPACITY replay_capacity_for_setting(int32_t setting) {
   switch (setting) {
@@ -144,7 +134,7 @@ void REPLAY_RECORDER::record_replay_frame(const REPLAY_TICK& tick) {
 REPLAY_EVENT REPLAY_RECORDER::stamped_event(float time_offset) const {
   REPLAY_EVENT event;
   event.frame_index = write_position;
-  event.time = current_sources->total_match_time() + time_offset;
+  event.time = replay_sources().total_match_time() + time_offset;
   return event;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "match_model/motion_records.h"
+#include "presentation/match_sources.h"
 
 struct PERSON;
 struct BALL_SERVICES_SEAM;
@@ -51,15 +52,6 @@ struct REPLAY_TICK {
   const PERSON* people[REPLAY_PEOPLE] = {};
   float anim_switch_times[REPLAY_PEOPLE] = {};
 };
-
-// What the recorder reads of the match outside a tick: the total match time that events are
-// stamped with, and the replay-length setting (0 switches recording off). Until installed the
-// clock stands at 0 and the setting is 0.
-struct REPLAY_SOURCES {
-  float (*total_match_time)();
-  int32_t (*replay_length_setting)();
-};
-void install_replay_sources(const REPLAY_SOURCES* sources);
 
 struct REPLAY_CAPACITY {
   int32_t frames = 0;

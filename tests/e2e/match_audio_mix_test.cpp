@@ -145,11 +145,8 @@ class MatchAudioMix : public ::testing::Test {
     platform::select_backend(platform::BACKEND_KIND::headless);
     ASSERT_FALSE(work.path().empty());
     fs::create_directories(tree());
-    copy_data_tree(tree(), "data");
-    fs::create_directories(tree() / "game/data");
-    copy_data_tree(tree(), "game/data/pafs");
-    copy_data_tree(tree(), "game/data/pgfs");
-    copy_data_tree(tree(), "sfx_data");
+    // The runner draws as the game does: it reads the models and writes the device choice.
+    copy_data_tree(tree());
   }
   fs::path tree() const { return work.path() / "tree"; }
   RUN run(const std::string& arguments, const std::string& name = "a") {

@@ -17,13 +17,8 @@ class MatchRunner : public ::testing::Test {
     tree_ = fs::current_path() / "runner_tree";
     fs::remove_all(tree_);
     fs::create_directories(tree_);
-    copy_data_tree(tree_, "data");
-    // The players move by the tree's clips on the standard body's skeleton.
-    fs::create_directories(tree_ / "game/data");
-    copy_data_tree(tree_, "game/data/pafs");
-    copy_data_tree(tree_, "game/data/pgfs");
-    // The match is heard: the crowd's samples must be there.
-    copy_data_tree(tree_, "sfx_data");
+    // The runner starts the display and loads the venue and the players' looks, as the game does.
+    copy_data_tree(tree_);
   }
   void TearDown() override { fs::remove_all(tree_); }
   PROGRAM_RUN run(const std::string& arguments) {

@@ -13,8 +13,7 @@ struct DRAWN {
   bool boxes_visible = true;
   std::vector<int32_t> markers;
   std::vector<std::vector<int32_t>> arrows;  // the players' slots, then their indicators
-  int models_freed = 0;
-  int shared_models_freed = 0;
+  std::vector<const PLAYER_APPEARANCE*> appearances_freed;
 } drawn;
 
 const PRESENTATION_SEAM recording_presentation = {
@@ -30,8 +29,12 @@ const PRESENTATION_SEAM recording_presentation = {
       for (int32_t i = 0; i < count; ++i) row.push_back(indicators[i]);
       drawn.arrows.push_back(row);
     },
-    [](void*) { ++drawn.models_freed; },
-    [] { ++drawn.shared_models_freed; },
+    [](PLAYER_APPEARANCE& appearance) { drawn.appearances_freed.push_back(&appearance); },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 class ControllerBindings : public ::testing::Test {
@@ -203,8 +206,9 @@ TEST_F(ControllerBindings, DetachingAndTheMatchEndLeaveAComputerTeam) {
   EXPECT_EQ(team.reassign_controllers, 0);
   EXPECT_EQ(team.next_controller, 0);
   EXPECT_TRUE(humans().empty());
-  EXPECT_EQ(drawn.models_freed, TEAM_SIZE * PLAYER_LOD_COUNT);
-  EXPECT_EQ(drawn.shared_models_freed, TEAM_SIZE);
+  // Each player's looks go back once, through the presentation that counts the shared models' users.
+  ASSERT_EQ(drawn.appearances_freed.size(), static_cast<size_t>(TEAM_SIZE));
+  for (int32_t s = 0; s < TEAM_SIZE; ++s) EXPECT_EQ(drawn.appearances_freed[s], &team.players[s].appearance);
 }
 
 }  // namespace

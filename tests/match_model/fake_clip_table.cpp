@@ -96,7 +96,8 @@ void catch_end(int32_t i, VECTOR_3D& out) { out = VECTOR_3D(0.0f, fake_catch_hei
 
 const ANIMATION_SEAM fake_seam = {end_time,     time_code,    key_count, root_motion,   not_mirrored,
                                   has_ball_bone, no_yaw,      displacement, gait_row,    pick_run_cycle,
-                                  pose_reset,   pose_set_height, bone_frame_at, no_capture, catch_end};
+                                  pose_reset,   pose_set_height, bone_frame_at, no_capture, catch_end,
+                                  nullptr};
 
 }  // namespace
 

@@ -46,8 +46,9 @@ void record_marker(int32_t n, const VECTOR_3D& at, float, float, float, const VE
 }
 void no_appearance(PLAYER_APPEARANCE&, const SQUAD_PLAYER*, int32_t) {}
 void no_flag() {}
-const PRESENTATION_SEAM marker_presentation = {no_appearance, no_appearance, record_marker, no_flag,
-                                               nullptr,       nullptr,       nullptr,       nullptr, nullptr};
+const PRESENTATION_SEAM marker_presentation = {no_appearance, no_appearance, record_marker, no_flag, nullptr,
+                                               nullptr,       nullptr,       nullptr,       nullptr, nullptr,
+                                               nullptr,       nullptr,       nullptr};
 
 }  // namespace
 

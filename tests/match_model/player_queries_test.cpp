@@ -17,8 +17,7 @@ struct SEEN {
   std::vector<float> marker_scales;  // 0 for an unscaled drawing
   std::vector<float> marker_yaws;
   std::vector<VECTOR_3D> corners;
-  std::vector<void*> freed;
-  int shared_freed = 0;
+  std::vector<PLAYER_APPEARANCE*> freed;
 } seen;
 
 const MATCH_SEAM ruck_match = [] {
@@ -47,8 +46,12 @@ const PRESENTATION_SEAM watching_presentation = {
       return false;
     },
     nullptr,
-    [](void* instance) { seen.freed.push_back(instance); },
-    [] { ++seen.shared_freed; },
+    [](PLAYER_APPEARANCE& appearance) { seen.freed.push_back(&appearance); },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 class PlayerQueries : public ::testing::Test {
@@ -174,17 +177,15 @@ TEST_F(PlayerQueries, TheVisibilityBoxStandsRoundHisFeetInEngineUnits) {
   EXPECT_TRUE(player.is_on_screen()) << "with nothing to ask, everyone is in view";
 }
 
-TEST_F(PlayerQueries, ReleasingHisModelsHandsBackEachInstanceOnce) {
+TEST_F(PlayerQueries, ReleasingHisModelsHandsHisLooksBackOnceAndForgetsHisInstances) {
   install_presentation_seam(&watching_presentation);
   int models[PLAYER_LOD_COUNT];
   for (int i = 0; i < PLAYER_LOD_COUNT; ++i) player.appearance.lod_instances[i] = &models[i];
   player.release_model();
-  ASSERT_EQ(seen.freed.size(), 5u);
-  for (int i = 0; i < PLAYER_LOD_COUNT; ++i) {
-    EXPECT_EQ(seen.freed[i], &models[i]);
-    EXPECT_EQ(player.appearance.lod_instances[i], nullptr);
-  }
-  EXPECT_EQ(seen.shared_freed, 1);
+  // The presentation frees the five instances and counts the shared models' users: once.
+  ASSERT_EQ(seen.freed.size(), 1u);
+  EXPECT_EQ(seen.freed[0], &player.appearance);
+  for (int i = 0; i < PLAYER_LOD_COUNT; ++i) EXPECT_EQ(player.appearance.lod_instances[i], nullptr);
 }
 
 }  // namespace

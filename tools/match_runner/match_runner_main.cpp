@@ -2,12 +2,14 @@
 // controllers attached then), every decision handled, every caption, then the score line and why
 // the run stopped. --human puts the keyboard on a team as the front end would; --trace-input prints
 // the attached controllers' snapshots as they change (runner_controls.h). The match is heard
-// through the headless mixer; what it plays can be captured and logged (runner_audio.h).
+// through the headless mixer; what it plays can be captured and logged (runner_audio.h). The match
+// is drawn as the game draws it; chosen frames are saved as pictures (runner_view.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
 //                [--home ID] [--away ID] [--kick-off 0|1] [--human home|away] [--trace-input]
-//                [audio options]
+//                [audio options] [view options]
 // Exit codes: 0 resting after the half, 3 a phase or a player action that is not built yet, 4 the
-// time cap, 1 bad use. Every run that started a match ends it first.
+// time cap, 1 bad use or a picture that could not be written. Every run that started a match ends
+// it first.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "front_end/string_table.h"
 #include "runner_audio.h"
 #include "runner_controls.h"
+#include "runner_view.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
@@ -53,13 +56,14 @@ struct OPTIONS {
   long kick_off = 0;
   RUNNER_AUDIO_OPTIONS audio;
   RUNNER_CONTROL_OPTIONS controls;
+  RUNNER_VIEW_OPTIONS view;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
-               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s%s",
-               RUNNER_CONTROLS_USAGE, RUNNER_AUDIO_USAGE);
+               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s%s%s",
+               RUNNER_CONTROLS_USAGE, RUNNER_AUDIO_USAGE, RUNNER_VIEW_USAGE);
   return 1;
 }
 
@@ -82,6 +86,9 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
     const int audio = parse_audio_option(argc, argv, i, o.audio);
     if (audio < 0) return usage();
     if (audio > 0) continue;
+    const int view = parse_view_option(argc, argv, i, o.view);
+    if (view < 0) return usage();
+    if (view > 0) continue;
     if (i + 1 >= argc) return usage();
     const char* value = argv[++i];
     double number = 0.0;
@@ -169,6 +176,7 @@ const MATCH_WATCHER watcher = {phase_entered, decision_handled, log_match_audio_
 [[noreturn]] void end_run(int code) {
   end_match();
   finish_match_audio();
+  finish_match_view();
   std::fflush(stdout);
   std::exit(code);
 }
@@ -241,7 +249,8 @@ int match_runner_main(int argc, char** argv) {
   }
 
   install_front_end_seam(&runner_front_end);
-  // The runner draws nothing; it only names the teams in the captions.
+  // The runner has no fonts, so the score line shows nothing; the texts only name the teams in the
+  // captions.
   static INFO_TEXT_SEAM runner_texts = info_text_null_seam();
   runner_texts.team_name = name_of_team;
   install_info_text_seam(&runner_texts);
@@ -252,6 +261,8 @@ int match_runner_main(int argc, char** argv) {
   options.kick_off_team = static_cast<int32_t>(o.kick_off);
   options.side0_team = 0;
   options.game_mode = o.referee_off ? 3 : 4;
+  begin_match_view(o.view, static_cast<int32_t>(o.home), static_cast<int32_t>(o.away), o.audio.venue, options);
+  if (options.game_mode == 3) o.referee_off = true;
   std::printf("match: %s v %s, half %.0f s, seed %ld, step %ld ms%s\n", name_of_team(static_cast<int32_t>(o.home)),
               name_of_team(static_cast<int32_t>(o.away)), o.half, o.seed, o.step_ms,
               o.referee_off ? ", referee off" : "");
@@ -260,10 +271,11 @@ int match_runner_main(int argc, char** argv) {
   start_match(match_record, &options);
   log_match_audio_start();
 
-  while (true) {
+  for (long steps = 1;; ++steps) {
     platform::headless_clock::advance(static_cast<uint32_t>(o.step_ms));
     step_match();
     stop_after_unbuilt_action();
+    if (!draw_runner_frame(o.view, steps)) end_run(1);
     int32_t phase = match.current_phase_id();
     if (phase == PHASE_HALF_TIME_IDLE || phase == PHASE_FULL_TIME_IDLE) {
       print_score_line();

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_audio.h"
 #include "sample_data/wav_writer.h"
+#include "runner_options.h"
 
 const char* const RUNNER_AUDIO_USAGE =
     "                    [--weather 0-3] [--venue 0-22] [--no-sfx] [--no-crowd] [--sfx-volume 0-127]\n"
@@ -45,14 +46,6 @@ std::string wav_path;
 uint32_t capture_start_ms = 0;
 CHANNEL_STATE logged_channels[CROWD_CHANNEL_COUNT];
 RAIN_STATE logged_rain;
-
-bool read_int(const char* text, int32_t low, int32_t high, int32_t& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < low || value > high) return false;
-  out = static_cast<int32_t>(value);
-  return true;
-}
 
 bool read_pause(const char* text, RUNNER_PAUSE& out) {
   char* end = nullptr;
@@ -140,10 +133,10 @@ int parse_audio_option(int argc, char** argv, int& i, RUNNER_AUDIO_OPTIONS& o) {
   if (!takes_value) return 0;
   if (i + 1 >= argc) return -1;
   const char* value = argv[++i];
-  if (name == "--weather") return read_int(value, 0, LAST_WEATHER, o.weather) ? 1 : -1;
-  if (name == "--venue") return read_int(value, 0, LAST_VENUE, o.venue) ? 1 : -1;
-  if (name == "--sfx-volume") return read_int(value, 0, LAST_VOLUME, o.sfx_volume) ? 1 : -1;
-  if (name == "--crowd-volume") return read_int(value, 0, LAST_VOLUME, o.crowd_volume) ? 1 : -1;
+  if (name == "--weather") return read_int_option(value, 0, LAST_WEATHER, o.weather) ? 1 : -1;
+  if (name == "--venue") return read_int_option(value, 0, LAST_VENUE, o.venue) ? 1 : -1;
+  if (name == "--sfx-volume") return read_int_option(value, 0, LAST_VOLUME, o.sfx_volume) ? 1 : -1;
+  if (name == "--crowd-volume") return read_int_option(value, 0, LAST_VOLUME, o.crowd_volume) ? 1 : -1;
   if (name == "--pause") {
     RUNNER_PAUSE pause;
     if (!read_pause(value, pause)) return -1;

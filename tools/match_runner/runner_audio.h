@@ -16,7 +16,7 @@ struct RUNNER_PAUSE {
 
 struct RUNNER_AUDIO_OPTIONS {
   int32_t weather = 0;
-  int32_t venue = 0;
+  int32_t venue = 21;
   bool no_sfx = false;
   bool no_crowd = false;
   int32_t sfx_volume = -1;  // -1: the default setting

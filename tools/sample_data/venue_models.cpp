@@ -276,8 +276,9 @@ MODEL_DRAFT adverts_model(int32_t boards_per_side) {
   const auto band = [](int32_t k) {
     const float top = static_cast<float>(k % ADVERT_BOARDS) / ADVERT_BOARDS;
     // v runs from the board's foot (a) to its top (d): the band's last row is the foot. Seen from
-    // the pitch, a lies at the right-hand end of the board, so u runs from 1 there to 0.
-    return QUAD_MAP{1, top + 1.0f / ADVERT_BOARDS, 0, top};
+    // the pitch, a lies at the left-hand end of the board (a model's x runs to the viewer's right on
+    // the far side and to his left on the near side), so u runs from 0 there to 1.
+    return QUAD_MAP{0, top + 1.0f / ADVERT_BOARDS, 1, top};
   };
   for (int32_t i = 0; i < boards_per_side; ++i) {
     const float x0 = -5000 + length * static_cast<float>(i);

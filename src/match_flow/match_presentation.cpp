@@ -1,0 +1,88 @@
+#include "match_flow/match_presentation.h"
+
+#include "engine/draw_interface.h"
+#include "match_flow/match.h"
+#include "match_flow/scene_seam.h"
+#include "match_model/presentation_seam.h"
+#include "presentation/match_sources.h"
+#include "presentation/match_world.h"
+#include "presentation/player_looks.h"
+#include "presentation/presentation_services.h"
+#include "presentation/world_frame.h"
+
+namespace {
+
+VENUE_SETTINGS venue_settings() {
+  const MATCH_OPTIONS_VIEW& options = match.options();
+  VENUE_SETTINGS settings;
+  settings.venue = options.venue;
+  settings.kickoff_hour = options.kickoff_hour;
+  settings.weather = options.weather_kind;
+  settings.detail_level = options.detail_level;
+  settings.game_mode = options.game_mode;
+  return settings;
+}
+
+MATCH_SCENE_SEAM scene_of_match() {
+  MATCH_SCENE_SEAM scene{};
+  scene.is_software = is_software;
+  scene.load_venue = [](int32_t software, int32_t training) {
+    if (software != 0) {
+      load_venue_sw(venue_settings(), training);
+    } else {
+      load_venue(venue_settings(), training);
+    }
+  };
+  scene.free_venue = [](int32_t software) {
+    if (software != 0) {
+      free_venue_sw();
+    } else {
+      free_venue();
+    }
+  };
+  scene.alloc_sw_merge_buffers = alloc_sw_merge_buffers;
+  scene.reset_texture_pages = reset_texture_pages;
+  scene.release_texture_pages = release_texture_pages;
+  scene.suspend_texture_pages = suspend_texture_pages;
+  scene.resume_texture_pages = resume_texture_pages;
+  scene.find_farthest_vertex = find_farthest_vertex;
+  scene.draw_world_frame = draw_world_frame;
+  return scene;
+}
+
+PRESENTATION_SEAM presentation_of_match() {
+  PRESENTATION_SEAM presentation{};
+  presentation.build_player_appearance = build_player_appearance;
+  presentation.build_numbered_appearance_words = build_numbered_appearance_words;
+  presentation.camera_view_vector = get_camera_view_vector;
+  presentation.is_box_visible = is_box_visible;
+  presentation.free_player_appearance = free_player_appearance;
+  presentation.camera_eye = get_camera_eye;
+  presentation.projection_scale = get_projection_scale;
+  presentation.lod_thresholds = lod_thresholds;
+  presentation.draw_player_lod = draw_player_lod;
+  presentation.project_clamped = project_point_clamped;
+  return presentation;
+}
+
+REPLAY_SOURCES sources_of_match() {
+  REPLAY_SOURCES sources{};
+  sources.total_match_time = [] { return match.get_total_time(); };
+  sources.replay_length_setting = [] { return match.options().replay_size; };
+  sources.is_replay_playback = [] { return match.is_replay_playback() ? int32_t{1} : int32_t{0}; };
+  sources.is_referee_off = [] { return match.is_referee_off() ? int32_t{1} : int32_t{0}; };
+  sources.frame_time = [] { return match.get_frame_time(); };
+  return sources;
+}
+
+const MATCH_SCENE_SEAM match_scene = scene_of_match();
+const PRESENTATION_SEAM match_presentation = presentation_of_match();
+const REPLAY_SOURCES match_sources = sources_of_match();
+
+}  // namespace
+
+void install_match_presentation() {
+  install_scene_seam(&match_scene);
+  install_presentation_seam(&match_presentation);
+  install_replay_sources(&match_sources);
+}

@@ -1,0 +1,5 @@
+#include "presentation/rain.h"
+
+bool is_rain_visible() { return false; }
+
+void draw_rain() {}
