@@ -4,7 +4,7 @@
 // A rebuild of the ball's arrival table on a long bouncing kick is read against the flight's rebuild.
 // Both teams' loose-ball contests over a full arrival table are read against the grid's tick, and
 // so is a tick's input: a poll of all 16 device records, two controllers' snapshots and 96 tests
-// of game actions.
+// of game actions, and a tick of both teams' open-play tactics round a carrier.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -16,6 +16,8 @@
 #include "match_model/ball_services_seam.h"
 #include "match_model/game_actions.h"
 #include "match_model/game_input.h"
+#include "match_model/match_seam.h"
+#include "match_model/open_play_teams.h"
 #include "match_model/player_collisions.h"
 #include "match_model/proximity_grid.h"
 #include "match_model/team.h"
@@ -164,6 +166,58 @@ void BM_ArrivalRebuild(benchmark::State& state) {
   install_animation_seam(nullptr);
 }
 BENCHMARK(BM_ArrivalRebuild);
+
+// Open play round a carrier 6 m short of halfway: his side in a line behind him, the other side
+// spread across the pitch 8 m to 20 m ahead, one of them 4 m from him. Each tick is his decisions,
+// his side's line, support and pass options, the other side's chasers, defensive line and support;
+// every order taken is over by the next tick, as the tick's bookkeeping has it.
+void BM_OpenPlayTactics(benchmark::State& state) {
+  static MATCH_SEAM open_play{};
+  open_play.phase_id = [] { return 11; };
+  open_play.frame_time = [] { return 0.0166667f; };
+  install_match_seam(&open_play);
+  for (int32_t t = 0; t < 2; ++t) {
+    // The parts of a team's set-up the tactics read, without a squad.
+    TEAM& team = teams[t];
+    team.side = t;
+    team.back_line.team = &team;
+    team.chaser_selection.bind(&team);
+    team.set_play_control.init(&team);
+    for (int32_t s = 0; s < TEAM_SIZE; ++s) {
+      PLAYER& p = team.players[s];
+      p.init(t, s, t);
+      const float across = -28.0f + 4.0f * static_cast<float>(s);
+      const VECTOR_3D at = t == 0 ? VECTOR_3D(-6.0f - 3.0f * static_cast<float>(s % 3), 0.0f, across)
+                                  : VECTOR_3D(2.0f + 12.0f * static_cast<float>(s % 2), 0.0f, across);
+      p.reset_motion(at, t == 0 ? 1.5707964f : -1.5707964f);
+      p.kinematics.set_velocity(VECTOR_3D(t == 0 ? 4.0f : -1.0f, 0.0f, 0.0f));
+      const float speeds[4] = {2.5f, 4.0f, 6.0f, 8.0f};
+      for (int i = 0; i < 4; ++i) p.speed_class[i] = speeds[i];
+      p.attributes.pass_range = 20.0f;
+    }
+  }
+  PLAYER& carrier = teams[0].players[9];
+  carrier.kinematics.set_position(VECTOR_3D(-6.0f, 0.0f, 0.0f));
+  teams[1].players[7].kinematics.set_position(VECTOR_3D(-2.0f, 0.0f, 0.5f));
+  ball.give_to_player(carrier, 0.0f);
+  carrier.composure = 100;
+  for (TEAM& team : teams) team.resort_all_lists();
+  start_open_play_teams();
+  for (auto _ : state) {
+    play_round_holder(carrier, 0);
+    for (TEAM& team : teams) {
+      for (PLAYER& p : team.players) {
+        p.current_action->set_done();
+        p.drop_finished_action();
+      }
+    }
+    benchmark::DoNotOptimize(teams[1].chaser_selection.candidate_count);
+  }
+  state.counters["chasers"] = static_cast<double>(teams[1].chaser_selection.candidate_count);
+  state.counters["line"] = static_cast<double>(teams[0].back_line.line.count);
+  install_match_seam(nullptr);
+}
+BENCHMARK(BM_OpenPlayTactics);
 
 }  // namespace
 

@@ -111,10 +111,13 @@ void catch_end_offset(int32_t i, VECTOR_3D& out) {
   derived_anim_tables.catches.predictors[i].get_scaled_end_offset(out, 1.0f);
 }
 
+void touchdown_ball_end(VECTOR_3D& out) { out = derived_anim_tables.touchdown_ball_ends[0]; }
+
 const ANIMATION_SEAM services = {end_time,      time_code,        key_count,     has_root_motion,
                                  is_mirrored,   has_no_ball_bone, root_yaw,      root_between,
                                  gait_row,      pick_run_cycle,   pose_reset,    pose_set_height,
-                                 pose_bone_frame_at, pose_capture, catch_end_offset, pose_evaluate};
+                                 pose_bone_frame_at, pose_capture, catch_end_offset, pose_evaluate,
+                                 touchdown_ball_end};
 
 }  // namespace
 

@@ -97,7 +97,7 @@ const BALL_SERVICES_SEAM match_side_of_ball = {
     [] { ball_intercept_table.age(); },
     [] { ball_intercept_table.mark_stale(); },
     [](int32_t, int32_t) {},
-    [](PLAYER&) {},
+    [](PLAYER& player) { player.reset_possession_ratings(); },
     [](TEAM& team, int32_t slot, PLAYER& player) { team.set_controlled_player(slot, &player, 1); },
     // The commentary's pass and lineout trackers are not built yet.
     [](PLAYER*) {},

@@ -118,7 +118,18 @@ REFEREE_DECISION::REFEREE_DECISION() {
   saved.next_phase = open_play();
 }
 
+namespace {
+
+// A decision recorded, cleared or restored lets both teams' chasers go again after a tackle that
+// ended out of play.
+void release_tackles_out_of_play() {
+  for (TEAM& team : teams) team.chaser_selection.tackle_out_of_play = 0;
+}
+
+}  // namespace
+
 void REFEREE_DECISION::clear() {
+  release_tackles_out_of_play();
   live.pending = 0;
   live.offender = nullptr;
   live.other = nullptr;
@@ -141,6 +152,7 @@ namespace {
 
 void record_players(DECISION_RECORD& live, int32_t type, PLAYER* offender, PLAYER* other, int32_t info_text,
                     int32_t decision_text) {
+  release_tackles_out_of_play();
   live.pending = 0;
   live.next_phase = open_play();
   live.type = type;
@@ -235,6 +247,7 @@ void REFEREE_DECISION::post_for_team(int32_t type, TEAM* offending, TEAM* other,
                                      int32_t name_team) {
   if (next_phase == nullptr) next_phase = open_play();
   if (period_refuses(next_phase)) return;
+  release_tackles_out_of_play();
   live.pending = 0;
   live.offender = nullptr;
   live.other = nullptr;
@@ -324,6 +337,7 @@ bool REFEREE_DECISION::check_advantage(float time) {
 }
 
 void REFEREE_DECISION::restore_saved() {
+  release_tackles_out_of_play();
   live.offender = saved.offender;
   live.other = saved.other;
   live.team = saved.team;

@@ -25,11 +25,12 @@ void no_catch(int32_t, VECTOR_3D& out) { out = ZERO_VECTOR; }
 void no_evaluate(int32_t, int32_t, float, int32_t&, const VECTOR_3D&, float, float, POSE_FRAME* frames) {
   for (int32_t b = 0; b < POSE_FRAME_COUNT; ++b) frames[b] = POSE_FRAME{};
 }
+void no_touchdown(VECTOR_3D& out) { out = ZERO_VECTOR; }
 
 const ANIMATION_SEAM null_seam = {no_time,         no_time_code, no_flag,      no_flag,   no_flag,
                                   no_flag,         no_yaw,       no_displacement, no_row, no_run_cycle,
                                   no_pose,         no_height,    no_bone,      no_capture, no_catch,
-                                  no_evaluate};
+                                  no_evaluate, no_touchdown};
 ANIMATION_SEAM filled = null_seam;
 const ANIMATION_SEAM* installed = &null_seam;
 

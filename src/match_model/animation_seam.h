@@ -74,6 +74,9 @@ struct ANIMATION_SEAM {
   // is the caller's key index, kept between frames. The frames stay at the origin for no pose.
   void (*pose_evaluate)(int32_t pose, int32_t clip, float time, int32_t& cached_key, const VECTOR_3D& position,
                         float heading, float blend_fraction, POSE_FRAME* frames);
+  // Where the ball is grounded at the end of the first touchdown (the upright one), on the
+  // standard body, in the scorer's own frame with his root movement.
+  void (*touchdown_ball_end)(VECTOR_3D& out);
 };
 
 constexpr int32_t CATCH_SET_COUNT = 26;

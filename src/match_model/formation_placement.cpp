@@ -199,7 +199,7 @@ void TEAM::set_defensive_line(int32_t wide) {
     const PLAYER_ACTION* order = actions_seam().build_defensive_line(storage.bytes, &p, 100, place, speed);
     if (order != nullptr) p.push_action(*order);
   }
-  chaser_selection.place_cover_defender();
+  chaser_selection.send_deep_cover(0);
 }
 
 void TEAM::offer_idle(PLAYER& p, int32_t priority, float wait) {

@@ -346,6 +346,39 @@ struct PLAYER : PERSON {
   void plan_touch_kick();
   // The drop-outs and restart kicks from the phase's spot; the kick state's aim.
   void plan_restart_kick();
+
+  // The ball carrier's decisions (carrier_decisions.cpp). On every receipt of the ball: composure
+  // 100 and a fresh kick decision rating, which is returned.
+  int32_t reset_possession_ratings();
+  // Each open-play tick of a computer carrier who takes orders: the space ahead, then a pass, a
+  // run, grounding the ball and a kick, each offered in turn.
+  void run_free_decisions();
+  // The opponents' box scores straight ahead and ahead to either side; their sum.
+  int32_t scan_space_ahead();
+  void decide_pass();
+  // True when his run was taken.
+  bool decide_run();
+  void decide_touchdown();
+  void decide_kick();
+  // The team-mate to pass to and his rating (-1000000 with nobody on either side), marked when
+  // opponents stand round his catch. Mode 0 in open play; mode 1 from a contest's base also rates
+  // the team's best receiver. The caller zeroes both outs.
+  PLAYER* choose_receiver(int32_t& rating, int32_t mode, int32_t& marked);
+  // The first opponent nearest the ball who takes orders and is onside; none when nobody is.
+  PLAYER* nearest_free_opponent() const;
+
+  // The open-play kicks (kick_choice.cpp), each true when it issued a kick action: the clearance
+  // from the own 25 m band, the kick to touch at the priority, the short kick through, the chip,
+  // the kick over the defence and the drop goal.
+  bool try_clearance_kick();
+  bool try_touch_kick(int32_t priority);
+  bool try_short_kick_through();
+  bool try_chip_kick();
+  bool try_kick_over_defence();
+  bool try_drop_goal();
+  // A person pressed the kick control: the kick the position allows, else a default kick; true
+  // when the kick was installed.
+  bool request_kick();
 };
 
 // The copy an action's clone makes in the owner's buffer.

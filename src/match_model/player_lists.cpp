@@ -154,8 +154,8 @@ void TEAM::suggest_switch_player() {
 }
 
 void TEAM::suggest_chaser_switch() {
-  // The chaser selection names no chasers yet, so the nearest free computer player is taken.
-  mark_switch_candidate(first_of(by_ball_distance, free_computer_player));
+  PLAYER* chaser = chaser_selection.get_first_free_chaser();
+  mark_switch_candidate(chaser != nullptr ? chaser : first_of(by_ball_distance, free_computer_player));
 }
 
 void TEAM::suggest_free_switch() {

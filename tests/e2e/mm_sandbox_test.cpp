@@ -80,7 +80,9 @@ TEST(MmSandbox, BadArgumentsAreRefusedWithUsage) {
                                 "--data . --seed x --fixed-dt 0.01 --ticks 5", "--data . --fixed-dt 0.01 --ticks -1",
                                 "--data . --fixed-dt 0.01 --ticks 5 --fast",
                                 "--data . --fixed-dt 0.01 --ticks 5 --launch 1 2 3 4 5",
-                                "--data . --fixed-dt 0.01 --ticks 5 --launch 1 2 3 4 5 nan"}) {
+                                "--data . --fixed-dt 0.01 --ticks 5 --launch 1 2 3 4 5 nan",
+                                "--data . --fixed-dt 0.01 --ticks 5 --open-play both",
+                                "--data . --fixed-dt 0.01 --ticks 5 --open-play home --launch 1 2 3 4 5 6"}) {
     const PROGRAM_RUN run = run_sandbox(arguments);
     EXPECT_NE(run.exit_code, 0) << arguments;
     EXPECT_NE(run.output.find("usage: mm_sandbox"), std::string::npos) << arguments;
@@ -149,6 +151,42 @@ TEST(MmSandbox, AHomeKickGetsTheHomeSideOnlyItsCatcher) {
   EXPECT_EQ(count_of(first, 0, 11, 200), 0) << run.output;
   EXPECT_EQ(count_of(first, 1, 26, 375), 1) << run.output;
   EXPECT_NE(run.output.find("stopped: action 25 CATCH_ACTION for team 0 slot "), std::string::npos) << run.output;
+}
+
+TEST(MmSandbox, InOpenPlayTheCarrierRunsHisBacksLineUpAndTheChasersGoForHimUntilTheUnbuiltTackle) {
+  for (const char* side : {"home", "away"}) {
+    const int attack = std::string(side) == "home" ? 0 : 1;
+    const int defence = 1 - attack;
+    const std::string arguments = sandbox_arguments(1, 600, (std::string("--open-play ") + side + " --trace-actions").c_str());
+    const PROGRAM_RUN run = run_sandbox(arguments);
+    const PROGRAM_RUN again = run_sandbox(arguments);
+    EXPECT_EQ(run.exit_code, 5) << run.output;
+    EXPECT_EQ(run.output, again.output) << side;
+    const std::vector<TRACED> first = traced_on_tick(run.output, 1);
+    ASSERT_EQ(first.size(), 30u) << run.output;
+    int tacklers = 0;
+    for (const TRACED& r : first) {
+      if (r.team == attack && r.slot == 9) {
+        EXPECT_EQ(r.kind, 14) << side;
+        EXPECT_EQ(r.priority, 525) << "nobody ahead of him";
+      } else if (r.team == attack && r.slot >= 8) {
+        EXPECT_EQ(r.kind, 9) << side << " slot " << r.slot;
+        EXPECT_EQ(r.priority, 150);
+      } else if (r.team == defence && r.kind == 38) {
+        EXPECT_EQ(r.priority, 400);
+        ++tacklers;
+      } else if (r.team == defence) {
+        EXPECT_EQ(r.kind, 11) << side << " slot " << r.slot;
+        EXPECT_EQ(r.priority, 150);
+      }
+    }
+    EXPECT_GE(tacklers, 2) << side;
+    EXPECT_LE(tacklers, 4) << side;
+    const std::string stop = "stopped: action 38 TACKLE_ACTION for team " + std::to_string(defence) + " slot ";
+    EXPECT_NE(run.output.find(stop), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" priority 400 is not built\n"), std::string::npos) << run.output;
+    EXPECT_TRUE(traced_on_tick(run.output, 2).empty());
+  }
 }
 
 namespace {

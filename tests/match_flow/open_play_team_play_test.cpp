@@ -1,6 +1,8 @@
 // The team play open play drives each tick, in its order: both loose-ball contests, then with a
-// holder his pitch zone, the carrier marker, the back line (or the shift along), the pass options
-// and a human side's markers; with the ball loose the chaser's run and his team's line.
+// holder his pitch zone, the carrier marker, his decisions, the back line (or the shift along), his
+// side's support, the pass options and a human side's markers, the other side's chasers, defensive
+// line and support; with the ball loose the chaser's run, his team's line, the other side's
+// defence and both sides' support at the landing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,6 +53,12 @@ ACTIONS_SEAM noting_actions() {
   seam.build_receive_pass = [](void* s, PERSON* p, int32_t pr, uint8_t) {
     return noted(s, p, pr, RECEIVE_PASS_ACTION_KIND, "catch");
   };
+  seam.build_approach_point = [](void* s, PERSON* p, int32_t pr, const VECTOR_3D&, float) {
+    return noted(s, p, pr, APPROACH_POINT_ACTION_KIND, "carrier");
+  };
+  seam.build_tackle = [](void* s, PERSON* p, int32_t pr, PLAYER*, const VECTOR_3D&) {
+    return noted(s, p, pr, TACKLE_ACTION_KIND, "tackle");
+  };
   return seam;
 }
 
@@ -95,6 +103,12 @@ class OpenPlayTeamPlay : public RoadTest {
   static int first(const std::string& start) {
     for (size_t i = 0; i < calls.size(); ++i) {
       if (calls[i].rfind(start, 0) == 0) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  static int last(const std::string& start) {
+    for (size_t i = calls.size(); i > 0; --i) {
+      if (calls[i - 1].rfind(start, 0) == 0) return static_cast<int>(i - 1);
     }
     return -1;
   }
@@ -258,4 +272,92 @@ TEST_F(OpenPlayTeamPlay, AComputerSidesCatcherCallsHisMarkButNeverFromARestartKi
     EXPECT_EQ(match.laws.restart_kick_in_flight, 0) << c.what << ": asking clears the note";
     home.controller_count = 0;
   }
+}
+
+TEST_F(OpenPlayTeamPlay, EnteringDrawsSupportShapesAndResetsTheDefences) {
+  for (TEAM& team : teams) {
+    team.support_shape = -1;
+    team.support_spacing = 0.0f;
+    team.defence_state = 1;
+  }
+  open_play_phase.enter();
+  for (TEAM& team : teams) {
+    EXPECT_GE(team.support_shape, 0);
+    EXPECT_LT(team.support_shape, 6);
+    EXPECT_EQ(team.support_spacing, 2.5f);
+    EXPECT_EQ(team.defence_state, 2);
+    EXPECT_EQ(team.contest_group.active, 0);
+  }
+}
+
+TEST_F(OpenPlayTeamPlay, WithAHolderHeDecidesHisSideLinesAndSupportsThenTheOtherSideDefends) {
+  TEAM& team = teams[0];
+  PLAYER& holder = team.players[9];
+  holder.reset_motion(ZERO_VECTOR, 1.5707964f);
+  team.players[10].reset_motion(VECTOR_3D(-3.0f, 0.0f, -5.0f), 1.5707964f);
+  team.players[12].reset_motion(VECTOR_3D(-3.0f, 0.0f, 5.0f), 1.5707964f);
+  // Both sides' forwards are committed: they support at the ball.
+  for (TEAM& t : teams) {
+    for (int s = 0; s < 8; ++s) t.players[s].clear_commit_bits();
+  }
+  for (TEAM& t : teams) t.resort_all_lists();
+  ball.give_to_player(holder, 0.0f);
+  EXPECT_EQ(holder.composure, 100) << "a receipt makes him steady";
+  team.controller_count = 1;
+  calls.clear();
+  open_play_phase.update();
+  const int marker = first("marker 42");
+  const int decision = first("carrier 0.9");
+  const int line = first("line 0.");
+  const int support = first("chase 0.");
+  int options = -1;
+  for (int n = 43; n <= 48; ++n) {
+    const int at = first("marker " + std::to_string(n));
+    if (at >= 0 && (options < 0 || at < options)) options = at;
+  }
+  const int tackle = first("tackle 1.");
+  const int defence = first("runner 1.");
+  const int their_support = first("chase 1.");
+  ASSERT_GE(marker, 0);
+  EXPECT_LT(marker, decision);
+  EXPECT_LT(decision, line);
+  EXPECT_LT(line, support);
+  EXPECT_LT(support, options);
+  EXPECT_LT(options, tackle);
+  EXPECT_LT(tackle, defence);
+  EXPECT_LT(last("runner 1."), their_support) << "their support comes after their whole line";
+  EXPECT_EQ(count("tackle 0."), 0);
+  EXPECT_EQ(count("runner 0."), 0) << "the holder's side keeps no defensive line";
+}
+
+TEST_F(OpenPlayTeamPlay, WithTheBallLooseTheOtherSideDefendsAgainstTheChaserAndBothSupportAtTheLanding) {
+  ball.place_for_restart(VECTOR_3D(0.0f, 1.0f, 0.0f));
+  ball.launch_with_velocity(VECTOR_3D(-4.0f, 5.0f, 2.0f), 0.0f, 0, 100);
+  for (TEAM& team : teams) {
+    for (int s = 0; s < 8; ++s) team.players[s].clear_commit_bits();
+    team.chaser_selection.candidate_count = 1;
+  }
+  calls.clear();
+  open_play_phase.update();
+  for (TEAM& team : teams) EXPECT_EQ(team.chaser_selection.candidate_count, 0) << "nobody chases a loose ball";
+  PLAYER* chaser = open_play_phase.choose_chaser();
+  ASSERT_NE(chaser, nullptr);
+  const std::string mine = std::to_string(chaser->team_index) + ".";
+  const std::string theirs = std::to_string(1 - chaser->team_index) + ".";
+  const int chase = first("chase " + mine + std::to_string(chaser->slot));
+  const int line = first("line " + mine);
+  const int defence = first("runner " + theirs);
+  ASSERT_GE(chase, 0);
+  EXPECT_LT(chase, line);
+  EXPECT_LT(line, defence);
+  EXPECT_EQ(count("tackle"), 0);
+  // The support runs at the landing, for both sides, come last.
+  int support_0 = -1;
+  int support_1 = -1;
+  for (int i = last("runner " + theirs) + 1; i < static_cast<int>(calls.size()); ++i) {
+    if (calls[i].rfind("chase 0.", 0) == 0 && support_0 < 0) support_0 = i;
+    if (calls[i].rfind("chase 1.", 0) == 0 && support_1 < 0) support_1 = i;
+  }
+  EXPECT_GE(support_0, 0);
+  EXPECT_GT(support_1, support_0) << "team 0 first";
 }

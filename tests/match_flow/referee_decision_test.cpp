@@ -283,3 +283,41 @@ TEST(SignalKinds, DecisionsAndPhasesChooseTheRefereesSignal) {
 }
 
 }  // namespace
+
+namespace {
+
+class DecisionClears : public Decisions {};
+
+}  // namespace
+
+TEST_F(DecisionClears, EveryRecordingClearingOrRestoringOfADecisionLetsBothTeamsChaseAgain) {
+  start();
+  struct CASE {
+    const char* what;
+    void (*act)();
+  };
+  const CASE cases[] = {
+      {"a decision at a mark",
+       [] {
+         match.decision.post(DECISION_KNOCK_ON, &teams[0].players[3], nullptr, nullptr, VECTOR_3D(), 1.0f, 0, 0);
+       }},
+      {"one without a mark",
+       [] {
+         match.decision.post_without_mark(DECISION_BALL_DEAD, &teams[0].players[3], nullptr, nullptr, 1.0f, 0, 0);
+       }},
+      {"a score", [] { match.decision.post_score(DECISION_TRY, nullptr, &teams[1].players[9], nullptr, 0, 0); }},
+      {"one for a team",
+       [] {
+         match.decision.post_for_team(DECISION_SCRUM_RESET, &teams[0], nullptr, nullptr, VECTOR_3D(), 1.0f, 0, 0, 0);
+       }},
+      {"clearing", [] { match.decision.clear(); }},
+      {"restoring the saved one", [] { match.decision.restore_saved(); }},
+  };
+  for (const CASE& c : cases) {
+    open_play();
+    for (TEAM& team : teams) team.chaser_selection.tackle_out_of_play = 1;
+    c.act();
+    EXPECT_EQ(teams[0].chaser_selection.tackle_out_of_play, 0) << c.what;
+    EXPECT_EQ(teams[1].chaser_selection.tackle_out_of_play, 0) << c.what;
+  }
+}

@@ -93,11 +93,12 @@ void bone_frame_at(int32_t pose, VECTOR_3D& position, MATRIX_3x3& rotation, int3
 void no_capture(int32_t, int32_t, float, int32_t, float) {}
 
 void catch_end(int32_t i, VECTOR_3D& out) { out = VECTOR_3D(0.0f, fake_catch_height(i), 0.45f); }
+void touchdown_end(VECTOR_3D& out) { out = FAKE_TOUCHDOWN_BALL_END; }
 
 const ANIMATION_SEAM fake_seam = {end_time,     time_code,    key_count, root_motion,   not_mirrored,
                                   has_ball_bone, no_yaw,      displacement, gait_row,    pick_run_cycle,
                                   pose_reset,   pose_set_height, bone_frame_at, no_capture, catch_end,
-                                  nullptr};
+                                  nullptr, touchdown_end};
 
 }  // namespace
 

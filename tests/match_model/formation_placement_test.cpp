@@ -228,7 +228,7 @@ int32_t no() { return 0; }
 VECTOR_3D ball_at(float) { return line_ball; }
 const BALL_SEAM placed_ball = {ball_position, nobody, no, no, no, ball_at, ball_position};
 
-class DefensiveLine : public FormationPlacement {
+class FormationDefensiveLine : public FormationPlacement {
  protected:
   void SetUp() override {
     FormationPlacement::SetUp();
@@ -247,7 +247,7 @@ class DefensiveLine : public FormationPlacement {
 
 }  // namespace
 
-TEST_F(DefensiveLine, PlacesRunSixMetresApartSkippingTheBallsOwnLine) {
+TEST_F(FormationDefensiveLine, PlacesRunSixMetresApartSkippingTheBallsOwnLine) {
   TEAM& team = teams[0];
   line_ball = VECTOR_3D(0.0f, 0.0f, 0.0f);
   for (PLAYER& p : team.players) p.set_free();
@@ -274,7 +274,7 @@ TEST_F(DefensiveLine, PlacesRunSixMetresApartSkippingTheBallsOwnLine) {
   EXPECT_EQ(*zs.begin(), -30.0f);
 }
 
-TEST_F(DefensiveLine, NearTheOwnLineTheLineShiftsTowardTheBallAndComesUp) {
+TEST_F(FormationDefensiveLine, NearTheOwnLineTheLineShiftsTowardTheBallAndComesUp) {
   TEAM& team = teams[1];  // own try line at x = +50
   line_ball = VECTOR_3D(40.0f, 0.0f, 10.0f);
   team.save_lateral_order();

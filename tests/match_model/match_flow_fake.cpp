@@ -17,6 +17,7 @@ const MATCH_SEAM fake_seam = [] {
   t.push_body_heading = [] { return flow.push_body_heading; };
   t.clear_lead_ready = [](int32_t team_index) { flow.lead_ready_cleared.push_back(team_index); };
   t.update_push_position = [](PLAYER& p) { flow.push_position_moves.push_back(&p); };
+  t.restart_kick_in_flight = [] { return flow.restart_kick_in_flight; };
   return t;
 }();
 

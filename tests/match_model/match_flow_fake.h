@@ -16,6 +16,7 @@ struct MATCH_FLOW_FAKE {
   int32_t push_running = 0;
   int32_t scrum_engaged = 0;
   float push_body_heading = 0.0f;
+  int32_t restart_kick_in_flight = 0;
   std::vector<int32_t> lead_ready_cleared;
   std::vector<PLAYER*> push_position_moves;
 };

@@ -1,5 +1,5 @@
 // mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]
-//            [--launch X Y Z VX VY VZ] [--kicks] [--trace-actions]
+//            [--launch X Y Z VX VY VZ | --kicks | --open-play home|away] [--trace-actions]
 //
 // Steps the two match teams headless: england (home) and australia (away) from DIR's user team
 // files, over the data tree's clip table, with the ball resting on the centre spot. Every 2 s of
@@ -12,8 +12,11 @@
 //
 // --launch sends the ball from (X, Y, Z) at (VX, VY, VZ) m/s before the first tick (a scripted
 // ball, not a kick anyone makes); from then on the ball flies, and each tick both teams contest it,
-// the home team first. --trace-actions prints a line whenever a player's current action changes
-// kind or priority, once the tick's offers are in: tick, time, team, slot, kind, priority.
+// the home team first. --open-play gives the named team's slot-9 player the ball before the first
+// tick (a scripted ball) and runs open play's team calls round him every tick in place of the drawn
+// orders: his decisions, his side's line and support, the other side's chasers, defensive line and
+// support. --trace-actions prints a line whenever a player's current action changes kind or
+// priority, once the tick's offers are in: tick, time, team, slot, kind, priority.
 //
 // --kicks: every 5 s a drawn team's slot-9 player is handed the ball (a scripted ball) and plans a
 // drawn kick (a plan kind 0-7 and a kick kind); when it can be planned, the kick module varies it,
@@ -47,6 +50,7 @@
 #include "match_model/kick_module.h"
 #include "match_model/kick_state.h"
 #include "match_model/match_seam.h"
+#include "match_model/open_play_teams.h"
 #include "match_model/player_collisions.h"
 #include "match_model/proximity_grid.h"
 #include "match_model/squad.h"
@@ -83,6 +87,8 @@ struct OPTIONS {
   bool heap = false;
   bool launch = false;
   bool kicks = false;
+  // The team whose slot-9 player holds the ball in open play, or -1.
+  int32_t open_play_team = -1;
   VECTOR_3D launch_from;
   VECTOR_3D launch_velocity;
   bool trace_actions = false;
@@ -92,7 +98,7 @@ int usage(const char* problem) {
   std::fprintf(stderr, "mm_sandbox: %s\n", problem);
   std::fprintf(stderr,
                "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]\n"
-               "                  [--launch X Y Z VX VY VZ] [--kicks] [--trace-actions]\n");
+               "                  [--launch X Y Z VX VY VZ | --kicks | --open-play home|away] [--trace-actions]\n");
   return 2;
 }
 
@@ -125,6 +131,12 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.heap = true;
     } else if (std::strcmp(a, "--trace-actions") == 0) {
       o.trace_actions = true;
+    } else if (std::strcmp(a, "--open-play") == 0) {
+      if (value == nullptr || (std::strcmp(value, "home") != 0 && std::strcmp(value, "away") != 0)) {
+        return usage("--open-play takes home or away");
+      }
+      o.open_play_team = std::strcmp(value, "home") == 0 ? 0 : 1;
+      ++i;
     } else if (std::strcmp(a, "--kicks") == 0) {
       o.kicks = true;
     } else if (std::strcmp(a, "--launch") == 0) {
@@ -161,14 +173,19 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
   if (o.data == nullptr) return usage("--data is required");
   if (o.fixed_dt == 0.0) return usage("--fixed-dt is required");
   if (o.ticks < 0) return usage("--ticks is required");
+  if (o.open_play_team >= 0 && (o.launch || o.kicks)) return usage("--open-play goes with neither --launch nor --kicks");
   return 0;
 }
 
 float frame_time_value = 0.0f;
+float clock_value = 0.0f;
+int32_t phase_value = 0;
+constexpr int32_t OPEN_PLAY_PHASE_ID = 11;
 float neutral_strength(int32_t) { return 0.5f; }
 float frame_time() { return frame_time_value; }
 int32_t fine_weather() { return 0; }
-int32_t no_phase() { return 0; }
+int32_t current_phase() { return phase_value; }
+float running_time() { return clock_value; }
 void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   gain = 0.0f;
   put_ins = 0;
@@ -179,16 +196,19 @@ const MATCH_SEAM sandbox_match = [] {
   t.team_strength = neutral_strength;
   t.frame_time = frame_time;
   t.weather_kind = fine_weather;
-  t.phase_id = no_phase;
+  t.phase_id = current_phase;
   t.scrum_record = no_scrums;
+  t.match_time = running_time;
   return t;
 }();
 
-// The ball's arrival table ages with the sandbox clock and rebuilds after the flight changes.
+// The ball's arrival table ages with the sandbox clock and rebuilds after the flight changes; a
+// player given the ball starts his carrier's decisions afresh.
 BALL_SERVICES_SEAM sandbox_ball_services() {
   BALL_SERVICES_SEAM services{};
   services.age_arrival_table = [] { ball_intercept_table.age(); };
   services.mark_arrival_table_stale = [] { ball_intercept_table.mark_stale(); };
+  services.reset_decision_counters = [](PLAYER& p) { p.reset_possession_ratings(); };
   return services;
 }
 const BALL_SERVICES_SEAM sandbox_services = sandbox_ball_services();
@@ -381,7 +401,15 @@ int mm_sandbox_main(int argc, char** argv) {
   teams[1].place_in_formation();
   if (o.heap) heap_players();
   proximity_grid.clear();
-  if (o.launch || o.kicks) install_ball_services_seam(&sandbox_services);
+  const bool open_play = o.open_play_team >= 0;
+  if (o.launch || o.kicks || open_play) install_ball_services_seam(&sandbox_services);
+  if (open_play) {
+    phase_value = OPEN_PLAY_PHASE_ID;
+    start_open_play_teams();
+    ball.give_to_player(teams[o.open_play_team].players[9], 0.0f);
+    teams[0].resort_all_lists();
+    teams[1].resort_all_lists();
+  }
   if (o.launch) {
     ball.place_for_restart(o.launch_from);
     ball.body.position = o.launch_from;
@@ -397,9 +425,15 @@ int mm_sandbox_main(int argc, char** argv) {
   bool stopped = false;
   for (long long tick = 0; tick < o.ticks && !stopped; ++tick) {
     const double match_time = static_cast<double>(tick) * o.fixed_dt;
+    clock_value = static_cast<float>(match_time);
     proximity_grid.update();
     resolve_player_collisions();
-    if (o.kicks) {
+    if (open_play) {
+      teams[0].contest_loose_ball();
+      teams[1].contest_loose_ball();
+      // Nothing the sandbox's players can do lets the ball go without stopping the run first.
+      if (PLAYER* holder = ball.get_holder()) play_round_holder(*holder, 0);
+    } else if (o.kicks) {
       if (match_time >= next_kick) {
         kicked = scripted_kick(tick + 1, match_time) || kicked;
         next_kick += KICK_PERIOD;
@@ -430,7 +464,7 @@ int mm_sandbox_main(int argc, char** argv) {
     const int first = carrier != nullptr && carrier->team_index == 1 ? 1 : 0;
     step_team(teams[first], dt);
     step_team(teams[1 - first], dt);
-    if (o.launch || o.kicks) ball.update(dt);
+    if (o.launch || o.kicks || open_play) ball.update(dt);
     teams[0].resort_players();
     teams[1].resort_players();
     stopped = print_unbuilt_action_stop();
