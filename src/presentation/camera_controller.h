@@ -9,8 +9,21 @@
 inline VECTOR_3D camera_eye{};
 inline VECTOR_3D camera_target{};
 inline float camera_fov = 0.0f;
-// The current tick's duration in seconds; the match sets it before the current mode is updated.
+// 45 degrees: the field of view most modes open with.
+constexpr float CAMERA_DEFAULT_FOV = 0.7853982f;
+// The current tick's duration in seconds; the director sets it before the current mode's update,
+// and every spring and path steps by it.
 inline float camera_tick_seconds = 0.0f;
+
+// One tick of a camera's damped spring, per axis: the velocity is a displacement per tick, so the
+// position takes it whole, without a second dt.
+inline void step_camera_spring(VECTOR_3D& position, VECTOR_3D& velocity, const VECTOR_3D& goal, const VECTOR_3D& stiffness,
+                               const VECTOR_3D& damping, float dt) {
+  velocity.x += dt * (stiffness.x * (goal.x - position.x) - damping.x * velocity.x);
+  velocity.y += dt * (stiffness.y * (goal.y - position.y) - damping.y * velocity.y);
+  velocity.z += dt * (stiffness.z * (goal.z - position.z) - damping.z * velocity.z);
+  position += velocity;
+}
 
 class CAMERA_CONTROLLER {
  public:
@@ -31,4 +44,15 @@ class CAMERA_CONTROLLER {
   virtual uint8_t is_busy() { return 0; }
 
   uint8_t active = 0;
+};
+
+// A mode that is not built yet: it moves nothing, so the view stays as the last mode left it, and
+// after a replay it gives that view back. Never busy.
+class HELD_VIEW_CONTROLLER : public CAMERA_CONTROLLER {
+ public:
+  void get_view(VECTOR_3D& eye, VECTOR_3D& target, float& fov) override {
+    eye = camera_eye;
+    target = camera_target;
+    fov = camera_fov;
+  }
 };

@@ -174,8 +174,10 @@ void vector_cross(const VECTOR_3D& a, const VECTOR_3D& b, VECTOR_3D& out) {
   out = result;
 }
 
+float vector_length(const VECTOR_3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
 void vector_normalize(VECTOR_3D& v) {
-  const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const float length = vector_length(v);
   if (length > 0.0f) v /= length;
 }
 
@@ -214,7 +216,7 @@ void MAX_PATH_CONTROLLER::load(const char* file_name, float new_speed, uint8_t m
 }
 
 void MAX_PATH_CONTROLLER::start() {
-  camera_fov = 0.7853982f;
+  camera_fov = CAMERA_DEFAULT_FOV;
   offset = camera_target;
   if (path == nullptr) return;
   VECTOR_3D last_eye;

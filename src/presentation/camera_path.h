@@ -96,3 +96,4 @@ class MAX_PATH_CONTROLLER : public CAMERA_CONTROLLER {
 void vector_cross(const VECTOR_3D& a, const VECTOR_3D& b, VECTOR_3D& out);
 // v / |v| in place; a zero vector stays zero.
 void vector_normalize(VECTOR_3D& v);
+float vector_length(const VECTOR_3D& v);
