@@ -4,6 +4,8 @@
 #include "match_flow/match.h"
 #include "match_flow/scene_seam.h"
 #include "match_model/presentation_seam.h"
+#include "presentation/camera_controller.h"
+#include "presentation/camera_director.h"
 #include "presentation/match_sources.h"
 #include "presentation/match_world.h"
 #include "presentation/player_looks.h"
@@ -47,6 +49,16 @@ MATCH_SCENE_SEAM scene_of_match() {
   scene.resume_texture_pages = resume_texture_pages;
   scene.find_farthest_vertex = find_farthest_vertex;
   scene.draw_world_frame = draw_world_frame;
+  scene.start_cameras = start_cameras;
+  scene.stop_cameras = stop_cameras;
+  scene.update_camera = update_camera;
+  scene.request_camera_mode = request_camera_mode;
+  scene.set_scripted_camera_view = [](const VECTOR_3D& eye, const VECTOR_3D& target, int32_t snap) {
+    set_scripted_camera_view(eye, target, snap != 0 ? 1 : 0);
+  };
+  scene.return_to_user_camera = return_to_user_camera;
+  scene.camera_eye = [] { return camera_eye; };
+  scene.camera_target = [] { return camera_target; };
   return scene;
 }
 

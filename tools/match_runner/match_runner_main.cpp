@@ -3,10 +3,11 @@
 // the run stopped. --human puts the keyboard on a team as the front end would; --trace-input prints
 // the attached controllers' snapshots as they change (runner_controls.h). The match is heard
 // through the headless mixer; what it plays can be captured and logged (runner_audio.h). The match
-// is drawn as the game draws it; chosen frames are saved as pictures (runner_view.h).
+// is drawn as the game draws it; chosen frames are saved as pictures (runner_view.h). The camera
+// starts on a chosen user camera, takes scripted requests and traces its view (runner_camera.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
 //                [--home ID] [--away ID] [--kick-off 0|1] [--human home|away] [--trace-input]
-//                [audio options] [view options]
+//                [camera options] [audio options] [view options]
 // Exit codes: 0 resting after the half, 3 a phase or a player action that is not built yet, 4 the
 // time cap, 1 bad use or a picture that could not be written. Every run that started a match ends
 // it first.
@@ -24,6 +25,7 @@
 #include "core/random.h"
 #include "front_end/string_table.h"
 #include "runner_audio.h"
+#include "runner_camera.h"
 #include "runner_controls.h"
 #include "runner_view.h"
 #include "match_flow/actions_world.h"
@@ -57,13 +59,14 @@ struct OPTIONS {
   RUNNER_AUDIO_OPTIONS audio;
   RUNNER_CONTROL_OPTIONS controls;
   RUNNER_VIEW_OPTIONS view;
+  RUNNER_CAMERA_OPTIONS camera;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
-               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s%s%s",
-               RUNNER_CONTROLS_USAGE, RUNNER_AUDIO_USAGE, RUNNER_VIEW_USAGE);
+               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s%s%s%s",
+               RUNNER_CONTROLS_USAGE, RUNNER_CAMERA_USAGE, RUNNER_AUDIO_USAGE, RUNNER_VIEW_USAGE);
   return 1;
 }
 
@@ -83,6 +86,9 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
     const int controls = parse_control_option(argc, argv, i, o.controls);
     if (controls < 0) return usage();
     if (controls > 0) continue;
+    const int camera = parse_camera_option(argc, argv, i, o.camera);
+    if (camera < 0) return usage();
+    if (camera > 0) continue;
     const int audio = parse_audio_option(argc, argv, i, o.audio);
     if (audio < 0) return usage();
     if (audio > 0) continue;
@@ -263,6 +269,7 @@ int match_runner_main(int argc, char** argv) {
   options.game_mode = o.referee_off ? 3 : 4;
   begin_match_view(o.view, static_cast<int32_t>(o.home), static_cast<int32_t>(o.away), o.audio.venue, options);
   if (options.game_mode == 3) o.referee_off = true;
+  if (o.camera.user_mode != 0) options.camera = o.camera.user_mode;
   std::printf("match: %s v %s, half %.0f s, seed %ld, step %ld ms%s\n", name_of_team(static_cast<int32_t>(o.home)),
               name_of_team(static_cast<int32_t>(o.away)), o.half, o.seed, o.step_ms,
               o.referee_off ? ", referee off" : "");
@@ -271,11 +278,13 @@ int match_runner_main(int argc, char** argv) {
   start_match(match_record, &options);
   log_match_audio_start();
 
-  for (long steps = 1;; ++steps) {
+  for (long step = 1;; ++step) {
+    apply_camera_script(o.camera, step);
     platform::headless_clock::advance(static_cast<uint32_t>(o.step_ms));
     step_match();
+    trace_camera(o.camera, step);
     stop_after_unbuilt_action();
-    if (!draw_runner_frame(o.view, steps)) end_run(1);
+    if (!draw_runner_frame(o.view, step)) end_run(1);
     int32_t phase = match.current_phase_id();
     if (phase == PHASE_HALF_TIME_IDLE || phase == PHASE_FULL_TIME_IDLE) {
       print_score_line();

@@ -117,6 +117,10 @@ void begin_match_view(const RUNNER_VIEW_OPTIONS& o, int32_t home_team, int32_t a
 bool draw_runner_frame(const RUNNER_VIEW_OPTIONS& o, long step) {
   const bool captured = is_captured(o, step);
   if (!captured && !o.draw_all) return true;
+  // An inspection view is lent to the drawing only: the director's view goes on from where it was.
+  const VECTOR_3D directed_eye = camera_eye;
+  const VECTOR_3D directed_target = camera_target;
+  const float directed_fov = camera_fov;
   if (o.has_view) {
     camera_eye = o.eye;
     camera_target = o.target;
@@ -125,6 +129,9 @@ bool draw_runner_frame(const RUNNER_VIEW_OPTIONS& o, long step) {
   frame_begin();
   draw_match();
   frame_end();
+  camera_eye = directed_eye;
+  camera_target = directed_target;
+  camera_fov = directed_fov;
   bool written = true;
   for (const RUNNER_CAPTURE& capture : o.captures) {
     if (capture.frame != step) continue;
