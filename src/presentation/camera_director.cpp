@@ -205,15 +205,9 @@ void start_free_replay_camera() {
 }
 
 void restore_camera_after_replay() {
+  // The saved mode comes back by the request rules.
   const int32_t saved = replay_camera_snapshot.mode;
-  if (is_user_camera_mode(saved) && saved != current_camera_mode) {
-    switch_camera_mode(saved);
-    set_user_camera_mode(saved);
-  } else if (may_switch_camera(saved)) {
-    switch_camera_mode(saved);
-  } else if (!is_user_camera_mode(current_camera_mode)) {
-    switch_camera_mode(user_camera_mode);
-  }
+  request_camera_mode(saved);
   CAMERA_CONTROLLER* current = mode_object(current_camera_mode);
   if (plays_path(saved) && current != nullptr) {
     current->get_view(camera_eye, camera_target, camera_fov);
