@@ -14,6 +14,7 @@
 #include "engine/device_framework.h"
 #include "front_end/controller_config.h"
 #include "platform/backend.h"
+#include "sample_data/palettised_fixtures.h"
 #include "sample_data/wav_writer.h"
 #include "tool_support/tool_files.h"
 #include "tool_support/tool_main.h"
@@ -90,6 +91,46 @@ std::vector<uint8_t> packed_pixel() {
   return out;
 }
 
+// The palettised path's fixtures, made in memory by the sample writers: its pictures as they are,
+// and each bank and font as one input of the files its fuzz target reads, lengths first.
+bool palettised_seeds(const fs::path& out) {
+  std::vector<PALETTISED_FILE> files;
+  std::string problem;
+  if (!encode_packed_bank(FIXTURE_PACKED_BANK, fixture_bank_sprites(), files, problem) ||
+      !encode_software_font(FIXTURE_FRAMED_FONT, fixture_software_font(false), files, problem) ||
+      !encode_software_font(FIXTURE_NOTCHED_FONT, fixture_software_font(true), files, problem)) {
+    return false;
+  }
+  auto bytes_of = [&](const std::string& path) {
+    for (const PALETTISED_FILE& f : files)
+      if (lower(f.path) == lower(path)) return f.bytes;
+    return std::vector<uint8_t>();
+  };
+  bool good = true;
+  const std::string bank = fs::path(FIXTURE_PACKED_BANK).stem().string();
+  std::vector<uint8_t> bank_input;
+  const std::vector<uint8_t> bank_sprites = bytes_of(bank + ".spR"), bank_offsets = bytes_of(bank + ".DWD");
+  put_u32(bank_input, static_cast<uint32_t>(bank_sprites.size()));
+  bank_input.insert(bank_input.end(), bank_sprites.begin(), bank_sprites.end());
+  bank_input.insert(bank_input.end(), bank_offsets.begin(), bank_offsets.end());
+  good = !bank_sprites.empty() && write_seed(out / "software_sprite_bank", bank, bank_input) && good;
+  for (const char* font_file : {FIXTURE_FRAMED_FONT, FIXTURE_NOTCHED_FONT}) {
+    const std::string font = fs::path(font_file).stem().string();
+    const std::vector<uint8_t> glyphs = bytes_of(font + ".SPR"), offsets = bytes_of(font + ".DWD"),
+                               widths = bytes_of(font + ".WTH");
+    std::vector<uint8_t> input;
+    put_u32(input, static_cast<uint32_t>(glyphs.size()));
+    put_u32(input, static_cast<uint32_t>(offsets.size()));
+    for (const std::vector<uint8_t>* part : {&glyphs, &offsets, &widths}) input.insert(input.end(), part->begin(), part->end());
+    good = !glyphs.empty() && !widths.empty() && write_seed(out / "software_font", font, input) && good;
+  }
+  for (const ILBM_SOURCE& picture : {fixture_narrow_picture(), fixture_backdrop_picture()}) {
+    const std::vector<uint8_t> bytes = ilbm_encode(picture);
+    if (bytes.size() <= SEED_MAX_BYTES) good = write_seed(out / "iff_picture", std::to_string(bytes.size()) + ".iff", bytes) && good;
+  }
+  return good && fs::exists(out / "iff_picture");
+}
+
 std::vector<int16_t> tone(int32_t count) {
   std::vector<int16_t> samples(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) samples[static_cast<size_t>(i)] = static_cast<int16_t>(8000.0 * std::sin(i * 0.07));
@@ -145,6 +186,8 @@ int seeds_main(int argc, char** argv) {
   report(write_seed(out / "wave_file", "mono16.wav", wav_pcm16_mono_bytes(tone(400))) &&
              write_seed(out / "wave_file", "stereo8.wav", wav_file_bytes(wave_format_pcm(2, 11025, 8), std::vector<uint8_t>(200, 0x80))),
          "wave_file");
+
+  report(palettised_seeds(out), "iff_picture, software_sprite_bank and software_font");
 
   // The device choice as the headless display start would write it.
   platform::select_backend(platform::BACKEND_KIND::headless);

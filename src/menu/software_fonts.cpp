@@ -55,30 +55,44 @@ bool line_break(const uint8_t*& p) {
 
 }  // namespace
 
-int32_t software_load_font(const char* name) {
+const char* software_font_problem(const SOFTWARE_FONT_BYTES& font, int32_t* file) {
+  *file = SOFTWARE_FONT_OFFSETS;
+  if (font.offsets_size % 4 != 0) return "Glyph offset table is not whole 32-bit offsets";
+  for (size_t g = 0; g < font.offsets_size / 4; ++g) {
+    const uint8_t* p = font.offsets + 4 * g;
+    const uint32_t at = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    if (at >= font.sprites_size || packed_sprite_size(font.sprites + at, font.sprites_size - at) == 0) {
+      return "Glyph offset outside the glyph sprites";
+    }
+  }
+  *file = SOFTWARE_FONT_WIDTHS;
+  if (font.widths_size <= static_cast<size_t>(LINE_HEIGHT_BYTE)) return "Width table without a line height";
+  return nullptr;
+}
+
+int32_t software_add_font(uint8_t* sprites, int32_t sprites_size, uint8_t* offsets, int32_t offsets_size,
+                          int8_t* widths, int32_t widths_size) {
   int32_t row = 0;
   while (row < SOFTWARE_FONT_ROWS && fonts[row].sprites != nullptr) ++row;
   if (row == SOFTWARE_FONT_ROWS) return -1;
-  const std::string spr = software_font_file(name, "SPR"), dwd = software_font_file(name, "DWD"),
-                    wth = software_font_file(name, "WTH");
-  SOFTWARE_FONT f;
-  int32_t offsets_size = 0;
-  f.sprites = static_cast<uint8_t*>(file_load_sized(spr.c_str(), &f.sprites_size));
-  f.offsets = static_cast<uint8_t*>(file_load_sized(dwd.c_str(), &offsets_size));
-  f.widths = static_cast<int8_t*>(file_load_sized(wth.c_str(), &f.widths_size));
-  if (offsets_size % 4 != 0) font_fatal("Glyph offset table is not whole 32-bit offsets", dwd);
-  f.glyph_count = offsets_size / 4;
-  for (int32_t g = 0; g < f.glyph_count; ++g) {
-    const uint32_t at = offset_of(f, g);
-    if (at >= static_cast<uint32_t>(f.sprites_size) ||
-        packed_sprite_size(f.sprites + at, static_cast<size_t>(f.sprites_size) - at) == 0) {
-      font_fatal("Glyph offset outside the glyph sprites", dwd);
-    }
-  }
-  if (f.widths_size <= LINE_HEIGHT_BYTE) font_fatal("Width table without a line height", wth);
-  fonts[row] = f;
+  fonts[row] = SOFTWARE_FONT{sprites, sprites_size, offsets, offsets_size / 4, widths, widths_size};
   ++loaded;
   return row;
+}
+
+int32_t software_load_font(const char* name) {
+  if (loaded == SOFTWARE_FONT_ROWS) return -1;
+  const std::string files[3] = {software_font_file(name, "SPR"), software_font_file(name, "DWD"),
+                                software_font_file(name, "WTH")};
+  int32_t sizes[3] = {};
+  uint8_t* bytes[3] = {};
+  for (int32_t i = 0; i < 3; ++i) bytes[i] = static_cast<uint8_t*>(file_load_sized(files[i].c_str(), &sizes[i]));
+  const SOFTWARE_FONT_BYTES font{bytes[0], static_cast<size_t>(sizes[0]), bytes[1], static_cast<size_t>(sizes[1]),
+                                 static_cast<size_t>(sizes[2])};
+  int32_t file = 0;
+  if (const char* problem = software_font_problem(font, &file)) font_fatal(problem, files[file]);
+  return software_add_font(bytes[0], sizes[0], bytes[1], sizes[1], reinterpret_cast<int8_t*>(bytes[2]), sizes[2]);
 }
 
 void software_free_font(int32_t handle) {

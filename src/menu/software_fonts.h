@@ -3,6 +3,7 @@
 // byte c - 29 the advance of character c, so byte 3 is the space). The three files are named after
 // the font file with its last three characters replaced. Up to 16 fonts.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,20 @@ inline std::string software_font_file(const std::string& font_name, const char* 
 // whole 32-bit offsets, a glyph offset whose sprite runs past the glyph data, and a width table
 // without its line height, each naming the file.
 int32_t software_load_font(const char* name);
+// The three files' bytes as the loader checks them.
+enum SOFTWARE_FONT_FILE : int32_t { SOFTWARE_FONT_SPRITES, SOFTWARE_FONT_OFFSETS, SOFTWARE_FONT_WIDTHS };
+struct SOFTWARE_FONT_BYTES {
+  const uint8_t* sprites = nullptr;
+  size_t sprites_size = 0;
+  const uint8_t* offsets = nullptr;
+  size_t offsets_size = 0;
+  size_t widths_size = 0;
+};
+// Null when the files make a font; else what is wrong with the file `*file` names.
+const char* software_font_problem(const SOFTWARE_FONT_BYTES& font, int32_t* file);
+// Takes a checked font's three blocks from the labelled allocator; the row, or -1 with 16 fonts.
+int32_t software_add_font(uint8_t* sprites, int32_t sprites_size, uint8_t* offsets, int32_t offsets_size,
+                          int8_t* widths, int32_t widths_size);
 void software_free_font(int32_t handle);
 int32_t software_font_count();
 bool software_font_loaded(int32_t handle);

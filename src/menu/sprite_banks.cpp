@@ -94,12 +94,6 @@ void free_bank(SPRITE_ENTRY* bank) {
 const SPRITE_FRAME* as_frame(const void* handle) { return static_cast<const SPRITE_FRAME*>(handle); }
 const uint8_t* as_packed(const void* handle) { return static_cast<const uint8_t*>(handle); }
 
-// The size of the sprite at an offset of the data, 0 when it is not wholly inside.
-size_t sprite_at(const uint8_t* data, int32_t size, SPRITE_TABLE_WORD offset) {
-  if (offset >= static_cast<SPRITE_TABLE_WORD>(size)) return 0;
-  return packed_sprite_size(data + offset, static_cast<size_t>(size) - static_cast<size_t>(offset));
-}
-
 int32_t load_software_bank(const char* name, SPRITE_TABLE_WORD* handle_table, int32_t table_words) {
   int32_t slot = 0;
   while (slot < SPRITE_BANK_SLOTS && software_banks[slot] != nullptr) ++slot;
@@ -109,15 +103,13 @@ int32_t load_software_bank(const char* name, SPRITE_TABLE_WORD* handle_table, in
   read_offset_table(offsets_name, handle_table, table_words);
   int32_t size = 0;
   auto* data = static_cast<uint8_t*>(file_load_sized(data_name.c_str(), &size));
-  int32_t count = 0;
-  for (int32_t at = 0; at < size; ++count) {
-    const size_t n = sprite_at(data, size, static_cast<SPRITE_TABLE_WORD>(at));
-    if (n == 0) bank_fatal("Sprite runs past the end of its bank", data_name);
-    at += static_cast<int32_t>(n);
-  }
+  const int32_t count = count_packed_sprites(data, static_cast<size_t>(size));
+  if (count < 0) bank_fatal("Sprite runs past the end of its bank", data_name);
   const int32_t relocated = std::min(count, table_words);
   for (int32_t i = 0; i < relocated; ++i) {
-    if (sprite_at(data, size, handle_table[i]) == 0) bank_fatal("Sprite offset outside the sprite data", offsets_name);
+    if (packed_sprite_at(data, static_cast<size_t>(size), handle_table[i]) == 0) {
+      bank_fatal("Sprite offset outside the sprite data", offsets_name);
+    }
   }
   SW_SPRITE_BANK* bank = new (mem_alloc(sizeof(SW_SPRITE_BANK), "SW_SPRITE_BANK new")) SW_SPRITE_BANK();
   bank->data = data;
@@ -339,6 +331,21 @@ int32_t sprites_use_overlay_camera() { return 1; }
 
 void sprite_bank_set_last_pixel(int32_t value) { settings.last_pixel = value; }
 void sprite_bank_set_pixel_offset(float offset) { settings.pixel_offset = offset; }
+
+size_t packed_sprite_at(const uint8_t* data, size_t size, SPRITE_TABLE_WORD offset) {
+  if (offset >= size) return 0;
+  return packed_sprite_size(data + offset, size - static_cast<size_t>(offset));
+}
+
+int32_t count_packed_sprites(const uint8_t* data, size_t size) {
+  int32_t count = 0;
+  for (size_t at = 0; at < size; ++count) {
+    const size_t n = packed_sprite_at(data, size, at);
+    if (n == 0) return -1;
+    at += n;
+  }
+  return count;
+}
 
 const SW_SPRITE_BANK* software_sprite_bank(int32_t handle) {
   return handle >= 0 && handle < SPRITE_BANK_SLOTS ? software_banks[handle] : nullptr;

@@ -4,6 +4,7 @@
 // before and after each load. With the sprite layout switch off a bank is one file of packed 8-bit
 // sprites (".spR") with its offset table (".DWD"), and a handle is the address of a packed sprite.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -73,6 +74,10 @@ inline std::string software_bank_data_name(const std::string& sph_name) {
 inline std::string software_bank_offset_name(const std::string& data_name) {
   return data_name.size() < 3 ? data_name + "DWD" : data_name.substr(0, data_name.size() - 3) + "DWD";
 }
+// The size of the packed sprite at an offset of a bank's data, 0 when it is not wholly inside.
+size_t packed_sprite_at(const uint8_t* data, size_t size, SPRITE_TABLE_WORD offset);
+// The sprites of a bank's data walked from its start, or -1 when one runs past its end.
+int32_t count_packed_sprites(const uint8_t* data, size_t size);
 const SW_SPRITE_BANK* software_sprite_bank(int32_t handle);
 
 // The slot 0-9 of the layout's own ten, or -1 when all ten hold a bank. table_words is the room in
