@@ -7,8 +7,16 @@ namespace {
 int32_t first_half() { return 1; }
 float no_time() { return 0.0f; }
 void keep_no_lead(int32_t, uint8_t) {}
+void ask_no_camera(int32_t) {}
+int32_t award_nobody() { return -1; }
+int32_t no_judge_state(const PERSON&) { return 0; }
+void keep_no_judge_state(PERSON&, int32_t) {}
+void track_no_bits(uint32_t) {}
+void track_no_kicker(PLAYER&) {}
 
-const ACTIONS_WORLD_SEAM null_seam = {first_half, no_time, no_time, keep_no_lead};
+const ACTIONS_WORLD_SEAM null_seam = {first_half,     no_time,        no_time,         keep_no_lead,
+                                      ask_no_camera,  award_nobody,   no_judge_state,  keep_no_judge_state,
+                                      track_no_bits,  track_no_bits,  track_no_kicker};
 ACTIONS_WORLD_SEAM filled = null_seam;
 const ACTIONS_WORLD_SEAM* installed = &null_seam;
 

@@ -1,12 +1,15 @@
-// What the actions read of the match flow above them: the match clock and the contest's lead-ready
-// byte. The match flow installs its implementation; the null one has no clock running (first half,
-// time 0, no half length) and keeps no lead-ready byte.
+// What the actions read of the match flow above them, and what they tell it: the match clock, the
+// contest's lead-ready byte, the camera, the live decision's awarded team, the touch judges' state
+// and the commentary's kick tracker. The match flow installs its implementation; the null one has
+// no clock running (first half, time 0, no half length), keeps no lead-ready byte or judge state,
+// asks no camera, awards nobody and tracks nothing.
 #pragma once
 #include <cstdint>
 
 #include "match_model/vector_maths.h"
 
 struct PERSON;
+struct PLAYER;
 
 struct ACTIONS_WORLD_SEAM {
   int32_t (*is_first_half)();
@@ -14,6 +17,19 @@ struct ACTIONS_WORLD_SEAM {
   float (*match_time)();
   float (*half_length)();
   void (*set_lead_ready)(int32_t team_index, uint8_t value);
+  // The camera director switches to the mode (13 follows a kick's flight).
+  void (*request_camera_mode)(int32_t mode);
+  // The team index the live referee decision awards, -1 when none.
+  int32_t (*decision_awarded_team)();
+  // A touch judge's state bits: 0 stepping off, 1 running along his touchline, 2 pulling up (bit 3
+  // is the officials' own); 0 for anybody else, and setting them for anybody else does nothing.
+  int32_t (*judge_state)(const PERSON& official);
+  void (*set_judge_state)(PERSON& official, int32_t bits);
+  // Commentary's kick tracker: a new kick with its flag bits, bits added to the kick tracked, and
+  // its kicker.
+  void (*kick_tracker_note_kick)(uint32_t bits);
+  void (*kick_tracker_add_flags)(uint32_t bits);
+  void (*kick_tracker_set_player)(PLAYER& kicker);
 };
 
 // Null entries are filled from the null seam; null installs the null seam. The game's table is

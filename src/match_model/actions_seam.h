@@ -49,7 +49,8 @@ struct ACTIONS_SEAM {
                                          float speed);
   // Kind 15: grounds the ball.
   PLAYER_ACTION* (*build_touchdown)(void* storage, PERSON* player, int32_t priority);
-  // Kinds 28-31: the kick from the hand to the kick state's spot plus the displacement.
+  // Kinds 28-31 and 34: the kick from the hand (34: of a loose ball) to the kick state's spot plus
+  // the displacement.
   PLAYER_ACTION* (*build_kick)(void* storage, PERSON* player, int32_t priority, int32_t kind,
                                const VECTOR_3D& displacement);
   // Kind 38: the tackler runs at the aim point and tackles the carrier.

@@ -87,6 +87,12 @@ struct KICK_STATE {
   // The kick phases' controller slots of the kicking side and the receiving side.
   int32_t kicker_controller = NO_KICKER_CONTROLLER;
   int32_t receiver_controller = NO_KICKER_CONTROLLER;
+  // A kick from the hand asked the kick-follow camera to follow it; a soccer kick is under way from
+  // its first tick until its run-out; the kick-at-goal phase's forecast that a computer's place
+  // kick goes over.
+  uint8_t camera_follow = 0;
+  uint8_t soccer_kick = 0;
+  uint8_t predicted_success = 0;
   // Filled by the animation layer once its clips are loaded; zero until then.
   KICK_CONTACT_POINT contact_points[KICK_CONTACT_POINT_COUNT];
 };
