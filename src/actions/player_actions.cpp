@@ -4,6 +4,7 @@
 
 #include "actions/defensive_line_action.h"
 #include "actions/idle_fidget_action.h"
+#include "actions/kick_actions.h"
 #include "actions/locomotion.h"
 #include "actions/movement_actions.h"
 #include "actions/reaction_actions.h"
@@ -66,12 +67,10 @@ PLAYER_ACTION* build_reach_catch(void* storage, PERSON* player, int32_t priority
 PLAYER_ACTION* build_touchdown(void* storage, PERSON* player, int32_t priority) {
   return unbuilt(storage, player, priority, TOUCHDOWN_ACTION_KIND, "TOUCHDOWN_ACTION");
 }
-PLAYER_ACTION* build_kick(void* storage, PERSON* player, int32_t priority, int32_t kind, const VECTOR_3D&) {
-  const char* name = kind == 28   ? "KICK_ACTION_28"
-                     : kind == 29 ? "KICK_ACTION_29"
-                     : kind == 30 ? "KICK_ACTION_30"
-                                  : "KICK_ACTION_31";
-  return unbuilt(storage, player, priority, kind, name);
+PLAYER_ACTION* build_kick(void* storage, PERSON* player, int32_t priority, int32_t kind,
+                          const VECTOR_3D& displacement) {
+  PLAYER_ACTION* kick = build_kick_from_hand(storage, player, priority, kind, displacement);
+  return kick != nullptr ? kick : build_null_action(storage, player, priority, kind);
 }
 PLAYER_ACTION* build_tackle(void* storage, PERSON* player, int32_t priority, PLAYER*, const VECTOR_3D&) {
   return unbuilt(storage, player, priority, TACKLE_ACTION_KIND, "TACKLE_ACTION");

@@ -2,6 +2,7 @@
 
 #include "actions/actions_world_seam.h"
 #include "match_flow/match.h"
+#include "match_flow/scene_seam.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ ACTIONS_WORLD_SEAM match_world() {
   world.is_first_half = [] { return match.is_first_half() ? int32_t{1} : int32_t{0}; };
   world.match_time = [] { return match.get_match_time(); };
   world.half_length = [] { return match.get_half_length(); };
+  world.request_camera_mode = [](int32_t mode) { scene_seam().request_camera_mode(mode); };
+  world.decision_awarded_team = [] { return match.decision.live.team; };
   return world;
 }
 

@@ -86,6 +86,10 @@ void PLAYER::get_kick_profile(int32_t action_kind, float& distance, VECTOR_3D& c
       if (running) {
         kick_offset_29_running(contact_offset, scale, left);
         contact_time = k.contact_points[KICK_CONTACT_DROP_RUNNING].length;
+      } else if (match_seam().phase_id() == PHASE_OPEN_PLAY) {
+        // The standing drop kick of open play strikes with the standing punt's clip.
+        kick_offset_28_standing(contact_offset, scale, left);
+        contact_time = k.contact_points[KICK_CONTACT_PUNT_STANDING].length;
       } else {
         kick_offset_29_standing(contact_offset, scale, left);
         contact_time = k.contact_points[KICK_CONTACT_DROP_STANDING].length;

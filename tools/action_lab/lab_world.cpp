@@ -40,7 +40,14 @@ float half_length() { return lab.half_length; }
 
 void set_lead_ready(int32_t team, uint8_t v) { lab.lead_ready[team & 1] = v; }
 
-const ACTIONS_WORLD_SEAM lab_world_seam = {is_first_half, match_time, half_length, set_lead_ready};
+const ACTIONS_WORLD_SEAM lab_world_seam = [] {
+  ACTIONS_WORLD_SEAM w{};
+  w.is_first_half = is_first_half;
+  w.match_time = match_time;
+  w.half_length = half_length;
+  w.set_lead_ready = set_lead_ready;
+  return w;
+}();
 
 bool finite(const VECTOR_3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
