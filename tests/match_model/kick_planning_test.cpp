@@ -74,7 +74,8 @@ TEST_F(KickPlanning, EachKickKindReachesByTheKickersSkillFromItsOwnContactPoint)
       {PUNT_ACTION_KIND, false, 0.4f, 32.9f, KICK_CONTACT_PUNT_STANDING},
       {PUNT_ACTION_KIND, true, 0.4f, 31.5f, KICK_CONTACT_PUNT_RUNNING},
       {DROP_KICK_ACTION_KIND, true, 0.4f, 32.9f, KICK_CONTACT_DROP_RUNNING},
-      {DROP_KICK_ACTION_KIND, false, 1.0f, 47.0f, KICK_CONTACT_DROP_STANDING},
+      // In open play the standing drop kick strikes with the standing punt's clip.
+      {DROP_KICK_ACTION_KIND, false, 1.0f, 47.0f, KICK_CONTACT_PUNT_STANDING},
       {UP_AND_UNDER_ACTION_KIND, false, 0.5f, 33.0f - 8.25f * 0.75f, KICK_CONTACT_CHIP},
       {GRUBBER_KICK_ACTION_KIND, false, 0.5f, 10.5f, KICK_CONTACT_GRUBBER},
       {KICK_OFF_ACTION_KIND, false, 0.8f, 45.0f - 22.5f * 0.2f, KICK_CONTACT_KICK_OFF},
