@@ -14,9 +14,17 @@ void keep_no_judge_state(PERSON&, int32_t) {}
 void track_no_bits(uint32_t) {}
 void track_no_kicker(PLAYER&) {}
 
-const ACTIONS_WORLD_SEAM null_seam = {first_half,     no_time,        no_time,         keep_no_lead,
-                                      ask_no_camera,  award_nobody,   no_judge_state,  keep_no_judge_state,
-                                      track_no_bits,  track_no_bits,  track_no_kicker};
+int32_t no_grounding() { return 0; }
+void keep_no_grounding(PLAYER*) {}
+int32_t no_decision() { return -1; }
+void track_nothing(PLAYER&) {}
+void track_no_flags(PLAYER&, uint32_t) {}
+
+const ACTIONS_WORLD_SEAM null_seam = {first_half,       no_time,          no_time,           keep_no_lead,
+                                      ask_no_camera,    award_nobody,     no_judge_state,    keep_no_judge_state,
+                                      track_no_bits,    track_no_bits,    track_no_kicker,   no_grounding,
+                                      keep_no_grounding, no_decision,     track_nothing,     track_nothing,
+                                      track_nothing,    track_no_flags,   track_nothing};
 ACTIONS_WORLD_SEAM filled = null_seam;
 const ACTIONS_WORLD_SEAM* installed = &null_seam;
 

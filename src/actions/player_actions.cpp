@@ -2,11 +2,14 @@
 
 #include <new>
 
+#include "actions/catch_actions.h"
 #include "actions/defensive_line_action.h"
+#include "actions/gather_ball_action.h"
 #include "actions/idle_fidget_action.h"
 #include "actions/kick_actions.h"
 #include "actions/locomotion.h"
 #include "actions/movement_actions.h"
+#include "actions/pass_action.h"
 #include "actions/reaction_actions.h"
 #include "actions/run_to_action.h"
 #include "actions/stand_action.h"
@@ -51,17 +54,17 @@ PLAYER_ACTION* unbuilt(void* storage, PERSON* player, int32_t priority, int32_t 
   report_unbuilt_action(kind, name, *player, priority);
   return build_null_action(storage, player, priority, kind);
 }
-PLAYER_ACTION* build_pass(void* storage, PERSON* player, int32_t priority, uint8_t) {
-  return unbuilt(storage, player, priority, PASS_ACTION_KIND, "PASS_ACTION");
+PLAYER_ACTION* build_pass(void* storage, PERSON* player, int32_t priority, uint8_t receiver_marked) {
+  return new (storage) PASS_ACTION(player, priority, receiver_marked);
 }
-PLAYER_ACTION* build_receive_pass(void* storage, PERSON* player, int32_t priority, uint8_t) {
-  return unbuilt(storage, player, priority, RECEIVE_PASS_ACTION_KIND, "RECEIVE_PASS_ACTION");
+PLAYER_ACTION* build_receive_pass(void* storage, PERSON* player, int32_t priority, uint8_t flag) {
+  return new (storage) GATHER_BALL_ACTION(player, priority, flag);
 }
 PLAYER_ACTION* build_catch(void* storage, PERSON* player, int32_t priority) {
-  return unbuilt(storage, player, priority, CATCH_ACTION_KIND, "CATCH_ACTION");
+  return new (storage) CATCH_ACTION(player, priority);
 }
 PLAYER_ACTION* build_reach_catch(void* storage, PERSON* player, int32_t priority) {
-  return unbuilt(storage, player, priority, REACH_CATCH_ACTION_KIND, "REACH_CATCH_ACTION");
+  return new (storage) REACH_CATCH_ACTION(player, priority);
 }
 
 PLAYER_ACTION* build_touchdown(void* storage, PERSON* player, int32_t priority) {

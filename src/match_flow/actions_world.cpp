@@ -13,6 +13,12 @@ ACTIONS_WORLD_SEAM match_world() {
   world.half_length = [] { return match.get_half_length(); };
   world.request_camera_mode = [](int32_t mode) { scene_seam().request_camera_mode(mode); };
   world.decision_awarded_team = [] { return match.decision.live.team; };
+  world.grounding_flag = [] { return static_cast<int32_t>(match.laws.grounding_flag); };
+  world.set_grounding = [](PLAYER* player) {
+    match.laws.grounding_flag = 1;
+    match.laws.grounding_player = player;
+  };
+  world.pending_decision_type = [] { return match.decision.is_pending() ? match.decision.live.type : int32_t{-1}; };
   return world;
 }
 

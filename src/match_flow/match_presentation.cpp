@@ -74,6 +74,7 @@ PRESENTATION_SEAM presentation_of_match() {
   presentation.lod_thresholds = lod_thresholds;
   presentation.draw_player_lod = draw_player_lod;
   presentation.project_clamped = project_point_clamped;
+  presentation.set_kit_region_state = set_kit_region_state;
   return presentation;
 }
 

@@ -248,6 +248,10 @@ struct PLAYER : PERSON {
   PLAYER_LINK link;
   uint8_t catch_aim_set = 0;
   VECTOR_3D catch_aim;
+  // A person's steering request of this tick, set by open-play control: the point (x, z) he
+  // steers toward.
+  uint8_t steering_requested = 0;
+  VECTOR_3D steering_point;
 
   void init(int32_t team, int32_t slot_value, int32_t side_value);
   void place(const VECTOR_3D& position, float heading);

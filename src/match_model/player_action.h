@@ -26,6 +26,8 @@ enum ACTION_KIND : int32_t {
   TOUCHDOWN_ACTION_KIND = 15,
   PASS_ACTION_KIND = 21,
   RECEIVE_PASS_ACTION_KIND = 23,
+  // The one class that takes a pass falling short and gathers a loose ball.
+  GATHER_BALL_ACTION_KIND = RECEIVE_PASS_ACTION_KIND,
   CATCH_ACTION_KIND = 25,
   REACH_CATCH_ACTION_KIND = 26,
   TACKLE_ACTION_KIND = 38,

@@ -22,10 +22,11 @@ int32_t no_pixel(const VECTOR_3D&, int32_t& x, int32_t& y) {
   y = 0;
   return 0;
 }
+void no_kit_change(PLAYER_APPEARANCE&, int32_t, int32_t) {}
 
 constexpr PRESENTATION_SEAM null_seam = {no_appearance, no_appearance, no_marker,     no_flag,  no_view,
                                          every_box_visible, no_arrows, no_free,   no_view,  no_projection,
-                                         no_thresholds, no_draw,       no_pixel};
+                                         no_thresholds, no_draw,       no_pixel,  no_kit_change};
 PRESENTATION_SEAM filled = null_seam;
 const PRESENTATION_SEAM* installed = &null_seam;
 

@@ -1,9 +1,9 @@
 // What the teams and players ask of the match presentation: a player's looks and models and their
 // drawing, the 3D markers, the replay recorder's note that players jumped, the camera's view, the
-// visibility of a box and the projection of a point. The presentation installs its implementation
-// at start-up; until then the null one builds and draws nothing, shows nothing, records nothing,
-// looks nowhere (a zero view, no projection), sees every box and projects every point to the
-// screen's corner.
+// visibility of a box, the projection of a point and the kit's mud. The presentation installs its
+// implementation at start-up; until then the null one builds and draws nothing, shows nothing,
+// records nothing, looks nowhere (a zero view, no projection), sees every box, projects every point
+// to the screen's corner and muddies no kit.
 #pragma once
 #include <cstdint>
 
@@ -59,6 +59,8 @@ struct PRESENTATION_SEAM {
   // A point (engine units) to a screen pixel: 1 when it is on screen, else 0 with the pixel pulled
   // to the screen's border.
   int32_t (*project_clamped)(const VECTOR_3D& point, int32_t& x, int32_t& y);
+  // Kit region 0-7 of the player's looks takes the texture state (1 muddy) on all five models.
+  void (*set_kit_region_state)(PLAYER_APPEARANCE& appearance, int32_t region, int32_t state);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null implementation's.

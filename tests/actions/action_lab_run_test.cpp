@@ -2,8 +2,10 @@
 // jogger given fidgets keeps running, and a seed repeats its output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "animation/anim_slot_list.h"
 #include "support/program_run.h"
 
 namespace {
@@ -24,6 +26,44 @@ TEST(ActionLab, EveryScenarioKeepsItsExpectations) {
     EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << scenario;
     EXPECT_NE(run.output.find("passed"), std::string::npos) << scenario;
   }
+}
+
+TEST(ActionLab, TheBallsActionsKeepTheirExpectationsInACopyOfTheTree) {
+  TEMP_FOLDER tree("action_lab_ball");
+  copy_data_tree(tree.path(), "game");
+  copy_data_tree(tree.path(), "data");
+  for (const char* scenario : {"catch_pass", "catch_high_kick", "catch_and_pass", "catch_contested", "catch_unreachable",
+                               "pass_grid", "pass_cancel", "gather_loose", "gather_touchline", "gather_in_goal_dive",
+                               "gather_round_teammate"}) {
+    const PROGRAM_RUN run = run_program(std::string(TRYZONE_BIN_DIR) + "/action_lab --data " + tree.path().string() +
+                                        " --scenario " + scenario + " --seed 3 2>&1");
+    EXPECT_EQ(run.exit_code, 0) << scenario << "\n" << run.output;
+    EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << scenario;
+    EXPECT_NE(run.output.find("passed"), std::string::npos) << scenario;
+  }
+}
+
+TEST(ActionLab, ACutCatchClipStopsTheLoadNamingItsFile) {
+  TEMP_FOLDER tree("action_lab_cut");
+  copy_data_tree(tree.path(), "game");
+  copy_data_tree(tree.path(), "data");
+  const ANIM_SLOT_SOURCE& source = ANIM_SLOT_SOURCES[217];
+  const std::string name = std::string(ANIM_FOLDER_PREFIX) + source.folder + "/" + source.file;
+  const std::filesystem::path clip = tree.path() / name;
+  ASSERT_TRUE(std::filesystem::exists(clip)) << clip;
+  std::filesystem::resize_file(clip, std::filesystem::file_size(clip) / 2);
+  const PROGRAM_RUN run = run_program(std::string(TRYZONE_BIN_DIR) + "/action_lab --data " + tree.path().string() +
+                                      " --scenario catch_high_kick --seed 3 2>&1");
+  EXPECT_NE(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("Couldn't load file: " + name), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("passed"), std::string::npos);
+}
+
+TEST(ActionLab, ABallScenarioRepeatsItsOutputForASeed) {
+  const PROGRAM_RUN first = run_lab("--scenario gather_loose --seed 3");
+  const PROGRAM_RUN again = run_lab("--scenario gather_loose --seed 3");
+  EXPECT_EQ(first.exit_code, 0) << first.output;
+  EXPECT_EQ(first.output, again.output);
 }
 
 TEST(ActionLab, AJoggerGivenAFidgetEveryTickStillRunsAfterTenSeconds) {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "actions/catch_actions.h"
+#include "actions/gather_ball_action.h"
 #include "actions/movement_actions.h"
+#include "actions/pass_action.h"
 #include "actions/player_actions.h"
 #include "actions/unbuilt_actions.h"
 #include "match_model/actions_seam.h"
@@ -55,12 +58,12 @@ TEST_F(UnbuiltActions, EachUnbuiltBuilderNamesItsActionAndGivesADoNothingActionO
     PLAYER_ACTION* (*build)(const ACTIONS_SEAM&, void*, PERSON*, int32_t);
   };
   const CASE cases[] = {
-      {PASS_ACTION_KIND, "PASS_ACTION", [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_pass(at, who, pr, 1); }},
-      {RECEIVE_PASS_ACTION_KIND, "RECEIVE_PASS_ACTION",
-       [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_receive_pass(at, who, pr, 1); }},
-      {CATCH_ACTION_KIND, "CATCH_ACTION", [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_catch(at, who, pr); }},
-      {REACH_CATCH_ACTION_KIND, "REACH_CATCH_ACTION",
-       [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_reach_catch(at, who, pr); }},
+      {BIND_ACTION_48_KIND, "BIND_ACTION_48",
+       [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) {
+         return s.build_bind(at, who, pr, BIND_ACTION_48_KIND, nullptr, ZERO_VECTOR, 0, 0);
+       }},
+      {MAUL_ACTION_73_KIND, "MAUL_ACTION_73",
+       [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_maul_ball(at, who, pr); }},
   };
   int32_t priority = 370;
   for (const CASE& c : cases) {
@@ -96,26 +99,35 @@ TEST_F(UnbuiltActions, TheBuiltMovementClassesReportNothing) {
   EXPECT_EQ(intercept->speed, 7.5f);
   EXPECT_EQ(intercept->arrival, 1);
   EXPECT_EQ(seam.build_line(&storage, &p, 150)->kind, LINE_ACTION_KIND);
+  // The ball's actions are built: each builder gives its own class and reports nothing.
+  EXPECT_EQ(seam.build_pass(&storage, &p, 500, 2)->kind, PASS_ACTION_KIND);
+  EXPECT_EQ(static_cast<const PASS_ACTION*>(seam.build_pass(&storage, &p, 500, 2))->pass_value, 2);
+  EXPECT_EQ(seam.build_receive_pass(&storage, &p, 375, 0)->kind, GATHER_BALL_ACTION_KIND);
+  EXPECT_EQ(static_cast<const GATHER_BALL_ACTION*>(seam.build_receive_pass(&storage, &p, 375, 0))->gather_flags,
+            GATHER_ANYWHERE);
+  EXPECT_EQ(static_cast<const GATHER_BALL_ACTION*>(seam.build_receive_pass(&storage, &p, 1000, 1))->gather_flags, 0u);
+  EXPECT_EQ(seam.build_catch(&storage, &p, 375)->kind, CATCH_ACTION_KIND);
+  EXPECT_EQ(seam.build_reach_catch(&storage, &p, 375)->kind, REACH_CATCH_ACTION_KIND);
   EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(UnbuiltActions, TheRunnersKeepTheFirstReportAndSayItInOneLine) {
   install_unbuilt_action_handler(keep_first_unbuilt_action);
   EXPECT_EQ(first_unbuilt_action(), nullptr);
-  actions_seam().build_reach_catch(&storage, &p, 375);
+  actions_seam().build_maul_ball(&storage, &p, 375);
   PERSON other;
   other.team_index = 1;
   other.slot = 3;
-  actions_seam().build_catch(&storage, &other, 375);
+  actions_seam().build_bind(&storage, &other, 375, BIND_ACTION_49_KIND, nullptr, ZERO_VECTOR, 0, 0);
   const UNBUILT_ACTION_REPORT* kept = first_unbuilt_action();
   ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(kept->kind, REACH_CATCH_ACTION_KIND);
+  EXPECT_EQ(kept->kind, MAUL_ACTION_73_KIND);
   EXPECT_EQ(kept->team_index, 0);
   EXPECT_EQ(kept->slot, 12);
   testing::internal::CaptureStdout();
   EXPECT_TRUE(print_unbuilt_action_stop());
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "stopped: action 26 REACH_CATCH_ACTION for team 0 slot 12 priority 375 is not built\n");
+            "stopped: action 73 MAUL_ACTION_73 for team 0 slot 12 priority 375 is not built\n");
   forget_unbuilt_actions();
   EXPECT_FALSE(print_unbuilt_action_stop());
   EXPECT_EQ(first_unbuilt_action(), nullptr);
@@ -123,6 +135,6 @@ TEST_F(UnbuiltActions, TheRunnersKeepTheFirstReportAndSayItInOneLine) {
 
 TEST_F(UnbuiltActions, TheGameStopsWithAFatalErrorNamingTheAction) {
   install_unbuilt_action_handler(nullptr);
-  EXPECT_EXIT(actions_seam().build_reach_catch(&storage, &p, 375), testing::ExitedWithCode(1),
-              "Player action 26 REACH_CATCH_ACTION is not built");
+  EXPECT_EXIT(actions_seam().build_maul_ball(&storage, &p, 375), testing::ExitedWithCode(1),
+              "Player action 73 MAUL_ACTION_73 is not built");
 }

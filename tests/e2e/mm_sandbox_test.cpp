@@ -123,10 +123,30 @@ int count_of(const std::vector<TRACED>& rows, int team, int kind, int priority) 
 
 }  // namespace
 
-TEST(MmSandbox, AnAwayHighKickSendsAHomeCatcherAndTwoRunnersThenStopsAtTheUnbuiltCatch) {
+namespace {
+
+// The first tick after the change of kind of a player's action, or -1.
+int next_change_of(const std::string& text, int team, int slot, int after) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    int at = 0, t = 0, s = 0, kind = 0, priority = 0;
+    double time = 0.0;
+    if (std::sscanf(line.c_str(), "action: tick %d time %lf team %d slot %d kind %d priority %d", &at, &time, &t, &s,
+                    &kind, &priority) == 6 &&
+        at > after && t == team && s == slot) {
+      return at;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST(MmSandbox, AnAwayHighKickSendsAHomeCatcherAndTwoRunnersAndHisReachingCatchLastsUntilTheBallComesDown) {
   const PROGRAM_RUN run =
       run_sandbox(sandbox_arguments(77, 600, "--launch 30 1 0 -14 20 0 --trace-actions"));
-  EXPECT_EQ(run.exit_code, 5) << run.output;
+  EXPECT_EQ(run.exit_code, 0) << run.output;
   const std::vector<TRACED> first = traced_on_tick(run.output, 1);
   EXPECT_EQ(count_of(first, 0, 26, 375), 1) << run.output;
   EXPECT_EQ(count_of(first, 0, 11, 200), 2) << run.output;
@@ -136,21 +156,21 @@ TEST(MmSandbox, AnAwayHighKickSendsAHomeCatcherAndTwoRunnersThenStopsAtTheUnbuil
   for (const TRACED& r : first) {
     if (r.team == 0 && r.kind == 26) slot = r.slot;
   }
-  EXPECT_NE(run.output.find("stopped: action 26 REACH_CATCH_ACTION for team 0 slot " + std::to_string(slot) +
-                            " priority 375 is not built\n"),
-            std::string::npos)
-      << run.output;
-  EXPECT_TRUE(traced_on_tick(run.output, 2).empty()) << "the run stops after the tick";
+  // The ball is in the air about 4.1 s: he waits under it and catches it before his action ends.
+  const int ended = next_change_of(run.output, 0, slot, 1);
+  EXPECT_GT(ended, 240) << run.output;
+  EXPECT_EQ(run.output.find("stopped:"), std::string::npos) << run.output;
 }
 
 TEST(MmSandbox, AHomeKickGetsTheHomeSideOnlyItsCatcher) {
   const PROGRAM_RUN run =
       run_sandbox(sandbox_arguments(77, 600, "--launch -30 1 0 14 20 0 --trace-actions"));
-  EXPECT_EQ(run.exit_code, 5) << run.output;
+  EXPECT_EQ(run.exit_code, 0) << run.output;
   const std::vector<TRACED> first = traced_on_tick(run.output, 1);
   EXPECT_EQ(count_of(first, 0, 11, 200), 0) << run.output;
+  EXPECT_EQ(count_of(first, 0, 25, 375), 1) << run.output;
   EXPECT_EQ(count_of(first, 1, 26, 375), 1) << run.output;
-  EXPECT_NE(run.output.find("stopped: action 25 CATCH_ACTION for team 0 slot "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("stopped:"), std::string::npos) << run.output;
 }
 
 TEST(MmSandbox, InOpenPlayTheCarrierRunsHisBacksLineUpAndTheChasersGoForHimUntilTheUnbuiltTackle) {

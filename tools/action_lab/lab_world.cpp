@@ -4,13 +4,23 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "action_lab/lab_view.h"
 #include "actions/actions_world_seam.h"
 #include "actions/unbuilt_actions.h"
 #include "animation/animation_services.h"
 #include "match_model/animation_seam.h"
+#include "match_model/ball.h"
+#include "match_model/ball_intercept_table.h"
+#include "match_model/ball_services_seam.h"
 #include "match_model/match_seam.h"
+#include "match_model/player_collisions.h"
+#include "match_model/presentation_seam.h"
+#include "match_model/proximity_grid.h"
+#include "match_model/squad.h"
+#include "match_model/team.h"
+#include "match_model/team_file.h"
 
 LAB_WORLD lab;
 
@@ -38,7 +48,49 @@ int32_t is_first_half() { return lab.first_half; }
 float match_time() { return lab.time; }
 float half_length() { return lab.half_length; }
 
-void set_lead_ready(int32_t team, uint8_t v) { lab.lead_ready[team & 1] = v; }
+// Every call the actions make to the world is printed, a player named by team and slot.
+void say(const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  std::printf("%8.3f %s\n", lab.time, line);
+  // Counted by the call's name, the word after "world: ", "effect: " or "kit: ".
+  const char* name = std::strchr(line, ' ');
+  if (name != nullptr) {
+    const char* end = std::strchr(name + 1, ' ');
+    ++lab.calls[std::string(name + 1, end != nullptr ? end : name + std::strlen(name))];
+  }
+}
+
+int32_t team_of(const PLAYER* p) { return p != nullptr ? p->team_index : -1; }
+int32_t slot_of(const PLAYER* p) { return p != nullptr ? p->slot : -1; }
+
+void set_lead_ready(int32_t team, uint8_t v) {
+  lab.lead_ready[team & 1] = v;
+  say("world: set_lead_ready team %d %d", static_cast<int>(team), static_cast<int>(v));
+}
+int32_t grounding_flag() {
+  say("world: grounding_flag %d", static_cast<int>(lab.grounding));
+  return lab.grounding;
+}
+void set_grounding(PLAYER* p) {
+  lab.grounding = 1;
+  lab.grounding_player = p;
+  say("world: set_grounding team %d slot %d", static_cast<int>(team_of(p)), static_cast<int>(slot_of(p)));
+}
+int32_t pending_decision_type() {
+  say("world: pending_decision_type %d", static_cast<int>(lab.pending_decision));
+  return lab.pending_decision;
+}
+void kick_catcher(PLAYER& p) { say("world: kick_tracker_set_catcher team %d slot %d", p.team_index, p.slot); }
+void pass_catcher(PLAYER& p) { say("world: pass_tracker_set_catcher team %d slot %d", p.team_index, p.slot); }
+void note_pass(PLAYER& p) { say("world: pass_tracker_note_pass team %d slot %d", p.team_index, p.slot); }
+void note_pass_flags(PLAYER& p, uint32_t f) {
+  say("world: pass_tracker_note_pass_flags team %d slot %d flags 0x%x", p.team_index, p.slot, static_cast<unsigned>(f));
+}
+void tracked_player(PLAYER& p) { say("world: pass_tracker_set_player team %d slot %d", p.team_index, p.slot); }
 
 const ACTIONS_WORLD_SEAM lab_world_seam = [] {
   ACTIONS_WORLD_SEAM w{};
@@ -46,8 +98,43 @@ const ACTIONS_WORLD_SEAM lab_world_seam = [] {
   w.match_time = match_time;
   w.half_length = half_length;
   w.set_lead_ready = set_lead_ready;
+  w.request_camera_mode = [](int32_t mode) { say("world: request_camera_mode %d", static_cast<int>(mode)); };
+  w.decision_awarded_team = [] {
+    say("world: decision_awarded_team -1");
+    return int32_t{-1};
+  };
+  w.kick_tracker_note_kick = [](uint32_t bits) { say("world: kick_tracker_note_kick 0x%x", static_cast<unsigned>(bits)); };
+  w.kick_tracker_add_flags = [](uint32_t bits) { say("world: kick_tracker_add_flags 0x%x", static_cast<unsigned>(bits)); };
+  w.kick_tracker_set_player = [](PLAYER& p) { say("world: kick_tracker_set_player team %d slot %d", p.team_index, p.slot); };
+  w.grounding_flag = grounding_flag;
+  w.set_grounding = set_grounding;
+  w.pending_decision_type = pending_decision_type;
+  w.kick_tracker_set_catcher = kick_catcher;
+  w.pass_tracker_set_catcher = pass_catcher;
+  w.pass_tracker_note_pass = note_pass;
+  w.pass_tracker_note_pass_flags = note_pass_flags;
+  w.pass_tracker_set_player = tracked_player;
   return w;
 }();
+
+// The arrival table follows the ball as in the match; effects are printed.
+BALL_SERVICES_SEAM lab_ball_services() {
+  BALL_SERVICES_SEAM services{};
+  services.age_arrival_table = [] { ball_intercept_table.age(); };
+  services.mark_arrival_table_stale = [] { ball_intercept_table.mark_stale(); };
+  services.play_effect = [](int32_t slot) { say("effect: play_effect %d", static_cast<int>(slot)); };
+  return services;
+}
+const BALL_SERVICES_SEAM lab_services = lab_ball_services();
+
+PRESENTATION_SEAM lab_presentation() {
+  PRESENTATION_SEAM seam{};
+  seam.set_kit_region_state = [](PLAYER_APPEARANCE&, int32_t region, int32_t state) {
+    say("kit: set_kit_region_state region %d state %d", static_cast<int>(region), static_cast<int>(state));
+  };
+  return seam;
+}
+const PRESENTATION_SEAM lab_presentation_seam = lab_presentation();
 
 bool finite(const VECTOR_3D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -56,6 +143,8 @@ bool finite(const VECTOR_3D& v) { return std::isfinite(v.x) && std::isfinite(v.y
 void install_lab_stand_ins() {
   install_match_seam(&lab_match);
   install_actions_world_seam(&lab_world_seam);
+  install_ball_services_seam(&lab_services);
+  install_presentation_seam(&lab_presentation_seam);
   install_unbuilt_action_handler(keep_first_unbuilt_action);
 }
 
@@ -76,7 +165,38 @@ PERSON& LAB_WORLD::add_person(const VECTOR_3D& at, float heading, int32_t team) 
   return p;
 }
 
-void LAB_WORLD::add_team_player(PLAYER& player) { watch(player); }
+void LAB_WORLD::add_team_player(PLAYER& player) {
+  team_play = true;
+  watch(player);
+}
+
+bool LAB_WORLD::set_up_teams() {
+  static bool loaded = false;
+  if (!loaded) {
+    if (load_team_squad(3, 0) == nullptr || load_team_squad(1, 1) == nullptr) return false;
+    loaded = true;
+  }
+  teams[0].init(0, 0, squad_for_side(0));
+  teams[1].init(1, 1, squad_for_side(1));
+  for (TEAM& team : teams) {
+    for (PLAYER& p : team.players) {
+      p.reset_motion(VECTOR_3D(p.team_index == 0 ? -60.0f : 60.0f, 0.0f, -30.0f + 4.0f * static_cast<float>(p.slot)),
+                     0.0f);
+      p.set_committed();
+    }
+    team.resort_all_lists();
+  }
+  return true;
+}
+
+PLAYER& LAB_WORLD::add_player(int32_t team, int32_t slot, const VECTOR_3D& at, float heading) {
+  PLAYER& p = teams[team & 1].players[slot];
+  p.reset_motion(at, heading);
+  p.move_target = at;
+  p.set_free();
+  add_team_player(p);
+  return p;
+}
 
 void LAB_WORLD::watch(PERSON& p) {
   people.push_back(&p);
@@ -88,6 +208,12 @@ void LAB_WORLD::clear() {
   own_people.clear();
   watches.clear();
   time = 0.0f;
+  team_play = false;
+  collisions = true;
+  grounding = 0;
+  grounding_player = nullptr;
+  pending_decision = -1;
+  calls.clear();
 }
 
 void LAB_WORLD::note(const char* format, ...) {
@@ -146,9 +272,12 @@ void LAB_WORLD::report(size_t i) {
 }
 
 void LAB_WORLD::tick() {
+  if (team_play) proximity_grid.update();
   for (PERSON* p : people) p->close_action_window();
+  if (team_play && collisions) resolve_player_collisions();
   for (PERSON* p : people) p->run_current_action();
   for (PERSON* p : people) p->animate(dt);
+  if (team_play) ball.update(dt);
   for (PERSON* p : people) p->drop_finished_action();
   time += dt;
   for (size_t i = 0; i < people.size(); ++i) report(i);

@@ -1,9 +1,13 @@
 // The action lab's world: people with actions and clips stepped in the match's tick order, with
-// stand-ins for what the match flow would answer (frame time, clock, lead-ready), a report of clip
-// starts and ends and motion flag changes, and the checks that fail a run. People are the lab's own
-// or the match model's team players, whose scenarios play the match flow's part themselves.
+// stand-ins for what the match flow would answer (frame time, clock, lead-ready, the laws'
+// grounding, the pending decision), a report of clip starts and ends and motion flag changes, and
+// the checks that fail a run. People are the lab's own or the match model's team players, whose
+// scenarios play the match flow's part themselves. With team players in it the tick also runs the
+// proximity grid, the collision pass and the ball, as the match does; every call the actions make
+// to the world seam, the effects and the kit is printed.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,15 +24,31 @@ struct LAB_WORLD {
   int watchdog_ticks = 30;
   std::vector<PERSON*> people;
   uint8_t lead_ready[2] = {};
+  // What the lab answers for the laws and the referee.
+  int32_t grounding = 0;
+  PLAYER* grounding_player = nullptr;
+  int32_t pending_decision = -1;
+  // How often each world, effect and kit call was made since the last clear.
+  std::map<std::string, int> calls;
+  // Team players are stepped: the grid, the collision pass and the ball run each tick.
+  bool team_play = false;
+  // Off: the collision pass is left out (a scenario's comparison run).
+  bool collisions = true;
 
   // A person standing at the point facing the heading: ratings of a middling player, speeds from
   // the gait table, his own pose.
   PERSON& add_person(const VECTOR_3D& at, float heading, int32_t team = 0);
   // A team player of the match model, stepped with the others from now on.
   void add_team_player(PLAYER& player);
+  // Both match teams from the tree's squads (sides 0 and 1), every player put aside in a column
+  // behind his own dead-ball line and not stepped; false when the squads do not load.
+  bool set_up_teams();
+  // Team t's player in the slot (his squad record's ratings and build) standing at the point facing
+  // the heading, stepped from now on.
+  PLAYER& add_player(int32_t team, int32_t slot, const VECTOR_3D& at, float heading);
   void clear();
-  // Step 1 is the scenario's: offers before the tick. Then windows close, actions run, people animate,
-  // finished actions give way to the stand.
+  // Step 1 is the scenario's: offers before the tick. Then the grid, windows close, the collision
+  // pass, actions run, people animate, the ball, finished actions give way to the stand.
   void tick();
   void expect(bool ok, const char* what, ...);
   void note(const char* format, ...);
@@ -50,8 +70,8 @@ struct LAB_WORLD {
 
 extern LAB_WORLD lab;
 
-// The match flow's answers while the lab runs, and the unbuilt-action handler that keeps the first
-// report.
+// The match flow's answers while the lab runs, the ball's services (the arrival table, the effects
+// printed), the kit changes printed, and the unbuilt-action handler that keeps the first report.
 void install_lab_stand_ins();
 // After a step that offered an unbuilt action: says which and exits with 3.
 void stop_after_unbuilt_action();

@@ -135,16 +135,10 @@ void turn_about(float) {
 
 // Both match teams from the tree's squads, sides 0 and 1, every player stepped by the lab.
 void set_up_match_teams() {
-  static bool loaded = false;
-  if (!loaded) {
-    if (load_team_squad(3, 0) == nullptr || load_team_squad(1, 1) == nullptr) {
-      lab.expect(false, "the tree's user team files load");
-      return;
-    }
-    loaded = true;
+  if (!lab.set_up_teams()) {
+    lab.expect(false, "the tree's user team files load");
+    return;
   }
-  teams[0].init(0, 0, squad_for_side(0));
-  teams[1].init(1, 1, squad_for_side(1));
   for (TEAM& team : teams) {
     for (PLAYER& p : team.players) lab.add_team_player(p);
   }
@@ -591,10 +585,18 @@ const SCENARIO* find_scenario(const std::string& name) {
   for (const SCENARIO& s : scenarios) {
     if (name == s.name) return &s;
   }
+  size_t count = 0;
+  const SCENARIO* more = ball_scenarios(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (name == more[i].name) return &more[i];
+  }
   return nullptr;
 }
 
 void list_scenarios() {
   for (const SCENARIO& s : scenarios) std::printf(" %s", s.name);
+  size_t count = 0;
+  const SCENARIO* more = ball_scenarios(count);
+  for (size_t i = 0; i < count; ++i) std::printf(" %s", more[i].name);
   std::printf("\n");
 }

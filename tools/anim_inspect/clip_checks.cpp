@@ -41,26 +41,14 @@ float root_yaw(int slot, float t) {
   return yaw;
 }
 
-// A bone (metres) relative to the point below the root, turned so that the root faces +z.
-VECTOR_3D bone_at(int slot, int bone, float t) {
-  BONE_FRAME frame;
-  anim_bone_frame_standard(frame, slot, bone, t, 1);
-  VECTOR_3D p = frame.position;
-  const float a = -root_yaw(slot, t);
-  return VECTOR_3D(p.x * std::cos(a) + p.z * std::sin(a), p.y, p.z * std::cos(a) - p.x * std::sin(a));
-}
+VECTOR_3D bone_at(int slot, int bone, float t) { return clip_bone_at(slot, bone, t); }
 
 float distance(const VECTOR_3D& a, const VECTOR_3D& b) {
   const VECTOR_3D d = a - b;
   return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
-// Largest distance between the body bones of two poses.
-float pose_gap(int slot_a, float t_a, int slot_b, float t_b) {
-  float gap = 0.0f;
-  for (int b = 0; b < SKELETON_BONES_WITHOUT_BALL; ++b) gap = std::fmax(gap, distance(bone_at(slot_a, b, t_a), bone_at(slot_b, b, t_b)));
-  return gap;
-}
+float pose_gap(int slot_a, float t_a, int slot_b, float t_b) { return clip_pose_gap(slot_a, t_a, slot_b, t_b); }
 
 VECTOR_3D hands_middle(int slot, float t) { return (bone_at(slot, BONE_LHAND, t) + bone_at(slot, BONE_RHAND, t)) * 0.5f; }
 
@@ -373,6 +361,22 @@ void check_catch_heights(CHECKER& c) {
 }
 
 }  // namespace
+
+VECTOR_3D clip_bone_at(int slot, int bone, float t) {
+  BONE_FRAME frame;
+  anim_bone_frame_standard(frame, slot, bone, t, 1);
+  VECTOR_3D p = frame.position;
+  const float a = -root_yaw(slot, t);
+  return VECTOR_3D(p.x * std::cos(a) + p.z * std::sin(a), p.y, p.z * std::cos(a) - p.x * std::sin(a));
+}
+
+float clip_pose_gap(int slot_a, float t_a, int slot_b, float t_b) {
+  float gap = 0.0f;
+  for (int b = 0; b < SKELETON_BONES_WITHOUT_BALL; ++b) {
+    gap = std::fmax(gap, distance(clip_bone_at(slot_a, b, t_a), clip_bone_at(slot_b, b, t_b)));
+  }
+  return gap;
+}
 
 std::vector<std::string> check_clips() {
   CHECKER c;

@@ -5,4 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "match_model/vector_maths.h"
+
 std::vector<std::string> check_clips();
+// A bone (metres) relative to the point below the root, turned so that the root faces +z; the
+// largest distance between the body bones (the ball's left out) of two clips' poses.
+VECTOR_3D clip_bone_at(int slot, int bone, float t);
+float clip_pose_gap(int slot_a, float t_a, int slot_b, float t_b);

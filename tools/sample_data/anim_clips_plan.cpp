@@ -9,6 +9,7 @@
 #include <set>
 
 #include "animation/anim_slot_list.h"
+#include "sample_data/pass_catch_clips.h"
 
 namespace {
 
@@ -232,78 +233,6 @@ RIG_POSE varied(RIG_POSE p, uint32_t hash, float amount) {
   return p;
 }
 
-// ---- Catches ---------------------------------------------------------------------------------
-
-// The catches whose first part ends with the hands where the ball is taken: low, at the waist,
-// chest and head, overhead and leaping. The rest keep the passing capture's chest-high hands.
-struct CATCH_HEIGHT {
-  const char* base;
-  float metres;
-  bool right_hand;  // one-handed: the right hand reaches, not both
-};
-constexpr CATCH_HEIGHT CATCH_HEIGHTS[] = {
-    {"b194-01", 0.55f, false}, {"b204-08", 1.60f, false}, {"b209-08", 0.85f, false}, {"b209-04", 1.95f, false},
-    {"b196-04", 0.35f, false}, {"b201-02", 2.20f, false}, {"b197-08", 1.00f, false}, {"b197-05", 2.40f, false},
-    {"b199-02", 0.70f, false}, {"b202-06", 1.75f, false}, {"b203-11", 2.50f, false}, {"b212-10", 1.45f, false},
-    {"b227-03", 2.05f, false}, {"b228-03", 0.45f, false}, {"b229-02", 1.30f, false}, {"b176-02", 2.30f, true},
-    {"b177-04", 0.95f, false},
-};
-
-const CATCH_HEIGHT* catch_height_of(const std::string& base) {
-  for (const CATCH_HEIGHT& c : CATCH_HEIGHTS) {
-    if (base == c.base) return &c;
-  }
-  return nullptr;
-}
-
-// Reaching for a ball from low (u = 0, a deep crouch with the arms down in front) through chest
-// height and overhead to a leap with the arms up (u = 1).
-RIG_POSE reach_for(float u) {
-  RIG_POSE low = crouch(0);
-  low.pelvis_pitch = 0.9f;
-  low.spine_pitch = 0.35f;
-  for (int s = 0; s < 2; ++s) {
-    low.hip_flex[s] = 1.5f;
-    low.knee[s] = 1.9f;
-    low.arm_flex[s] = 0.55f;
-    low.elbow[s] = 0.2f;
-    low.arm_abd[s] = 0.1f;
-  }
-  RIG_POSE chest = stance(0);
-  for (int s = 0; s < 2; ++s) {
-    chest.arm_flex[s] = 1.2f;
-    chest.elbow[s] = 0.5f;
-    chest.arm_twist[s] = 0.5f;
-  }
-  const RIG_POSE overhead = arms_up(0.0f, 1);
-  const RIG_POSE leap = arms_up(70.0f, 1);
-  if (u < 1.0f / 3.0f) return rig_lerp(low, chest, 3.0f * u);
-  if (u < 2.0f / 3.0f) return rig_lerp(chest, overhead, 3.0f * u - 1.0f);
-  return rig_lerp(overhead, leap, 3.0f * u - 2.0f);
-}
-
-float reach_height(const RIG_POSE& pose, bool right_hand) {
-  const RIG_KEY key = rig_solve(pose, 0.0f);
-  const float y = right_hand ? key.bone_positions[BONE_RHAND].y
-                             : 0.5f * (key.bone_positions[BONE_LHAND].y + key.bone_positions[BONE_RHAND].y);
-  return 0.01f * y;
-}
-
-// The reach whose hands (or right hand) end at the height, by halving the interval.
-RIG_POSE catch_pose(const CATCH_HEIGHT& c) {
-  float low = 0.0f;
-  float high = 1.0f;
-  for (int i = 0; i < 40; ++i) {
-    const float mid = 0.5f * (low + high);
-    if (reach_height(reach_for(mid), c.right_hand) < c.metres) {
-      low = mid;
-    } else {
-      high = mid;
-    }
-  }
-  return reach_for(0.5f * (low + high));
-}
-
 // ---- Motion shapes -----------------------------------------------------------------------------
 
 // From a to b with legs stepping in between (no stepping at either end).
@@ -491,10 +420,7 @@ RIG_POSE part_end(FAMILY family, const std::string& base, int number, char lette
       return run_pose(1, 1, 0.0f);
     }
     case F_PASS:
-      if (number == 1) {
-        if (const CATCH_HEIGHT* c = catch_height_of(base)) return catch_pose(*c);
-        return varied(pass_release(vary(hash, 11) < 0.5f ? -1.0f : 1.0f), hash, 0.2f);
-      }
+      if (number == 1) return varied(pass_release(vary(hash, 11) < 0.5f ? -1.0f : 1.0f), hash, 0.2f);
       return varied(stance(1), hash, 0.1f);
     case F_TOUCHDOWN:
       if (number == 1) return with_ball_at(varied(on_ground(true, 1), hash, 0.1f), RIG_BALL_ON_GROUND);
@@ -692,7 +618,7 @@ CLIP_PLAN plan_clip(int slot) {
   plan.yaw = [](float) { return 0.0f; };
   plan.speed = [](float) { return 0.0f; };
   const bool locomotion = std::strcmp(source.folder, "locomotion") == 0;
-  if (!(locomotion && plan_locomotion(slot, plan))) plan_part_clip(slot, source, plan);
+  if (!plan_pass_catch_clip(slot, plan) && !(locomotion && plan_locomotion(slot, plan))) plan_part_clip(slot, source, plan);
   plan.kind = clip_is_in_place_loop(slot) ? PAF_KIND_ABSOLUTE : PAF_KIND_ROOT_MOTION;
   return plan;
 }
@@ -751,6 +677,18 @@ PAF_CLIP_DATA build_clip(const CLIP_PLAN& plan) {
   }
   return clip;
 }
+
+RIG_POSE clip_stance_pose(int with_ball) { return stance(with_ball); }
+RIG_POSE clip_run_pose(int row, int set, float phase) { return run_pose(row, set, phase); }
+RIG_POSE clip_crouch_pose(int with_ball) { return crouch(with_ball); }
+RIG_POSE clip_arms_up_pose(float lift, int with_ball) { return arms_up(lift, with_ball); }
+RIG_POSE clip_pass_release_pose(float side) { return pass_release(side); }
+RIG_POSE clip_pass_capture_end(const std::string& base) { return part_end(F_PASS, base, 1, 0); }
+std::function<RIG_POSE(float)> clip_stepping_between(RIG_POSE a, RIG_POSE b, float strides, float swing) {
+  return moving_between(a, b, strides, swing);
+}
+float clip_variation(const std::string& text, int salt) { return vary(text_hash(text), salt); }
+int clip_keys_for(float seconds) { return keys_for(seconds); }
 
 bool write_clip_files(const std::filesystem::path& root) {
   std::set<std::string> written;

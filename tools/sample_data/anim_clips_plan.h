@@ -29,6 +29,21 @@ struct CLIP_PLAN {
 
 // The plan of the clip the loading slot reads.
 CLIP_PLAN plan_clip(int slot);
+// Poses the clips share with the contact clips: the stance, and the run cycle's pose at a phase.
+RIG_POSE clip_stance_pose(int with_ball);
+RIG_POSE clip_run_pose(int row, int set, float phase);
+// And with the passing and catching clips: the crouch, the arms up (lifted off the ground by
+// lift cm), the pass's release to a side (-1, 0 or 1), and the end pose the first part of a
+// passing capture has always had, which the catches whose hands others rely on keep.
+RIG_POSE clip_crouch_pose(int with_ball);
+RIG_POSE clip_arms_up_pose(float lift, int with_ball);
+RIG_POSE clip_pass_release_pose(float side);
+RIG_POSE clip_pass_capture_end(const std::string& base);
+// From a to b with the legs stepping strides times on the way (not at either end).
+std::function<RIG_POSE(float)> clip_stepping_between(RIG_POSE a, RIG_POSE b, float strides, float swing);
+// A stable 0..1 for a text and a salt; the keys of a clip of that many seconds.
+float clip_variation(const std::string& text, int salt);
+int clip_keys_for(float seconds);
 PAF_CLIP_DATA build_clip(const CLIP_PLAN& plan);
 
 // Writes every clip file of the animation table below root ("game/data/pafs/..."), each file once

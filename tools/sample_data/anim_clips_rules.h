@@ -71,3 +71,25 @@ inline bool clip_is_loop_by_name(const char* file) {
   return std::strstr(file, "loop") != nullptr || std::strstr(file, "strain") != nullptr ||
          std::strstr(file, "push") != nullptr;
 }
+
+// The passing and catching clips. A pass wind-up lasts 0.45-0.6 s and carries the ball 0.3-0.5 m
+// ahead of the chest; its follow-through ends with no turn of its own.
+constexpr float CLIP_WIND_UP_SHORTEST = 0.45f;
+constexpr float CLIP_WIND_UP_LONGEST = 0.6f;
+constexpr float CLIP_WIND_UP_REACH_LEAST = 0.3f;
+constexpr float CLIP_WIND_UP_REACH_MOST = 0.5f;
+// The catch set takes the ball between these heights, every loading clip at its own; the reaching
+// catches after the first carry the catcher 0.5-1.5 m, and the catches of a bounced ball are low.
+constexpr float CLIP_CATCH_LOWEST = 0.3f;
+constexpr float CLIP_CATCH_HIGHEST = 2.6f;
+constexpr float CLIP_REACH_TRAVEL_LEAST = 0.5f;
+constexpr float CLIP_REACH_TRAVEL_MOST = 1.5f;
+constexpr float CLIP_BOUNCED_CATCH_HIGHEST = 0.8f;
+// A pick-up's hands meet the ball on the ground just ahead, the clip itself hardly moving.
+constexpr float CLIP_PICKUP_LOWEST = 0.1f;
+constexpr float CLIP_PICKUP_HIGHEST = 0.25f;
+constexpr float CLIP_PICKUP_NEAREST = 0.4f;
+constexpr float CLIP_PICKUP_FARTHEST = 0.7f;
+constexpr float CLIP_PICKUP_TRAVEL_MOST = 0.1f;
+// A run-out ends this near the pose its follow-on has at the time it starts from.
+constexpr float CLIP_RUN_OUT_GAP = 0.02f;
