@@ -35,12 +35,16 @@ function(tryzone_link_all_layers target)
   endforeach()
 endfunction()
 
-# tryzone_add_tests(LABEL [NAME name] [LAYERS layer...]) from every .cpp in the calling folder.
+# tryzone_add_tests(LABEL [NAME name] [LAYERS layer...] [SKIP file...]) from every .cpp in the
+# calling folder but the skipped ones (sources of a library the folder declares for itself).
 # Tests run headless, in their own working folder under the build tree. NAME (the label by default)
 # names the executable <name>_tests and its working folder.
 function(tryzone_add_tests label)
-  cmake_parse_arguments(ARG "ALL_LAYERS" "NAME" "LAYERS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ALL_LAYERS" "NAME" "LAYERS;LIBS;SKIP" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(skipped IN LISTS ARG_SKIP)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${skipped})
+  endforeach()
   set(name ${label})
   if(ARG_NAME)
     set(name ${ARG_NAME})

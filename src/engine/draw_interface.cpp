@@ -121,7 +121,11 @@ void raster_set_texels(const int32_t* indices) { state.raster_texels = indices; 
 const int32_t* raster_texels() { return state.raster_texels; }
 
 void frame_begin() {
-  if (viewport_changed() != 0) render_reset_states();
+  // Once per resize: re-applying every state each frame unbound the device texture for nothing.
+  if (viewport_changed() != 0) {
+    render_reset_states();
+    viewport_change_handled();
+  }
   if (++state.frame_depth == 1) gl_begin_frame();
   if (state.software != 0) analyse_target();
 }

@@ -219,6 +219,7 @@ void viewport_get(int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
 int32_t viewport_client_width() { return camera.client_width; }
 int32_t viewport_client_height() { return camera.client_height; }
 int32_t viewport_changed() { return changed; }
+void viewport_change_handled() { changed = 0; }
 
 const MOUSE_STATE& mouse_state() { return mouse; }
 

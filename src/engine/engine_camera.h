@@ -47,7 +47,9 @@ void viewport_set(int32_t x, int32_t y, int32_t width, int32_t height);
 void viewport_get(int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 int32_t viewport_client_width();
 int32_t viewport_client_height();
+// Set by a resize; the next frame begin re-applies the render states and clears it.
 int32_t viewport_changed();
+void viewport_change_handled();
 
 struct MOUSE_STATE {
   int32_t mouse_x = 0, mouse_y = 0;  // game-screen pixels

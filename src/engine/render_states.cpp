@@ -1,6 +1,7 @@
 #include "engine/render_states.h"
 
 #include "engine/engine_start.h"
+#include "engine/texture_manager.h"
 #include "engine/transform_layer.h"
 #include "platform/device_rasteriser.h"
 
@@ -21,9 +22,11 @@ void write_stage(STAGE_STATE state, uint32_t value) {
   if (DEVICE_3D* device = engine_device()) device_set_stage_state(device, 0, state, value);
 }
 
+// The texture manager learns of it too, so that binding its last row again binds it on the device.
 void write_no_texture() {
   if (recorder != nullptr) recorder(2, 0, 0);
   if (DEVICE_3D* device = engine_device()) device_set_texture(device, 0, nullptr);
+  texture_forget_bound();
 }
 
 bool valid_factor(int32_t n) { return n >= 0 && n <= 10; }

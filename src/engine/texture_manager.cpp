@@ -157,6 +157,7 @@ void texture_bind(int32_t row) {
 }
 
 int32_t texture_bound() { return bound; }
+void texture_forget_bound() { bound = -1; }
 int32_t texture_refcount(int32_t row) { return row_in_use(row) ? rows[row].refcount : 0; }
 uint16_t* texture_texels(int32_t row) { return row_in_use(row) ? rows[row].texels : nullptr; }
 int32_t texture_is_keyed(int32_t row) { return row_in_use(row) && rows[row].keyed != 0 ? 1 : 0; }

@@ -25,6 +25,8 @@ int32_t texture_create(const char* name, const IMAGE_DESC& image);
 int32_t texture_release(int32_t row, int32_t mode);
 void texture_bind(int32_t row);
 int32_t texture_bound();
+// The device's stage-0 texture was unbound (by a render-state reset): nothing counts as bound.
+void texture_forget_bound();
 int32_t texture_refcount(int32_t row);
 uint16_t* texture_texels(int32_t row);
 int32_t texture_is_keyed(int32_t row);

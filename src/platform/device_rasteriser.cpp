@@ -2,45 +2,20 @@
 // (the device does no clipping of its own), pixel centres at integer coordinates and the top-left
 // fill rule so that triangles sharing an edge cover it once. Texture u, v are perspective-correct
 // by rhw while texture perspective is on; colour and z are linear on the screen.
+//
+// A draw call works out its states once (raster_types.h), sets each triangle up and queues it in
+// bands (raster_queue.h); the span routines (raster_spans.cpp) draw the bands when the target or
+// z-buffer is next needed.
 #include "platform/device_rasteriser.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
+#include "platform/raster_queue.h"
+
 namespace platform {
 namespace {
-
-struct COLOUR_F {
-  float r, g, b, a;  // 0..1
-};
-
-COLOUR_F colour_from_argb(uint32_t argb) {
-  return COLOUR_F{static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                  static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
-}
-
-uint32_t to_byte(float v) {
-  const float c = std::clamp(v, 0.0f, 1.0f);
-  return static_cast<uint32_t>(c * 255.0f + 0.5f);
-}
-
-uint32_t argb_from_colour(const COLOUR_F& c) {
-  return (to_byte(c.a) << 24) | (to_byte(c.r) << 16) | (to_byte(c.g) << 8) | to_byte(c.b);
-}
-
-bool compare(uint32_t func, uint32_t value, uint32_t reference) {
-  switch (func) {
-    case CMP_NEVER: return false;
-    case CMP_LESS: return value < reference;
-    case CMP_EQUAL: return value == reference;
-    case CMP_LESS_EQUAL: return value <= reference;
-    case CMP_GREATER: return value > reference;
-    case CMP_NOT_EQUAL: return value != reference;
-    case CMP_GREATER_EQUAL: return value >= reference;
-    default: return true;
-  }
-}
 
 void set_initial_states(DEVICE_3D* d) {
   uint32_t* rs = d->render_states;
@@ -75,190 +50,201 @@ void set_initial_states(DEVICE_3D* d) {
   }
 }
 
-float blend_factor(uint32_t factor, float source, float source_alpha, float dest, float dest_alpha) {
-  switch (factor) {
-    case BLEND_ZERO: return 0.0f;
-    case BLEND_ONE: return 1.0f;
-    case BLEND_SRC_COLOUR: return source;
-    case BLEND_INV_SRC_COLOUR: return 1.0f - source;
-    case BLEND_SRC_ALPHA: return source_alpha;
-    case BLEND_INV_SRC_ALPHA: return 1.0f - source_alpha;
-    case BLEND_DEST_ALPHA: return dest_alpha;
-    case BLEND_INV_DEST_ALPHA: return 1.0f - dest_alpha;
-    case BLEND_DEST_COLOUR: return dest;
-    case BLEND_INV_DEST_COLOUR: return 1.0f - dest;
-    case BLEND_SRC_ALPHA_SAT: return std::min(source_alpha, 1.0f - dest_alpha);
-    default: return 1.0f;
+// A compare function as the outcomes that pass it; an unknown one passes everything.
+void compare_masks(uint32_t func, uint32_t* less, uint32_t* equal, uint32_t* greater) {
+  bool l = true, e = true, g = true;
+  switch (func) {
+    case CMP_NEVER: l = e = g = false; break;
+    case CMP_LESS: e = g = false; break;
+    case CMP_EQUAL: l = g = false; break;
+    case CMP_LESS_EQUAL: g = false; break;
+    case CMP_GREATER: l = e = false; break;
+    case CMP_NOT_EQUAL: e = false; break;
+    case CMP_GREATER_EQUAL: l = false; break;
+    default: break;
+  }
+  *less = l ? ~0u : 0u;
+  *equal = e ? ~0u : 0u;
+  *greater = g ? ~0u : 0u;
+}
+
+// What a stage operation gives: an argument other than the texture is the diffuse colour on stage
+// 0, and an unknown operation passes the diffuse colour on.
+STAGE_SOURCE stage_source(uint32_t op, uint32_t arg1, uint32_t arg2) {
+  const bool t1 = arg1 == ARG_TEXTURE, t2 = arg2 == ARG_TEXTURE;
+  switch (op) {
+    case OP_SELECT_ARG1: return t1 ? SOURCE_TEXTURE : SOURCE_DIFFUSE;
+    case OP_SELECT_ARG2: return t2 ? SOURCE_TEXTURE : SOURCE_DIFFUSE;
+    case OP_MODULATE:
+      return t1 && t2 ? SOURCE_TEXTURE_TEXTURE : (t1 || t2 ? SOURCE_TEXTURE_DIFFUSE : SOURCE_DIFFUSE_DIFFUSE);
+    default: return SOURCE_DIFFUSE;
   }
 }
 
-struct TEXEL_RESULT {
-  COLOUR_F colour;
-  bool discard;
-};
-
-int32_t wrap(int32_t v, int32_t size) {
-  const int32_t m = v % size;
-  return m < 0 ? m + size : m;
+BLEND_FORM blend_form(uint32_t factor) {
+  BLEND_FORM f;
+  float* c = f.c;
+  c[0] = 0.0f;
+  switch (factor) {
+    case BLEND_ZERO: break;
+    case BLEND_SRC_COLOUR: c[1] = 1.0f; break;
+    case BLEND_INV_SRC_COLOUR: c[0] = 1.0f; c[1] = -1.0f; break;
+    case BLEND_SRC_ALPHA: c[2] = 1.0f; break;
+    case BLEND_INV_SRC_ALPHA: c[0] = 1.0f; c[2] = -1.0f; break;
+    case BLEND_DEST_COLOUR: c[3] = 1.0f; break;
+    case BLEND_INV_DEST_COLOUR: c[0] = 1.0f; c[3] = -1.0f; break;
+    case BLEND_DEST_ALPHA: c[4] = 1.0f; break;
+    case BLEND_INV_DEST_ALPHA: c[0] = 1.0f; c[4] = -1.0f; break;
+    case BLEND_SRC_ALPHA_SAT: f.saturated = true; break;
+    default: c[0] = 1.0f; break;  // ONE, and anything unknown
+  }
+  return f;
 }
 
-COLOUR_F texel(const SURFACE* t, int32_t x, int32_t y) {
-  return colour_from_argb(pixel_to_argb(t->desc.format, surface_read_pixel(t, x, y)));
+// The saturated source alpha factor is (f, f, f, 1).
+BLEND_FORM blend_alpha_form(uint32_t factor) {
+  return factor == BLEND_SRC_ALPHA_SAT ? blend_form(BLEND_ONE) : blend_form(factor);
 }
 
-// The key is tested on the nearest texel before filtering; a keyed texel takes no part in a blend.
-TEXEL_RESULT sample(const SURFACE* t, float u, float v, bool bilinear, bool keyed) {
+// The device's copy of a texture, converted when the texture was created or last changed.
+std::shared_ptr<const DEVICE_TEXELS> texels_of(SURFACE* t) {
+  surface_finish_pending(t);
+  if (t->device_texels != nullptr && t->device_texels_generation == t->generation) return t->device_texels;
+  auto texels = std::make_shared<DEVICE_TEXELS>();
   const int32_t w = t->desc.width, h = t->desc.height;
-  const float fu = u * static_cast<float>(w), fv = v * static_cast<float>(h);
-  const int32_t nx = wrap(static_cast<int32_t>(std::floor(fu)), w);
-  const int32_t ny = wrap(static_cast<int32_t>(std::floor(fv)), h);
-  const bool key_on = keyed && t->has_source_key;
-  if (key_on && surface_read_pixel(t, nx, ny) == t->source_key) return TEXEL_RESULT{{0, 0, 0, 0}, true};
-  if (!bilinear) return TEXEL_RESULT{texel(t, nx, ny), false};
-  const float bu = fu - 0.5f, bv = fv - 0.5f;
-  const float x0f = std::floor(bu), y0f = std::floor(bv);
-  const float ax = bu - x0f, ay = bv - y0f;
-  const int32_t x0 = static_cast<int32_t>(x0f), y0 = static_cast<int32_t>(y0f);
-  COLOUR_F sum{0, 0, 0, 0};
-  float total = 0.0f;
-  for (int32_t j = 0; j < 2; ++j) {
-    for (int32_t i = 0; i < 2; ++i) {
-      const int32_t tx = wrap(x0 + i, w), ty = wrap(y0 + j, h);
-      if (key_on && surface_read_pixel(t, tx, ty) == t->source_key) continue;
-      const float weight = (i != 0 ? ax : 1.0f - ax) * (j != 0 ? ay : 1.0f - ay);
-      const COLOUR_F c = texel(t, tx, ty);
-      sum.r += c.r * weight;
-      sum.g += c.g * weight;
-      sum.b += c.b * weight;
-      sum.a += c.a * weight;
-      total += weight;
+  texels->width = w;
+  texels->height = h;
+  texels->power_of_two = (w & (w - 1)) == 0 && (h & (h - 1)) == 0;
+  const PIXEL_LAYOUT layout = pixel_layout(t->desc.format);
+  texels->argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  texels->raw.resize(texels->argb.size());
+  size_t at = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = t->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(t->pitch);
+    for (int32_t x = 0; x < w; ++x, ++at) {
+      uint32_t raw = 0;
+      switch (layout.bytes) {
+        case 1: raw = row[x]; break;
+        case 2: raw = static_cast<uint32_t>(row[2 * x] | (row[2 * x + 1] << 8)); break;
+        default:
+          raw = static_cast<uint32_t>(row[4 * x]) | (static_cast<uint32_t>(row[4 * x + 1]) << 8) |
+                (static_cast<uint32_t>(row[4 * x + 2]) << 16) | (static_cast<uint32_t>(row[4 * x + 3]) << 24);
+          break;
+      }
+      texels->raw[at] = raw;
+      texels->argb[at] = layout_to_argb(layout, raw);
     }
   }
-  if (total <= 0.0f) return TEXEL_RESULT{texel(t, nx, ny), false};
-  return TEXEL_RESULT{COLOUR_F{sum.r / total, sum.g / total, sum.b / total, sum.a / total}, false};
+  t->device_texels = texels;
+  t->device_texels_generation = t->generation;
+  return texels;
 }
 
-float stage_arg(uint32_t arg, float texture, float diffuse) {
-  return arg == ARG_TEXTURE ? texture : diffuse;  // on stage 0, current is the diffuse colour
-}
-
-float stage_op(uint32_t op, uint32_t arg1, uint32_t arg2, float texture, float diffuse) {
-  switch (op) {
-    case OP_SELECT_ARG1: return stage_arg(arg1, texture, diffuse);
-    case OP_SELECT_ARG2: return stage_arg(arg2, texture, diffuse);
-    case OP_MODULATE: return stage_arg(arg1, texture, diffuse) * stage_arg(arg2, texture, diffuse);
-    default: return diffuse;
+void unhook(DEVICE_3D* d) {
+  for (SURFACE* s : d->hooked) {
+    if (s->pending_owner == d) {
+      s->finish_pending = nullptr;
+      s->pending_owner = nullptr;
+    }
   }
+  d->hooked.clear();
 }
 
-struct RASTER_VERTEX {
-  double x, y;
-  float z, rhw, u, v;
-  COLOUR_F c;
-};
-
-RASTER_VERTEX raster_vertex(const TL_VERTEX& t) {
-  return RASTER_VERTEX{t.sx, t.sy, t.sz, t.rhw, t.tu, t.tv, colour_from_argb(t.diffuse)};
+void finish_queued(DEVICE_3D* d) {
+  unhook(d);
+  d->queue->finish();
+  d->state_current = false;
 }
 
-// A top edge runs exactly horizontal with the inside below it; a left edge runs down the left side.
-// With the vertices wound so that the area is positive (y down), that is: dy < 0, or dy == 0 and dx > 0.
-bool is_top_left(double dx, double dy) { return dy < 0.0 || (dy == 0.0 && dx > 0.0); }
+void finish_queued_hook(void* owner) { finish_queued(static_cast<DEVICE_3D*>(owner)); }
 
-void draw_triangle(DEVICE_3D* d, RASTER_VERTEX a, RASTER_VERTEX b, RASTER_VERTEX c) {
-  double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-  if (area == 0.0 || !std::isfinite(area)) return;
-  if (area < 0.0) {
-    std::swap(b, c);
-    area = -area;
+// Anything that next reads or changes the surface waits for this device's queued drawing.
+void hook(DEVICE_3D* d, SURFACE* s) {
+  if (s == nullptr || s->pending_owner == d) return;
+  surface_finish_pending(s);  // another device's drawing into it lands first
+  s->finish_pending = finish_queued_hook;
+  s->pending_owner = d;
+  d->hooked.push_back(s);
+}
+
+// Whether the queue's last state still stands for the device: no state was set since, and the
+// surfaces behind it (target memory, z-buffer, texture pixels and key) are the same.
+bool state_stands(const DEVICE_3D* d) {
+  if (!d->state_current || d->queue->states.empty()) return false;
+  const RASTER_STATE& s = d->queue->states.back();
+  if (s.colour != d->target->pixels.data()) return false;
+  const SURFACE* z = d->target->attached_z;
+  const bool z_test = d->render_states[RS_Z_ENABLE] != 0 && z != nullptr;
+  if ((s.z != nullptr) != z_test || (z_test && s.z != z->pixels.data())) return false;
+  const SURFACE* t = d->textures[0];
+  if ((t == nullptr) != (s.texels == nullptr)) return false;
+  if (t != nullptr) {
+    if (t->device_texels.get() != s.texels || t->device_texels_generation != t->generation) return false;
+    if (s.key_on != (d->render_states[RS_COLOUR_KEY] != 0 && t->has_source_key) || (s.key_on && s.key != t->source_key))
+      return false;
   }
-  const RASTER_VERTEX flat_source = a;
+  return true;
+}
+
+void push_state(DEVICE_3D* d) {
+  // Converting the texture may finish queued drawing (when it is drawn into), so it comes first.
+  std::shared_ptr<const DEVICE_TEXELS> texels;
+  SURFACE* tex = d->textures[0];
+  if (tex != nullptr) texels = texels_of(tex);
+  RASTER_STATE s;
   SURFACE* target = d->target;
-  const RECT_I& vp = d->viewport;
-  const int32_t left = std::max({0, vp.left, static_cast<int32_t>(std::ceil(std::min({a.x, b.x, c.x})))});
-  const int32_t top = std::max({0, vp.top, static_cast<int32_t>(std::ceil(std::min({a.y, b.y, c.y})))});
-  const int32_t right = std::min({target->desc.width - 1, vp.right - 1, static_cast<int32_t>(std::floor(std::max({a.x, b.x, c.x})))});
-  const int32_t bottom = std::min({target->desc.height - 1, vp.bottom - 1, static_cast<int32_t>(std::floor(std::max({a.y, b.y, c.y})))});
-  if (left > right || top > bottom) return;
-
   const uint32_t* rs = d->render_states;
   const uint32_t* s0 = d->stage_states[0];
-  SURFACE* tex = d->textures[0];
+  s.colour = target->pixels.data();
+  s.colour_pitch = target->pitch;
+  s.layout = pixel_layout(target->desc.format);
   SURFACE* z = target->attached_z;
-  const bool z_test = rs[RS_Z_ENABLE] != 0 && z != nullptr;
-  const bool perspective = rs[RS_TEXTURE_PERSPECTIVE] != 0;
-  const bool flat = rs[RS_SHADE_MODE] == SHADE_FLAT;
-  const bool keyed = rs[RS_COLOUR_KEY] != 0;
-  const uint32_t z_max = z != nullptr && z->desc.format.z_bits == 24 ? 0xFFFFFFu : 0xFFFFu;
-
-  // Edge functions: e0 against edge b->c (weight of a), e1 against c->a, e2 against a->b.
-  const RASTER_VERTEX* v[3] = {&a, &b, &c};
-  double ex[3], ey[3];
-  bool tl[3];
-  for (int32_t i = 0; i < 3; ++i) {
-    const RASTER_VERTEX& p = *v[(i + 1) % 3];
-    const RASTER_VERTEX& q = *v[(i + 2) % 3];
-    ex[i] = q.x - p.x;
-    ey[i] = q.y - p.y;
-    tl[i] = is_top_left(ex[i], ey[i]);
+  if (rs[RS_Z_ENABLE] != 0 && z != nullptr) {
+    s.z = z->pixels.data();
+    s.z_pitch = z->pitch;
+    s.z_bytes = static_cast<int32_t>(z->desc.format.bits / 8);
+    s.z_max = z->desc.format.z_bits == 24 ? 0xFFFFFFu : 0xFFFFu;
+    s.z_scale = static_cast<float>(s.z_max);
+    s.z_write = rs[RS_Z_WRITE] != 0;
+    compare_masks(rs[RS_Z_FUNC], &s.z_less, &s.z_equal, &s.z_greater);
   }
-  for (int32_t y = top; y <= bottom; ++y) {
-    for (int32_t x = left; x <= right; ++x) {
-      double w[3];
-      bool inside = true;
-      for (int32_t i = 0; i < 3; ++i) {
-        const RASTER_VERTEX& p = *v[(i + 1) % 3];
-        w[i] = ex[i] * (y - p.y) - ey[i] * (x - p.x);
-        if (w[i] < 0.0 || (w[i] == 0.0 && !tl[i])) inside = false;
-      }
-      if (!inside) continue;
-      const float l0 = static_cast<float>(w[0] / area), l1 = static_cast<float>(w[1] / area), l2 = 1.0f - l0 - l1;
-      const float zf = l0 * a.z + l1 * b.z + l2 * c.z;
-      const uint32_t zv = static_cast<uint32_t>(std::clamp(zf, 0.0f, 1.0f) * static_cast<float>(z_max) + 0.5f);
-      if (z_test && !compare(rs[RS_Z_FUNC], zv, surface_read_pixel(z, x, y) & z_max)) continue;
-
-      COLOUR_F diffuse = flat ? flat_source.c
-                              : COLOUR_F{l0 * a.c.r + l1 * b.c.r + l2 * c.c.r, l0 * a.c.g + l1 * b.c.g + l2 * c.c.g,
-                                         l0 * a.c.b + l1 * b.c.b + l2 * c.c.b, l0 * a.c.a + l1 * b.c.a + l2 * c.c.a};
-      COLOUR_F t{1.0f, 1.0f, 1.0f, 1.0f};  // no texture reads opaque white
-      if (tex != nullptr) {
-        float u, vv;
-        if (perspective) {
-          const float q = l0 * a.rhw + l1 * b.rhw + l2 * c.rhw;
-          const float inv = q != 0.0f ? 1.0f / q : 0.0f;
-          u = (l0 * a.u * a.rhw + l1 * b.u * b.rhw + l2 * c.u * c.rhw) * inv;
-          vv = (l0 * a.v * a.rhw + l1 * b.v * b.rhw + l2 * c.v * c.rhw) * inv;
-        } else {
-          u = l0 * a.u + l1 * b.u + l2 * c.u;
-          vv = l0 * a.v + l1 * b.v + l2 * c.v;
-        }
-        const bool bilinear = s0[SS_MAG_FILTER] == FILTER_LINEAR || s0[SS_MIN_FILTER] == FILTER_LINEAR;
-        const TEXEL_RESULT r = sample(tex, u, vv, bilinear, keyed);
-        if (r.discard) continue;
-        t = r.colour;
-      }
-      COLOUR_F out;
-      out.r = stage_op(s0[SS_COLOUR_OP], s0[SS_COLOUR_ARG1], s0[SS_COLOUR_ARG2], t.r, diffuse.r);
-      out.g = stage_op(s0[SS_COLOUR_OP], s0[SS_COLOUR_ARG1], s0[SS_COLOUR_ARG2], t.g, diffuse.g);
-      out.b = stage_op(s0[SS_COLOUR_OP], s0[SS_COLOUR_ARG1], s0[SS_COLOUR_ARG2], t.b, diffuse.b);
-      out.a = stage_op(s0[SS_ALPHA_OP], s0[SS_ALPHA_ARG1], s0[SS_ALPHA_ARG2], t.a, diffuse.a);
-      if (rs[RS_ALPHA_TEST] != 0 && !compare(rs[RS_ALPHA_FUNC], to_byte(out.a), rs[RS_ALPHA_REF] & 0xFF)) continue;
-      if (rs[RS_BLEND_ENABLE] != 0) {
-        const COLOUR_F dst = colour_from_argb(pixel_to_argb(target->desc.format, surface_read_pixel(target, x, y)));
-        const uint32_t sf = rs[RS_SOURCE_BLEND], df = rs[RS_DEST_BLEND];
-        const float sa = out.a;
-        out.r = out.r * blend_factor(sf, out.r, sa, dst.r, dst.a) + dst.r * blend_factor(df, out.r, sa, dst.r, dst.a);
-        out.g = out.g * blend_factor(sf, out.g, sa, dst.g, dst.a) + dst.g * blend_factor(df, out.g, sa, dst.g, dst.a);
-        out.b = out.b * blend_factor(sf, out.b, sa, dst.b, dst.a) + dst.b * blend_factor(df, out.b, sa, dst.b, dst.a);
-        // The saturated source alpha factor is (f, f, f, 1).
-        const float saf = sf == BLEND_SRC_ALPHA_SAT ? 1.0f : blend_factor(sf, sa, sa, dst.a, dst.a);
-        const float daf = df == BLEND_SRC_ALPHA_SAT ? 1.0f : blend_factor(df, sa, sa, dst.a, dst.a);
-        out.a = sa * saf + dst.a * daf;
-      }
-      surface_write_pixel(target, x, y, pixel_from_argb(target->desc.format, argb_from_colour(out)));
-      if (z_test && rs[RS_Z_WRITE] != 0) surface_write_pixel(z, x, y, zv);
-    }
+  s.alpha_test = rs[RS_ALPHA_TEST] != 0;
+  compare_masks(rs[RS_ALPHA_FUNC], &s.alpha_less, &s.alpha_equal, &s.alpha_greater);
+  s.alpha_reference = rs[RS_ALPHA_REF] & 0xFF;
+  if (tex != nullptr) {
+    s.texels = texels.get();
+    s.texture_width = static_cast<float>(texels->width);
+    s.texture_height = static_cast<float>(texels->height);
+    s.perspective = rs[RS_TEXTURE_PERSPECTIVE] != 0;
+    s.bilinear = s0[SS_MAG_FILTER] == FILTER_LINEAR || s0[SS_MIN_FILTER] == FILTER_LINEAR;
+    s.key_on = rs[RS_COLOUR_KEY] != 0 && tex->has_source_key;
+    s.key = tex->source_key;
+    if (d->queue->textures.empty() || d->queue->textures.back() != texels) d->queue->textures.push_back(texels);
   }
+  s.flat = rs[RS_SHADE_MODE] == SHADE_FLAT;
+  s.colour_source = stage_source(s0[SS_COLOUR_OP], s0[SS_COLOUR_ARG1], s0[SS_COLOUR_ARG2]);
+  s.alpha_source = stage_source(s0[SS_ALPHA_OP], s0[SS_ALPHA_ARG1], s0[SS_ALPHA_ARG2]);
+  s.blend = rs[RS_BLEND_ENABLE] != 0;
+  s.source_colour = blend_form(rs[RS_SOURCE_BLEND]);
+  s.destination_colour = blend_form(rs[RS_DEST_BLEND]);
+  s.source_alpha = blend_alpha_form(rs[RS_SOURCE_BLEND]);
+  s.destination_alpha = blend_alpha_form(rs[RS_DEST_BLEND]);
+  const RECT_I& vp = d->viewport;
+  s.clip_left = std::max(0, vp.left);
+  s.clip_top = std::max(0, vp.top);
+  s.clip_right = std::min(target->desc.width - 1, vp.right - 1);
+  s.clip_bottom = std::min(target->desc.height - 1, vp.bottom - 1);
+  raster_choose_rows(&s);
+  d->queue->states.push_back(s);
+  d->state_current = true;
+  hook(d, target);
+  if (s.z != nullptr) hook(d, z);
+}
+
+void queue_triangle(DEVICE_3D* d, const TL_VERTEX& a, const TL_VERTEX& b, const TL_VERTEX& c) {
+  if (d->queue->triangle_count() >= static_cast<size_t>(MAX_QUEUED_TRIANGLES)) finish_queued(d);
+  if (!state_stands(d)) push_state(d);
+  d->queue->add_triangle(a, b, c);
 }
 
 // The legacy blend is a shorthand for stage 0's operations.
@@ -294,11 +280,21 @@ DEVICE_3D* rasteriser_device_create(SURFACE* target, bool hardware, const DEVICE
   d->caps = caps;
   d->viewport = RECT_I{0, 0, target->desc.width, target->desc.height};
   set_initial_states(d);
+  d->queue = new RASTER_QUEUE(target->desc.height, raster_thread_count(target->desc.height));
   return d;
 }
 
 void rasteriser_set_viewport(DEVICE_3D* d, int32_t x, int32_t y, int32_t width, int32_t height) {
   d->viewport = RECT_I{x, y, x + width, y + height};
+  d->state_current = false;
+}
+
+int32_t rasteriser_threads(DEVICE_3D* d) { return d != nullptr ? d->queue->threads() : 0; }
+
+void rasteriser_set_threads(DEVICE_3D* d, int32_t count) {
+  if (d == nullptr) return;
+  finish_queued(d);
+  d->queue->set_threads(count);
 }
 
 RESULT rasteriser_clear(DEVICE_3D* d, const RECT_I& rect, uint32_t flags, uint32_t colour, float z) {
@@ -328,6 +324,9 @@ int32_t device_release(DEVICE_3D* device) {
   if (device == nullptr) return 0;
   const int32_t left = --device->references;
   if (left <= 0) {
+    finish_queued(device);
+    delete device->queue;  // joins its threads
+    device->queue = nullptr;
     surface_release(device->target);
     for (SURFACE*& t : device->textures) {
       surface_release(t);
@@ -377,6 +376,7 @@ RESULT device_begin_scene(DEVICE_3D* device) {
 
 RESULT device_end_scene(DEVICE_3D* device) {
   if (device == nullptr || !device->in_scene) return RESULT_INVALID_ARGUMENT;
+  finish_queued(device);
   device->in_scene = false;
   return RESULT_OK;
 }
@@ -385,6 +385,7 @@ RESULT device_set_render_state(DEVICE_3D* device, RENDER_STATE state, uint32_t v
   if (device == nullptr || state >= RS_COUNT) return RESULT_INVALID_ARGUMENT;
   device->render_states[state] = value;
   if (state == RS_TEXTURE_MAP_BLEND) apply_texture_map_blend(device, value);
+  device->state_current = false;
   return RESULT_OK;
 }
 
@@ -395,6 +396,7 @@ uint32_t device_get_render_state(DEVICE_3D* device, RENDER_STATE state) {
 RESULT device_set_stage_state(DEVICE_3D* device, int32_t stage, STAGE_STATE state, uint32_t value) {
   if (device == nullptr || stage < 0 || stage >= STAGE_COUNT || state >= SS_COUNT) return RESULT_INVALID_ARGUMENT;
   device->stage_states[stage][state] = value;
+  if (stage == 0) device->state_current = false;
   return RESULT_OK;
 }
 
@@ -410,6 +412,7 @@ RESULT device_set_texture(DEVICE_3D* device, int32_t stage, SURFACE* texture) {
   surface_add_reference(texture);
   surface_release(device->textures[stage]);
   device->textures[stage] = texture;
+  if (stage == 0) device->state_current = false;
   return RESULT_OK;
 }
 
@@ -429,16 +432,11 @@ RESULT device_draw_primitive(DEVICE_3D* device, PRIMITIVE_TYPE type, const TL_VE
     device->recording->push_back(std::move(draw));
   }
   if (type == PRIMITIVE_TRIANGLE_LIST) {
-    for (int32_t i = 0; i + 2 < count; i += 3)
-      draw_triangle(device, raster_vertex(vertices[i]), raster_vertex(vertices[i + 1]), raster_vertex(vertices[i + 2]));
-    return RESULT_OK;
+    for (int32_t i = 0; i + 2 < count; i += 3) queue_triangle(device, vertices[i], vertices[i + 1], vertices[i + 2]);
+  } else {
+    for (int32_t i = 1; i + 1 < count; ++i) queue_triangle(device, vertices[0], vertices[i], vertices[i + 1]);
   }
-  if (type == PRIMITIVE_TRIANGLE_FAN) {
-    for (int32_t i = 1; i + 1 < count; ++i)
-      draw_triangle(device, raster_vertex(vertices[0]), raster_vertex(vertices[i]), raster_vertex(vertices[i + 1]));
-    return RESULT_OK;
-  }
-  return RESULT_INVALID_ARGUMENT;
+  return RESULT_OK;
 }
 
 int32_t device_primitive_count(DEVICE_3D* device) { return device != nullptr ? device->primitives : 0; }

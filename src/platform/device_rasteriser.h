@@ -1,5 +1,7 @@
 // The CPU 3D device behind platform/display_device.h: its state record and the entry points the
-// display stand-in creates and clears it through.
+// display stand-in creates and clears it through. Draws are set up at once and drawn in bands by
+// the device's threads when anything next needs the target or z-buffer (a present, lock, blit,
+// clear or read of either) and at the end of the scene; see raster_queue.h.
 #pragma once
 #include "platform/display_device.h"
 
@@ -20,6 +22,8 @@ enum TEXTURE_MAP_BLEND : uint32_t { TMB_DECAL = 1, TMB_MODULATE = 2, TMB_DECAL_A
 
 constexpr int32_t STAGE_COUNT = 8;
 
+class RASTER_QUEUE;
+
 struct DEVICE_3D {
   SURFACE* target = nullptr;
   bool hardware = false;
@@ -32,10 +36,18 @@ struct DEVICE_3D {
   SURFACE* textures[STAGE_COUNT] = {};
   int32_t primitives = 0;
   std::vector<RECORDED_DRAW>* recording = nullptr;
+  RASTER_QUEUE* queue = nullptr;
+  // The queue's last state still describes the device's states (and the surfaces behind them).
+  bool state_current = false;
+  std::vector<SURFACE*> hooked;  // surfaces whose pending drawing is ours
 };
 
 DEVICE_3D* rasteriser_device_create(SURFACE* target, bool hardware, const DEVICE_3D_DESC& caps);
 void rasteriser_set_viewport(DEVICE_3D* device, int32_t x, int32_t y, int32_t width, int32_t height);
 RESULT rasteriser_clear(DEVICE_3D* device, const RECT_I& rect, uint32_t flags, uint32_t colour, float z);
+// The band threads drawing for the device (1: the calling thread alone); setting finishes what is
+// queued first. At most one thread per 32 rows of the target.
+int32_t rasteriser_threads(DEVICE_3D* device);
+void rasteriser_set_threads(DEVICE_3D* device, int32_t count);
 
 }  // namespace platform

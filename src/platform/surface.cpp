@@ -24,32 +24,75 @@ bool resolve_rect(const SURFACE* s, const RECT_I* in, RECT_I* out) {
   return true;
 }
 
-// A channel value (mask-relative) widened to 8 bits by repeating its top bits.
-uint32_t widen_to_8(uint32_t value, int bits) {
-  if (bits <= 0) return 0;
-  if (bits >= 8) return value >> (bits - 8);
-  uint32_t out = 0;
-  int filled = 0;
-  while (filled < 8) {
-    out = (out << bits) | value;
-    filled += bits;
+CHANNEL_LAYOUT channel_layout(uint32_t mask) {
+  CHANNEL_LAYOUT c;
+  c.mask = mask;
+  if (mask == 0) return c;
+  c.shift = std::countr_zero(mask);
+  c.bits = std::popcount(mask);
+  if (c.bits >= 8) {
+    c.from8_left = c.shift + c.bits - 8;
+    c.to8_multiply = 1;
+    c.to8_shift = c.bits - 8;
+    return c;
   }
-  return out >> (filled - 8);
+  c.from8_right = 8 - c.bits;
+  c.from8_left = c.shift;
+  // Widening repeats the channel's bits until 8 are filled: n copies side by side, cut to 8.
+  int32_t filled = 0;
+  while (filled < 8) {
+    c.to8_multiply = (c.to8_multiply << c.bits) | 1u;
+    filled += c.bits;
+  }
+  c.to8_shift = filled - 8;
+  return c;
 }
 
-uint32_t channel_to_8(uint32_t pixel, uint32_t mask) {
-  if (mask == 0) return 0;
-  const int shift = std::countr_zero(mask);
-  const int bits = std::popcount(mask);
-  return widen_to_8((pixel & mask) >> shift, bits);
+uint32_t channel_from_8(uint32_t value, const CHANNEL_LAYOUT& c) { return ((value >> c.from8_right) << c.from8_left) & c.mask; }
+
+uint32_t channel_to_8(uint32_t pixel, const CHANNEL_LAYOUT& c) {
+  return (((pixel & c.mask) >> c.shift) * c.to8_multiply) >> c.to8_shift;
 }
 
-uint32_t channel_from_8(uint32_t value, uint32_t mask) {
-  if (mask == 0) return 0;
-  const int shift = std::countr_zero(mask);
-  const int bits = std::popcount(mask);
-  const uint32_t narrowed = bits >= 8 ? value << (bits - 8) : value >> (8 - bits);
-  return (narrowed << shift) & mask;
+// The surface's own pixel access, without finishing queued drawing (callers have done that).
+uint32_t read_raw(const SURFACE* s, int32_t x, int32_t y) {
+  const uint8_t* p = s->pixels.data() + static_cast<size_t>(y) * s->pitch + static_cast<size_t>(x) * bytes_per_pixel(s->desc.format);
+  switch (s->desc.format.bits) {
+    case 8: return p[0];
+    case 16: return static_cast<uint32_t>(p[0] | (p[1] << 8));
+    case 24: return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
+    default: return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                    (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  }
+}
+
+void write_raw(SURFACE* s, int32_t x, int32_t y, uint32_t v) {
+  uint8_t* p = s->pixels.data() + static_cast<size_t>(y) * s->pitch + static_cast<size_t>(x) * bytes_per_pixel(s->desc.format);
+  switch (s->desc.format.bits) {
+    case 8: p[0] = static_cast<uint8_t>(v); break;
+    case 16: p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); break;
+    case 24: p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); p[2] = static_cast<uint8_t>(v >> 16); break;
+    default:
+      p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8);
+      p[2] = static_cast<uint8_t>(v >> 16); p[3] = static_cast<uint8_t>(v >> 24);
+      break;
+  }
+}
+
+// Before a call reads a surface: queued drawing lands first. Before it changes one: the same, and
+// the change is counted.
+void settle(const SURFACE* s) { surface_finish_pending(s); }
+void touch(SURFACE* s) {
+  surface_finish_pending(s);
+  ++s->generation;
+}
+
+// Nearest-sample source positions of a stretch, at pixel centres, one per destination column or row.
+std::vector<int32_t> stretch_positions(int32_t from, int32_t source_size, int32_t destination_size) {
+  std::vector<int32_t> at(static_cast<size_t>(destination_size));
+  for (int32_t i = 0; i < destination_size; ++i)
+    at[static_cast<size_t>(i)] = from + static_cast<int32_t>((static_cast<int64_t>(i) * 2 + 1) * source_size / (2 * destination_size));
+  return at;
 }
 
 }  // namespace
@@ -69,6 +112,30 @@ PIXEL_FORMAT pixel_format_555() { return {16, 0x7C00, 0x03E0, 0x001F, 0, 0}; }
 PIXEL_FORMAT pixel_format_888() { return {24, 0x00FF0000, 0x0000FF00, 0x000000FF, 0, 0}; }
 PIXEL_FORMAT pixel_format_8bit() { return {8, 0, 0, 0, 0, 0}; }
 
+PIXEL_LAYOUT pixel_layout(const PIXEL_FORMAT& f) {
+  PIXEL_LAYOUT l;
+  l.red = channel_layout(f.red_mask);
+  l.green = channel_layout(f.green_mask);
+  l.blue = channel_layout(f.blue_mask);
+  l.alpha = channel_layout(f.alpha_mask);
+  l.bytes = bytes_per_pixel(f);
+  return l;
+}
+
+uint32_t layout_from_argb(const PIXEL_LAYOUT& l, uint32_t argb) {
+  return channel_from_8((argb >> 16) & 0xFF, l.red) | channel_from_8((argb >> 8) & 0xFF, l.green) |
+         channel_from_8(argb & 0xFF, l.blue) | channel_from_8(argb >> 24, l.alpha);
+}
+
+uint32_t layout_to_argb(const PIXEL_LAYOUT& l, uint32_t pixel) {
+  const uint32_t a = l.alpha.mask != 0 ? channel_to_8(pixel, l.alpha) : 255u;
+  return (a << 24) | (channel_to_8(pixel, l.red) << 16) | (channel_to_8(pixel, l.green) << 8) | channel_to_8(pixel, l.blue);
+}
+
+void surface_finish_pending(const SURFACE* s) {
+  if (s != nullptr && s->finish_pending != nullptr) s->finish_pending(s->pending_owner);
+}
+
 SURFACE* surface_create(const SURFACE_DESC& desc) {
   if (desc.width < 1 || desc.height < 1 || desc.width > MAX_SIDE || desc.height > MAX_SIDE) return nullptr;
   if (!format_known(desc.format)) return nullptr;
@@ -83,10 +150,22 @@ void surface_add_reference(SURFACE* surface) {
   if (surface != nullptr) ++surface->references;
 }
 
+void surface_copy_pixels(SURFACE* out, const SURFACE* source) {
+  if (out == nullptr || source == nullptr || out == source) return;
+  touch(out);
+  settle(source);
+  out->desc = source->desc;
+  out->pitch = source->pitch;
+  out->pixels.assign(source->pixels.begin(), source->pixels.end());
+  std::copy(std::begin(source->palette), std::end(source->palette), std::begin(out->palette));
+}
+
 int32_t surface_release(SURFACE* surface) {
   if (surface == nullptr) return 0;
   const int32_t left = --surface->references;
   if (left <= 0) {
+    // Drawing still queued into it lands before the memory goes.
+    surface_finish_pending(surface);
     if (surface->back_buffer != nullptr) surface_release(surface->back_buffer);
     delete surface;
     return 0;
@@ -107,6 +186,8 @@ RESULT surface_lock(SURFACE* surface, LOCKED_SURFACE* out) {
     --lock_failures;
     return RESULT_SURFACE_BUSY;
   }
+  // The holder of a lock may change any pixel.
+  touch(surface);
   ++surface->lock_count;
   out->bits = surface->pixels.data();
   out->pitch = surface->pitch;
@@ -118,12 +199,15 @@ RESULT surface_lock(SURFACE* surface, LOCKED_SURFACE* out) {
 
 RESULT surface_unlock(SURFACE* surface) {
   if (surface == nullptr || surface->lock_count <= 0) return RESULT_INVALID_ARGUMENT;
+  ++surface->generation;
   --surface->lock_count;
   return RESULT_OK;
 }
 
 void surface_mark_lost(SURFACE* surface) {
   if (surface == nullptr) return;
+  surface_finish_pending(surface);
+  surface_finish_pending(surface->back_buffer);
   surface->lost = true;
   if (surface->back_buffer != nullptr) surface->back_buffer->lost = true;
 }
@@ -133,6 +217,7 @@ bool surface_is_lost(const SURFACE* surface) { return surface != nullptr && surf
 RESULT surface_restore(SURFACE* surface) {
   if (surface == nullptr) return RESULT_INVALID_ARGUMENT;
   if (surface->lost) {
+    touch(surface);
     surface->lost = false;
     std::fill(surface->pixels.begin(), surface->pixels.end(), 0);
   }
@@ -141,27 +226,13 @@ RESULT surface_restore(SURFACE* surface) {
 }
 
 uint32_t surface_read_pixel(const SURFACE* s, int32_t x, int32_t y) {
-  const uint8_t* p = s->pixels.data() + static_cast<size_t>(y) * s->pitch + static_cast<size_t>(x) * bytes_per_pixel(s->desc.format);
-  switch (s->desc.format.bits) {
-    case 8: return p[0];
-    case 16: return static_cast<uint32_t>(p[0] | (p[1] << 8));
-    case 24: return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
-    default: return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                    (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-  }
+  settle(s);
+  return read_raw(s, x, y);
 }
 
 void surface_write_pixel(SURFACE* s, int32_t x, int32_t y, uint32_t v) {
-  uint8_t* p = s->pixels.data() + static_cast<size_t>(y) * s->pitch + static_cast<size_t>(x) * bytes_per_pixel(s->desc.format);
-  switch (s->desc.format.bits) {
-    case 8: p[0] = static_cast<uint8_t>(v); break;
-    case 16: p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); break;
-    case 24: p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8); p[2] = static_cast<uint8_t>(v >> 16); break;
-    default:
-      p[0] = static_cast<uint8_t>(v); p[1] = static_cast<uint8_t>(v >> 8);
-      p[2] = static_cast<uint8_t>(v >> 16); p[3] = static_cast<uint8_t>(v >> 24);
-      break;
-  }
+  touch(s);
+  write_raw(s, x, y, v);
 }
 
 RESULT surface_blit(SURFACE* destination, const RECT_I* destination_rect, SURFACE* source,
@@ -171,6 +242,8 @@ RESULT surface_blit(SURFACE* destination, const RECT_I* destination_rect, SURFAC
   if (!pixel_format_equal(destination->desc.format, source->desc.format)) return RESULT_UNSUPPORTED;
   RECT_I d, s;
   if (!resolve_rect(destination, destination_rect, &d) || !resolve_rect(source, source_rect, &s)) return RESULT_INVALID_ARGUMENT;
+  settle(source);
+  touch(destination);
   const int32_t dw = d.right - d.left, dh = d.bottom - d.top;
   const int32_t sw = s.right - s.left, sh = s.bottom - s.top;
   const bool keyed = use_source_key && source->has_source_key;
@@ -183,17 +256,22 @@ RESULT surface_blit(SURFACE* destination, const RECT_I* destination_rect, SURFAC
     }
     return RESULT_OK;
   }
-  // Stretch (or overlap) through a copy of the source rows, nearest sample at pixel centres.
-  std::vector<uint8_t> copy(source->pixels);
-  SURFACE view = *source;
-  view.pixels.swap(copy);
+  // Stretch (or overlap: then through a copy of the source rows), nearest sample at pixel centres.
+  const SURFACE* from = source;
+  SURFACE view;
+  if (destination == source) {
+    view.desc = source->desc;
+    view.pitch = source->pitch;
+    view.pixels = source->pixels;
+    from = &view;
+  }
+  const std::vector<int32_t> columns = stretch_positions(s.left, sw, dw);
+  const std::vector<int32_t> rows = stretch_positions(s.top, sh, dh);
   for (int32_t y = 0; y < dh; ++y) {
-    const int32_t sy = s.top + static_cast<int32_t>((static_cast<int64_t>(y) * 2 + 1) * sh / (2 * dh));
     for (int32_t x = 0; x < dw; ++x) {
-      const int32_t sx = s.left + static_cast<int32_t>((static_cast<int64_t>(x) * 2 + 1) * sw / (2 * dw));
-      const uint32_t v = surface_read_pixel(&view, sx, sy);
+      const uint32_t v = read_raw(from, columns[static_cast<size_t>(x)], rows[static_cast<size_t>(y)]);
       if (keyed && v == source->source_key) continue;
-      surface_write_pixel(destination, d.left + x, d.top + y, v);
+      write_raw(destination, d.left + x, d.top + y, v);
     }
   }
   return RESULT_OK;
@@ -218,28 +296,55 @@ RESULT surface_fill(SURFACE* destination, const RECT_I* destination_rect, uint32
   if (destination->lost) return RESULT_SURFACE_LOST;
   RECT_I d;
   if (!resolve_rect(destination, destination_rect, &d)) return RESULT_INVALID_ARGUMENT;
-  for (int32_t y = d.top; y < d.bottom; ++y)
-    for (int32_t x = d.left; x < d.right; ++x) surface_write_pixel(destination, x, y, value);
+  touch(destination);
+  // Whole rows of words: a clear costs what a memset of its bytes costs.
+  const size_t count = static_cast<size_t>(d.right - d.left);
+  for (int32_t y = d.top; y < d.bottom; ++y) {
+    uint8_t* row = destination->pixels.data() + static_cast<size_t>(y) * destination->pitch;
+    switch (destination->desc.format.bits) {
+      case 8: std::memset(row + d.left, static_cast<int>(value & 0xFF), count); break;
+      case 16: {
+        uint16_t* words = reinterpret_cast<uint16_t*>(row) + d.left;
+        std::fill_n(words, count, static_cast<uint16_t>(value));
+        break;
+      }
+      default: {
+        uint32_t* words = reinterpret_cast<uint32_t*>(row) + d.left;
+        std::fill_n(words, count, value);
+        break;
+      }
+    }
+  }
   return RESULT_OK;
 }
 
 RESULT surface_flip(SURFACE* primary) {
   if (primary == nullptr || primary->back_buffer == nullptr) return RESULT_INVALID_ARGUMENT;
   if (primary->lost || primary->back_buffer->lost) return RESULT_SURFACE_LOST;
+  touch(primary);
+  touch(primary->back_buffer);
   primary->pixels.swap(primary->back_buffer->pixels);
   return RESULT_OK;
 }
 
-uint32_t pixel_from_argb(const PIXEL_FORMAT& f, uint32_t argb) {
-  return channel_from_8((argb >> 16) & 0xFF, f.red_mask) | channel_from_8((argb >> 8) & 0xFF, f.green_mask) |
-         channel_from_8(argb & 0xFF, f.blue_mask) | channel_from_8(argb >> 24, f.alpha_mask);
+namespace {
+
+// Callers convert pixel after pixel of one format: its layout is worked out once, not per pixel.
+const PIXEL_LAYOUT& cached_layout(const PIXEL_FORMAT& f) {
+  thread_local PIXEL_FORMAT format{};
+  thread_local PIXEL_LAYOUT layout = pixel_layout(PIXEL_FORMAT{});
+  if (!pixel_format_equal(format, f)) {
+    format = f;
+    layout = pixel_layout(f);
+  }
+  return layout;
 }
 
-uint32_t pixel_to_argb(const PIXEL_FORMAT& f, uint32_t pixel) {
-  const uint32_t a = f.alpha_mask != 0 ? channel_to_8(pixel, f.alpha_mask) : 255u;
-  return (a << 24) | (channel_to_8(pixel, f.red_mask) << 16) | (channel_to_8(pixel, f.green_mask) << 8) |
-         channel_to_8(pixel, f.blue_mask);
-}
+}  // namespace
+
+uint32_t pixel_from_argb(const PIXEL_FORMAT& f, uint32_t argb) { return layout_from_argb(cached_layout(f), argb); }
+
+uint32_t pixel_to_argb(const PIXEL_FORMAT& f, uint32_t pixel) { return layout_to_argb(cached_layout(f), pixel); }
 
 RESULT surface_copy_between_formats(SURFACE* destination, const RECT_I* destination_rect,
                                     const SURFACE* source, const RECT_I* source_rect) {
@@ -248,14 +353,18 @@ RESULT surface_copy_between_formats(SURFACE* destination, const RECT_I* destinat
   if (destination->desc.format.bits < 16 || source->desc.format.bits < 16) return RESULT_UNSUPPORTED;
   RECT_I d, s;
   if (!resolve_rect(destination, destination_rect, &d) || !resolve_rect(source, source_rect, &s)) return RESULT_INVALID_ARGUMENT;
+  settle(source);
+  touch(destination);
   const int32_t dw = d.right - d.left, dh = d.bottom - d.top;
   const int32_t sw = s.right - s.left, sh = s.bottom - s.top;
+  const PIXEL_LAYOUT from = pixel_layout(source->desc.format), to = pixel_layout(destination->desc.format);
+  const std::vector<int32_t> columns = stretch_positions(s.left, sw, dw);
+  const std::vector<int32_t> rows = stretch_positions(s.top, sh, dh);
   for (int32_t y = 0; y < dh; ++y) {
-    const int32_t sy = s.top + static_cast<int32_t>((static_cast<int64_t>(y) * 2 + 1) * sh / (2 * dh));
+    const int32_t sy = rows[static_cast<size_t>(y)];
     for (int32_t x = 0; x < dw; ++x) {
-      const int32_t sx = s.left + static_cast<int32_t>((static_cast<int64_t>(x) * 2 + 1) * sw / (2 * dw));
-      const uint32_t argb = pixel_to_argb(source->desc.format, surface_read_pixel(source, sx, sy));
-      surface_write_pixel(destination, d.left + x, d.top + y, pixel_from_argb(destination->desc.format, argb));
+      const uint32_t argb = layout_to_argb(from, read_raw(source, columns[static_cast<size_t>(x)], sy));
+      write_raw(destination, d.left + x, d.top + y, layout_from_argb(to, argb));
     }
   }
   return RESULT_OK;

@@ -3,6 +3,7 @@
 // GDI-like copies between formats. Every surface, texture and z-buffer lives in system memory.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,25 @@ PIXEL_FORMAT pixel_format_555();    // 16-bit, no alpha
 PIXEL_FORMAT pixel_format_888();    // 24-bit, blue first in memory
 PIXEL_FORMAT pixel_format_8bit();   // palettised
 
+// A format's masks as shifts and widths, worked out once so that per-pixel conversions are shifts
+// and one multiply. A channel narrows from 8 bits to its top bits (right shift `from8_right`, left
+// shift `from8_left`) and widens to 8 bits by repeating its bits: (value * to8_multiply) >> to8_shift.
+struct CHANNEL_LAYOUT {
+  uint32_t mask = 0;
+  int32_t shift = 0;
+  int32_t bits = 0;
+  int32_t from8_right = 0, from8_left = 0;
+  uint32_t to8_multiply = 0;
+  int32_t to8_shift = 0;
+};
+struct PIXEL_LAYOUT {
+  CHANNEL_LAYOUT red, green, blue, alpha;
+  int32_t bytes = 0;  // per pixel
+};
+PIXEL_LAYOUT pixel_layout(const PIXEL_FORMAT& format);
+uint32_t layout_from_argb(const PIXEL_LAYOUT& layout, uint32_t argb);
+uint32_t layout_to_argb(const PIXEL_LAYOUT& layout, uint32_t pixel);
+
 // What a surface is for; the flags mirror the capability bits of a surface description.
 enum SURFACE_CAPS : uint32_t {
   SURFACE_PRIMARY = 1,
@@ -71,6 +91,8 @@ struct LOCKED_SURFACE {
   PIXEL_FORMAT format;
 };
 
+struct DEVICE_TEXELS;  // a 3D device's converted copy of a texture
+
 struct SURFACE {
   SURFACE_DESC desc;
   int32_t pitch = 0;  // bytes per row, a multiple of 4
@@ -83,10 +105,25 @@ struct SURFACE {
   SURFACE* back_buffer = nullptr; // the flipping chain's back buffer (owned by a primary)
   uint32_t palette[256] = {};     // 8-bit surfaces only: 0x00RRGGBB per index
   int32_t references = 1;
+  // Drawing a 3D device has queued into this surface (its render target or z-buffer): every surface
+  // call finishes it before it reads or changes the pixels. Set and cleared by the device.
+  void (*finish_pending)(void* owner) = nullptr;
+  void* pending_owner = nullptr;
+  // Counts every change of the pixels through these calls (and every lock), so a device can tell
+  // when its converted copy of a texture is out of date.
+  uint32_t generation = 0;
+  std::shared_ptr<const DEVICE_TEXELS> device_texels;
+  uint32_t device_texels_generation = 0;
 };
+
+// Finishes the drawing a device has queued into the surface (nothing when none is queued).
+void surface_finish_pending(const SURFACE* surface);
 
 // Null for a size outside 1..8192 or an unknown format. The pixels start zeroed.
 SURFACE* surface_create(const SURFACE_DESC& desc);
+// Makes `out` a copy of the source's description and pixels, reusing its memory (for a front copy
+// kept frame after frame). Nothing else of the source is copied.
+void surface_copy_pixels(SURFACE* out, const SURFACE* source);
 // Drops one reference; the last one frees the surface (and a primary's back buffer). Returns the
 // references left.
 int32_t surface_release(SURFACE* surface);

@@ -94,11 +94,21 @@ TEST_F(RENDER_STATE_TEST, ColourModesSetWhereVertexColoursComeFrom) {
   EXPECT_EQ(gl_current()->constant_colour[1], 255);
 }
 
-TEST_F(RENDER_STATE_TEST, EveryFrameBeginResetsOnceTheFirstResizeHappened) {
+TEST_F(RENDER_STATE_TEST, TheFrameBeginAfterAResizeResetsTheStatesOnce) {
+  viewport_on_resize(640, 480);
+  writes.clear();
   ASSERT_EQ(viewport_changed(), 1);
   frame_begin();
   EXPECT_EQ(count(platform::RS_SHADE_MODE), 1);
   frame_end();
+  EXPECT_EQ(viewport_changed(), 0);
+  frame_begin();
+  frame_end();
+  EXPECT_EQ(count(platform::RS_SHADE_MODE), 1);
+  viewport_on_resize(800, 600);
+  frame_begin();
+  frame_end();
+  EXPECT_EQ(count(platform::RS_SHADE_MODE), 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame_present.h"
 #include "engine/image_desc.h"
 #include "engine/image_file.h"
 #include "engine/tga_file.h"
@@ -121,12 +122,41 @@ TEST_F(TEXTURE_TEST, BindingTheBoundRowDoesNothing) {
   const int32_t row = texture_acquire("tex_a.tga");
   texture_bind(row);
   EXPECT_EQ(platform::device_render_target(engine_device()) != nullptr, true);
-  render_reset_states();  // unbinds the device's stage 0; the manager still records the row
+  render_reset_states();  // unbinds the device's stage 0, and the manager's record with it
+  EXPECT_EQ(texture_bound(), -1);
   texture_bind(row);
   EXPECT_EQ(texture_bound(), row);
   texture_bind(-1);
   texture_bind(row);
   EXPECT_EQ(texture_bound(), row);
+}
+
+TEST_F(TEXTURE_TEST, TwoFramesThatBindTheSameRowBothDrawItTextured) {
+  const int32_t row = texture_acquire("tex_c.tga");  // red 200 in every texel
+  engine_test::POINT_3 quad[4] = {{-50, -50, 0}, {50, -50, 0}, {50, 50, 0}, {-50, 50, 0}};
+  const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    // A resize before each frame: its frame begin re-applies the states and unbinds the texture.
+    viewport_on_resize(640, 480);
+    frame_begin();
+    overlay_begin();
+    render_set_zbuffer(0);
+    render_set_alpha_blend(0);
+    render_set_colour_mode(0, 0);
+    texture_bind(row);
+    draw_set_vertices(4, 1, engine_test::as_vectors(quad));
+    draw_set_texcoords(4, 1, uv);
+    draw_triangles(6, indices);
+    overlay_end();
+    frame_end();
+    const platform::SURFACE* back = engine_back_surface();
+    const uint32_t argb = platform::pixel_to_argb(back->desc.format, platform::surface_read_pixel(back, 320, 240));
+    EXPECT_LT((argb >> 16) & 0xFF, 0xF0u) << std::hex << argb;  // not the white of no texture
+    EXPECT_GT((argb >> 16) & 0xFF, 0xB0u) << std::hex << argb;
+    frame_present();
+  }
 }
 
 TEST_F(TEXTURE_TEST, MoreThanTwoHundredTexturesIsFatal) {

@@ -10,73 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/device_rasteriser.h"
-#include "platform/display_device.h"
+#include "device_test_support.h"
 
 using namespace platform;
 
 namespace {
 
 constexpr int32_t SIZE = 64;
-
-struct SCENE_DEVICE {
-  DIRECT_DRAW* draw = nullptr;
-  SURFACE* target = nullptr;
-  SURFACE* z = nullptr;
-  DEVICE_3D* device = nullptr;
-  VIEWPORT_3D* viewport = nullptr;
-  std::vector<SURFACE*> textures;
-
-  SCENE_DEVICE() {
-    select_backend(BACKEND_KIND::headless);
-    display_faults_reset();
-    direct_draw_create(nullptr, &draw);
-    SURFACE_DESC t;
-    t.width = t.height = SIZE;
-    t.format = pixel_format_565();
-    t.caps = SURFACE_OFFSCREEN | SURFACE_RENDER_TARGET | SURFACE_SYSTEM_MEMORY;
-    direct_draw_create_surface(draw, t, 0, &target);
-    SURFACE_DESC zd = t;
-    zd.format = pixel_format_z16();
-    zd.caps = SURFACE_Z_BUFFER | SURFACE_SYSTEM_MEMORY;
-    direct_draw_create_surface(draw, zd, 0, &z);
-    target->attached_z = z;
-    std::vector<DEVICE_3D_ENTRY> devices;
-    direct3d_enumerate_devices(draw, &devices);
-    direct3d_create_device(draw, devices.front().id, target, &device);
-    viewport_create(device, &viewport);
-    viewport_set(viewport, 0, 0, SIZE, SIZE, 0.0f, 1.0f);
-    device_set_current_viewport(device, viewport);
-    const RECT_I all{0, 0, SIZE, SIZE};
-    viewport_clear2(viewport, 1, &all, CLEAR_TARGET | CLEAR_Z_BUFFER, 0xFF000000u, 1.0f, 0);
-    device_begin_scene(device);
-  }
-  ~SCENE_DEVICE() {
-    viewport_release(viewport);
-    device_release(device);
-    for (SURFACE* t : textures) surface_release(t);
-    target->attached_z = nullptr;
-    surface_release(z);
-    surface_release(target);
-    direct_draw_release(draw);
-  }
-  // A texture of the format from a function of the texel position giving ARGB.
-  SURFACE* texture(const PIXEL_FORMAT& f, int32_t w, int32_t h, const std::function<uint32_t(int32_t, int32_t)>& argb) {
-    SURFACE* t = nullptr;
-    EXPECT_EQ(device_create_texture(device, w, h, f, 0, &t), RESULT_OK);
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) surface_write_pixel(t, x, y, pixel_from_argb(f, argb(x, y)));
-    textures.push_back(t);
-    return t;
-  }
-  void quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0.5f) {
-    const TL_VERTEX v[4] = {{x0, y0, z, 1, colour, 0, 0, 0}, {x1, y0, z, 1, colour, 0, 1, 0},
-                            {x1, y1, z, 1, colour, 0, 1, 1}, {x0, y1, z, 1, colour, 0, 0, 1}};
-    device_draw_primitive(device, PRIMITIVE_TRIANGLE_FAN, v, 4);
-  }
-  uint32_t argb_at(int32_t x, int32_t y) const { return pixel_to_argb(target->desc.format, surface_read_pixel(target, x, y)); }
-};
 
 // The frame against its golden picture, pixel for pixel.
 void expect_golden(SCENE_DEVICE& scene, const std::string& name) {
@@ -123,7 +63,7 @@ TL_VERTEX vertex(float x, float y, uint32_t colour, float z = 0.5f, float rhw = 
 }  // namespace
 
 TEST(DeviceScene, TrianglesSharingAnEdgeCoverItOnce) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   device_set_render_state(s.device, RS_BLEND_ENABLE, 1);
   device_set_render_state(s.device, RS_SOURCE_BLEND, BLEND_ONE);
   device_set_render_state(s.device, RS_DEST_BLEND, BLEND_ONE);
@@ -150,7 +90,7 @@ TEST(DeviceScene, TrianglesSharingAnEdgeCoverItOnce) {
 }
 
 TEST(DeviceScene, FillRuleTakesTopAndLeftEdgesOnly) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   device_set_render_state(s.device, RS_Z_ENABLE, 0);
   s.quad(10, 10, 20, 20, 0xFFFFFFFFu);
   EXPECT_NE(s.argb_at(10, 10), 0xFF000000u);
@@ -161,7 +101,7 @@ TEST(DeviceScene, FillRuleTakesTopAndLeftEdgesOnly) {
 }
 
 TEST(DeviceScene, PerspectiveCorrectCheckerOnATiltedQuad) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   SURFACE* checker = s.texture(pixel_format_565(), 8, 8, [](int32_t x, int32_t y) {
     return ((x + y) & 1) != 0 ? 0xFFFFFFFFu : 0xFF2040C0u;
   });
@@ -174,7 +114,7 @@ TEST(DeviceScene, PerspectiveCorrectCheckerOnATiltedQuad) {
 }
 
 TEST(DeviceScene, EqualDepthGoesToTheLaterTriangleUnderLessOrEqual) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   s.quad(8, 8, 40, 40, 0xFFFF0000u, 0.5f);
   s.quad(24, 24, 56, 56, 0xFF00FF00u, 0.5f);   // same depth: drawn over under less-or-equal
   device_set_render_state(s.device, RS_Z_FUNC, CMP_LESS);
@@ -187,7 +127,7 @@ TEST(DeviceScene, EqualDepthGoesToTheLaterTriangleUnderLessOrEqual) {
 }
 
 TEST(DeviceScene, ElevenBlendFactors) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   device_set_render_state(s.device, RS_Z_ENABLE, 0);
   for (int32_t n = 0; n < 11; ++n) {
     const float x = 2.0f + static_cast<float>(n) * 5.5f;
@@ -207,7 +147,7 @@ TEST(DeviceScene, ElevenBlendFactors) {
 }
 
 TEST(DeviceScene, KeyedTexelsAreDiscardedOnlyWhileKeyingIsOn) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   SURFACE* t = s.texture(pixel_format_565(), 4, 4, [](int32_t x, int32_t y) {
     return (x == 1 || y == 2) ? 0xFF000000u : 0xFFE0E020u;
   });
@@ -225,7 +165,7 @@ TEST(DeviceScene, KeyedTexelsAreDiscardedOnlyWhileKeyingIsOn) {
 }
 
 TEST(DeviceScene, TexturesInEachFormat) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   std::vector<PIXEL_FORMAT> formats;
   ASSERT_EQ(device_enumerate_texture_formats(s.device, &formats), RESULT_OK);
   ASSERT_EQ(formats.size(), 3u);
@@ -245,7 +185,7 @@ TEST(DeviceScene, TexturesInEachFormat) {
 }
 
 TEST(DeviceScene, BilinearFilteringBesideAKeyedTexel) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   SURFACE* t = s.texture(pixel_format_565(), 4, 4, [](int32_t x, int32_t y) {
     if (x == 2 && y == 1) return 0xFF000000u;
     return ((x + y) & 1) != 0 ? 0xFFF08040u : 0xFF4080F0u;
@@ -265,7 +205,7 @@ TEST(DeviceScene, BilinearFilteringBesideAKeyedTexel) {
 }
 
 TEST(DeviceScene, NoTextureReadsOpaqueWhiteAndFlatShadingTakesTheFirstVertex) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   device_set_render_state(s.device, RS_SHADE_MODE, SHADE_FLAT);
   const TL_VERTEX v[3] = {vertex(0, 0, 0xFF00FF00u), vertex(64, 0, 0xFFFF0000u), vertex(0, 64, 0xFF0000FFu)};
   device_draw_primitive(s.device, PRIMITIVE_TRIANGLE_LIST, v, 3);
@@ -274,7 +214,7 @@ TEST(DeviceScene, NoTextureReadsOpaqueWhiteAndFlatShadingTakesTheFirstVertex) {
 }
 
 TEST(DeviceScene, ClearAlwaysTakesTheRectangleOfTargetAndDepth) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   s.quad(0, 0, 64, 64, 0xFFFFFFFFu, 0.2f);
   const RECT_I part{0, 0, 32, 64};
   ASSERT_EQ(viewport_clear2(s.viewport, 1, &part, CLEAR_TARGET | CLEAR_Z_BUFFER, 0xFF000000u, 1.0f, 0), RESULT_OK);
@@ -284,7 +224,7 @@ TEST(DeviceScene, ClearAlwaysTakesTheRectangleOfTargetAndDepth) {
 }
 
 TEST(DeviceScene, DrawingOutsideASceneIsRefused) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   ASSERT_EQ(device_end_scene(s.device), RESULT_OK);
   const TL_VERTEX v[3] = {vertex(0, 0, 0xFFFFFFFFu), vertex(64, 0, 0xFFFFFFFFu), vertex(0, 64, 0xFFFFFFFFu)};
   EXPECT_EQ(device_draw_primitive(s.device, PRIMITIVE_TRIANGLE_LIST, v, 3), RESULT_INVALID_ARGUMENT);
@@ -292,7 +232,7 @@ TEST(DeviceScene, DrawingOutsideASceneIsRefused) {
 }
 
 TEST(DeviceScene, RecordingKeepsEachDrawWithItsStates) {
-  SCENE_DEVICE s;
+  SCENE_DEVICE s(SIZE, SIZE);
   std::vector<RECORDED_DRAW> draws;
   device_record_draws(s.device, &draws);
   device_set_render_state(s.device, RS_BLEND_ENABLE, 1);

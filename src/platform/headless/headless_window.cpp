@@ -73,7 +73,9 @@ class HEADLESS_WINDOW_BACKEND final : public WINDOW_BACKEND {
   void bring_to_front(WINDOW*) override { ++state().raises; }
   void pump_native() override {}
   void present(WINDOW*, const SURFACE* front) override {
-    state().presented = std::make_unique<SURFACE>(*front);
+    // One front copy, its memory reused frame after frame.
+    if (state().presented == nullptr) state().presented = std::make_unique<SURFACE>();
+    surface_copy_pixels(state().presented.get(), front);
     ++state().presents;
     capture_presented(*front, state().presents);
     headless_clock::on_present();
