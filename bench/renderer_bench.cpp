@@ -1,7 +1,14 @@
-// Both renderers on one recorded scene (the draw calls of the engine demo's test scene with their
-// arrays, states and pictures, bench/engine_scene.rec) at 640 by 480 on the headless backend:
-// triangles and pixels per second for each, beside an empty frame measured in the same run.
-// Pixels are those each draw changes, counted once per renderer in a calibration frame.
+// The renderers on two recorded scenes at 640 by 480 on the headless backend: the engine demo's test
+// scene (bench/engine_scene.rec) and a stadium-like frame of about 3,200 triangles
+// (bench/stadium_scene.rec, written by engine_demo --write-stadium). For each scene:
+//   BM_ReferenceDevice   the device's first, per-pixel rasteriser, on the draws the device receives
+//   BM_Device/1, /N      the device on the same draws with one band thread, and with all of them
+//   BM_HardwareRenderer  the whole engine path onto the device (transform, clipping, clear, present)
+//   BM_SoftwareRenderer  the game's software renderer through the engine
+//   BM_Memset            a memset of the colour and z buffers, what no frame can beat
+// and BM_EmptyFrame, a frame with nothing drawn (clear and present). Frames, triangles and pixels
+// per second are reported; pixels are those each draw changes, counted once per renderer. The run
+// ends with the ratios the device is judged by, measured side by side in the run.
 // BM_PlayerModels: 33 skinned players of the sample tree's standard high body, posed on its clips,
 // drawn through the render list and flushed on each renderer; BM_PlayerModelsPrepare: their
 // transform, lighting, skin copy and queuing alone. BM_MatchFrame: the default friendly at
@@ -13,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +48,10 @@
 #include "match_model/squad.h"
 #include "match_model/team_file.h"
 #include "platform/clock.h"
+#include "platform/device_rasteriser.h"
+#include "platform/display_device.h"
+#include "platform/raster_queue.h"
+#include "platform/reference_rasteriser.h"
 #include "platform/surface.h"
 #include "presentation/camera_controller.h"
 #include "presentation/info_text.h"
@@ -49,74 +61,194 @@
 #include "presentation/render_list.h"
 #include "presentation/scene_lights.h"
 
+using namespace platform;
+
 namespace {
 
-RECORDED_SCENE scene;
+constexpr int32_t WIDTH = 640, HEIGHT = 480;
+
+struct SCENE {
+  const char* name;
+  const char* path;
+  RECORDED_SCENE recording;
+  std::vector<platform::RECORDED_DRAW> draws;  // as the device received them
+  int64_t device_triangles = 0;
+  int64_t device_pixels = 0;     // changed by the device's draws in one frame
+  int64_t software_pixels = -1;  // the same for the software renderer, counted when first run
+};
+SCENE scenes[] = {{"engine", RENDERER_BENCH_DIR "/engine_scene.rec", {}, {}, 0, 0, -1},
+                  {"stadium", RENDERER_BENCH_DIR "/stadium_scene.rec", {}, {}, 0, 0, -1}};
+
 std::vector<int32_t> rows;
 int32_t current_renderer = -1;
+const SCENE* loaded_scene = nullptr;
 
+// A 640 by 480 target with a z-buffer, as the engine's back buffer is.
+struct TARGET {
+  SURFACE* colour = nullptr;
+  SURFACE* z = nullptr;
+  TARGET() {
+    SURFACE_DESC d{WIDTH, HEIGHT, pixel_format_565(), SURFACE_OFFSCREEN | SURFACE_RENDER_TARGET | SURFACE_SYSTEM_MEMORY};
+    colour = surface_create(d);
+    d.format = pixel_format_z16();
+    d.caps = SURFACE_Z_BUFFER | SURFACE_SYSTEM_MEMORY;
+    z = surface_create(d);
+    colour->attached_z = z;
+  }
+  void clear() const {
+    surface_fill(colour, nullptr, 0);
+    surface_fill(z, nullptr, 0xFFFF);
+  }
+};
+
+// Pages and device textures are made at load for the renderer in use, so a switch reloads them.
+void use_renderer(int32_t software, const SCENE& scene) {
+  if (current_renderer == software && loaded_scene == &scene) return;
+  for (int32_t row : rows) texture_release(row, 1);
+  if (current_renderer != software) renderer_select(software);
+  rows = engine_scene_load_recorded(scene.recording);
+  current_renderer = software;
+  loaded_scene = &scene;
+}
+
+int64_t changed_pixels(const SURFACE* s, const std::vector<uint8_t>& before) {
+  surface_finish_pending(s);
+  const size_t bytes = s->desc.format.bits / 8;
+  int64_t changed = 0;
+  for (size_t i = 0; i + bytes <= s->pixels.size() && i + bytes <= before.size(); i += bytes)
+    changed += std::memcmp(&s->pixels[i], &before[i], bytes) != 0;
+  return changed;
+}
+
+// The device's draws of one frame of each scene, with the textures they read kept alive, and the
+// pixels those draws change (counted on the reference, which draws the same picture).
 void start_once() {
   static bool started = false;
   if (started) return;
   started = true;
-  if (!scene_recording_read(RENDERER_BENCH_SCENE, &scene)) {
-    std::fprintf(stderr, "renderer_bench: cannot read the recorded scene %s\n", RENDERER_BENCH_SCENE);
-    std::exit(2);
-  }
   enter_engine_fixture_folder("renderer_bench");
   // The players' bodies, textures and clips are the sample tree's, seen from the fixture folder; the
   // match's own files are a private copy.
   std::filesystem::create_directory_symlink(std::filesystem::path(RENDERER_BENCH_DATA) / "game", "game");
   std::filesystem::copy(std::filesystem::path(RENDERER_BENCH_DATA) / "data", "data", std::filesystem::copy_options::recursive);
   engine_scene_start(0);
+  for (SCENE& scene : scenes) {
+    if (!scene_recording_read(scene.path, &scene.recording)) {
+      std::fprintf(stderr, "renderer_bench: cannot read the recorded scene %s\n", scene.path);
+      std::exit(2);
+    }
+    use_renderer(0, scene);
+    device_record_draws(engine_device(), &scene.draws);
+    engine_scene_replay(scene.recording, rows);
+    device_record_draws(engine_device(), nullptr);
+    TARGET t;
+    t.clear();
+    std::vector<uint8_t> before = t.colour->pixels;
+    for (const platform::RECORDED_DRAW& d : scene.draws) {
+      surface_add_reference(d.texture);
+      const int32_t n = static_cast<int32_t>(d.vertices.size());
+      scene.device_triangles += d.type == PRIMITIVE_TRIANGLE_LIST ? n / 3 : (n >= 3 ? n - 2 : 0);
+      reference_draw_recorded(t.colour, RECT_I{0, 0, WIDTH, HEIGHT}, d);
+      scene.device_pixels += changed_pixels(t.colour, before);
+      before = t.colour->pixels;
+    }
+  }
 }
 
-// Pages and device textures are made at load for the renderer in use, so a switch reloads them.
-void use_renderer(int32_t software) {
+void report(benchmark::State& state, int64_t triangles, int64_t pixels) {
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["triangles_per_second"] = benchmark::Counter(static_cast<double>(triangles) * frames, benchmark::Counter::kIsRate);
+  state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(pixels) * frames, benchmark::Counter::kIsRate);
+  state.counters["overdraw"] = static_cast<double>(pixels) / (WIDTH * HEIGHT);
+}
+
+void reference_device(benchmark::State& state, SCENE* scene) {
   start_once();
-  if (current_renderer == software) return;
-  for (int32_t row : rows) texture_release(row, 1);
-  renderer_select(software);
-  rows = engine_scene_load_recorded(scene);
-  current_renderer = software;
+  TARGET t;
+  for (auto _ : state) {
+    t.clear();
+    for (const platform::RECORDED_DRAW& d : scene->draws) reference_draw_recorded(t.colour, RECT_I{0, 0, WIDTH, HEIGHT}, d);
+  }
+  report(state, scene->device_triangles, scene->device_pixels);
+}
+
+void device(benchmark::State& state, SCENE* scene, int32_t threads) {
+  start_once();
+  TARGET t;
+  DIRECT_DRAW* draw = nullptr;
+  direct_draw_create(nullptr, &draw);
+  std::vector<DEVICE_3D_ENTRY> entries;
+  direct3d_enumerate_devices(draw, &entries);
+  DEVICE_3D* d = nullptr;
+  direct3d_create_device(draw, entries.front().id, t.colour, &d);
+  rasteriser_set_threads(d, threads);
+  VIEWPORT_3D* viewport = nullptr;
+  viewport_create(d, &viewport);
+  viewport_set(viewport, 0, 0, WIDTH, HEIGHT, 0, 1);
+  device_set_current_viewport(d, viewport);
+  const RECT_I all{0, 0, WIDTH, HEIGHT};
+  for (auto _ : state) {
+    viewport_clear2(viewport, 1, &all, CLEAR_TARGET | CLEAR_Z_BUFFER, 0, 1.0f, 0);
+    device_begin_scene(d);
+    for (const platform::RECORDED_DRAW& r : scene->draws) {
+      for (uint32_t s = 0; s < RS_COUNT; ++s) device_set_render_state(d, static_cast<RENDER_STATE>(s), r.render_states[s]);
+      for (uint32_t s = 0; s < SS_COUNT; ++s) device_set_stage_state(d, 0, static_cast<STAGE_STATE>(s), r.stage_states[s]);
+      device_set_texture(d, 0, r.texture);
+      device_draw_primitive(d, r.type, r.vertices.data(), static_cast<int32_t>(r.vertices.size()));
+    }
+    device_end_scene(d);
+  }
+  report(state, scene->device_triangles, scene->device_pixels);
+  viewport_release(viewport);
+  device_release(d);
+  direct_draw_release(draw);
 }
 
 std::vector<uint8_t> previous_pixels;
-int64_t changed_pixels = 0;
-
+int64_t counted_pixels = 0;
 void count_changed_pixels() {
-  const platform::SURFACE* back = engine_back_surface();
-  const std::vector<uint8_t>& now = back->pixels;
-  const size_t bytes = back->desc.format.bits / 8;
-  for (size_t i = 0; i + bytes <= now.size() && i + bytes <= previous_pixels.size(); i += bytes) {
-    if (std::memcmp(&now[i], &previous_pixels[i], bytes) != 0) ++changed_pixels;
-  }
-  previous_pixels = now;
-}
-
-int64_t pixels_per_frame() {
+  counted_pixels += changed_pixels(engine_back_surface(), previous_pixels);
   previous_pixels = engine_back_surface()->pixels;
-  changed_pixels = 0;
-  engine_scene_replay(scene, rows, count_changed_pixels);
-  return changed_pixels;
 }
 
-void replay(benchmark::State& state, int32_t software) {
-  use_renderer(software);
-  const int64_t pixels = pixels_per_frame();
+void engine_renderer(benchmark::State& state, SCENE* scene, int32_t software) {
+  start_once();
+  use_renderer(software, *scene);
+  int64_t pixels = scene->device_pixels;
+  if (software != 0) {
+    if (scene->software_pixels < 0) {
+      surface_finish_pending(engine_back_surface());
+      previous_pixels = engine_back_surface()->pixels;
+      counted_pixels = 0;
+      engine_scene_replay(scene->recording, rows, count_changed_pixels);
+      scene->software_pixels = counted_pixels;
+    }
+    pixels = scene->software_pixels;
+  }
   int64_t triangles = 0;
   for (auto _ : state) {
-    engine_scene_replay(scene, rows);
-    triangles += engine_scene_triangle_count();
+    engine_scene_replay(scene->recording, rows);
+    triangles = engine_scene_triangle_count();
   }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["triangles_per_second"] = benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsRate);
-  state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(pixels) * frames, benchmark::Counter::kIsRate);
+  report(state, triangles, pixels);
 }
 
-void BM_EmptyFrame(benchmark::State& state) {
-  use_renderer(0);
+void memset_buffers(benchmark::State& state) {
+  std::vector<uint16_t> colour(static_cast<size_t>(WIDTH) * HEIGHT), z(colour.size());
+  for (auto _ : state) {
+    std::memset(colour.data(), 0, colour.size() * 2);
+    std::memset(z.data(), 0xFF, z.size() * 2);
+    benchmark::DoNotOptimize(colour.data());
+    benchmark::DoNotOptimize(z.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void empty_frame(benchmark::State& state) {
+  start_once();
+  use_renderer(0, scenes[0]);
   for (auto _ : state) {
     frame_begin();
     frame_end();
@@ -124,13 +256,6 @@ void BM_EmptyFrame(benchmark::State& state) {
   }
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
-
-void BM_HardwareRenderer(benchmark::State& state) { replay(state, 0); }
-BENCHMARK(BM_HardwareRenderer)->Unit(benchmark::kMillisecond);
-
-void BM_SoftwareRenderer(benchmark::State& state) { replay(state, 1); }
-BENCHMARK(BM_SoftwareRenderer)->Unit(benchmark::kMillisecond);
 
 constexpr int32_t PLAYER_COUNT = 33;
 constexpr int32_t STANDARD_HIGH_BODY = 5;
@@ -172,7 +297,8 @@ void pose_players() {
 
 // The models are built for the renderer in use, so a switch builds them again.
 void use_players(int32_t software) {
-  use_renderer(software);
+  start_once();
+  use_renderer(software, scenes[0]);
   if (players_renderer == software) return;
   if (player_body == nullptr) {
     load_model(BODY_MODEL_PATHS[STANDARD_HIGH_BODY], player_body);
@@ -214,7 +340,6 @@ void BM_PlayerModels(benchmark::State& state) {
   }
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlayerModels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PlayerModelsPrepare(benchmark::State& state) {
   use_players(0);
@@ -224,7 +349,52 @@ void BM_PlayerModelsPrepare(benchmark::State& state) {
   }
   state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlayerModelsPrepare)->Unit(benchmark::kMillisecond);
+
+// The console output, and the ratios between results of this run.
+class RATIO_REPORTER : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // With repetitions the medians stand for a benchmark; without, its one run.
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      if (r.run_type == Run::RT_Iteration && r.repetitions > 1) continue;
+      const auto pixels = r.counters.find("pixels_per_second");
+      const auto frames = r.counters.find("frames_per_second");
+      results[r.run_name.function_name] = {pixels != r.counters.end() ? pixels->second.value : 0.0,
+                                           frames != r.counters.end() ? frames->second.value : 0.0};
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const int32_t all = raster_thread_count(HEIGHT);
+    std::printf("\nRatios (pixels per second, same run):\n");
+    for (const SCENE& s : scenes) {
+      const std::string n = s.name;
+      ratio(n + ": BM_Device/1 over BM_ReferenceDevice", "BM_Device/1/" + n, "BM_ReferenceDevice/" + n, false);
+      ratio(n + ": BM_Device/" + std::to_string(all) + " over BM_Device/1", "BM_Device/" + std::to_string(all) + "/" + n,
+            "BM_Device/1/" + n, false);
+    }
+    std::printf("Frame time over a memset of the colour and z buffers:\n");
+    ratio("BM_EmptyFrame", "BM_Memset", "BM_EmptyFrame", true);
+    for (const SCENE& s : scenes)
+      ratio(std::string("BM_Device/1/") + s.name, "BM_Memset", std::string("BM_Device/1/") + s.name, true);
+  }
+
+ private:
+  struct RESULT_SEEN {
+    double pixels_per_second, frames_per_second;
+  };
+  void ratio(const std::string& label, const std::string& over, const std::string& under, bool frames) {
+    const auto a = results.find(over), b = results.find(under);
+    if (a == results.end() || b == results.end()) return;
+    const double x = frames ? a->second.frames_per_second : a->second.pixels_per_second;
+    const double y = frames ? b->second.frames_per_second : b->second.pixels_per_second;
+    if (y > 0) std::printf("  %-48s %8.2f\n", label.c_str(), x / y);
+  }
+  std::map<std::string, RESULT_SEEN> results;
+};
 
 constexpr int32_t MATCH_FRAME_TICKS = 30;
 int32_t match_renderer = -1;
@@ -235,7 +405,8 @@ const SETTINGS_SEAM england_and_australia = {nullptr, [] { return int32_t{3}; },
 
 // The match ends before the renderer changes: its venue and looks are built for the one in use.
 void use_match(int32_t software) {
-  use_renderer(software);
+  start_once();
+  use_renderer(software, scenes[0]);
   if (match_renderer == software) return;
   static bool prepared = false;
   if (!prepared) {
@@ -283,14 +454,15 @@ void draw_match_frame() {
 
 // The pixels each packet of one match frame changes, counted as for the recorded scene.
 int64_t match_frame_pixels() {
+  surface_finish_pending(engine_back_surface());
   previous_pixels = engine_back_surface()->pixels;
-  changed_pixels = 0;
+  counted_pixels = 0;
   render_list_observe([](const DRAW_PACKET&) { count_changed_pixels(); });
   draw_match_frame();
   count_changed_pixels();
   render_list_observe(nullptr);
   frame_present();
-  return changed_pixels;
+  return counted_pixels;
 }
 
 void BM_MatchFrame(benchmark::State& state) {
@@ -305,6 +477,32 @@ void BM_MatchFrame(benchmark::State& state) {
   state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(pixels) * frames, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const int32_t all = raster_thread_count(HEIGHT);
+  for (SCENE& s : scenes) {
+    const std::string n = s.name;
+    benchmark::RegisterBenchmark(("BM_ReferenceDevice/" + n).c_str(), reference_device, &s)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_Device/1/" + n).c_str(), device, &s, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (all > 1)
+      benchmark::RegisterBenchmark(("BM_Device/" + std::to_string(all) + "/" + n).c_str(), device, &s, all)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_HardwareRenderer/" + n).c_str(), engine_renderer, &s, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_SoftwareRenderer/" + n).c_str(), engine_renderer, &s, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+  benchmark::RegisterBenchmark("BM_Memset", memset_buffers)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_PlayerModels", BM_PlayerModels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_PlayerModelsPrepare", BM_PlayerModelsPrepare)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_EmptyFrame", empty_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+  // Last: the match holds its venue built for one renderer until it ends.
+  benchmark::RegisterBenchmark("BM_MatchFrame", BM_MatchFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RATIO_REPORTER reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -118,6 +118,7 @@ std::shared_ptr<const DEVICE_TEXELS> texels_of(SURFACE* t) {
   const PIXEL_LAYOUT layout = pixel_layout(t->desc.format);
   texels->argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   texels->raw.resize(texels->argb.size());
+  texels->unit.resize(texels->argb.size() * 4);
   size_t at = 0;
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* row = t->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(t->pitch);
@@ -132,7 +133,13 @@ std::shared_ptr<const DEVICE_TEXELS> texels_of(SURFACE* t) {
           break;
       }
       texels->raw[at] = raw;
-      texels->argb[at] = layout_to_argb(layout, raw);
+      const uint32_t argb = layout_to_argb(layout, raw);
+      texels->argb[at] = argb;
+      float* unit = &texels->unit[at * 4];
+      unit[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+      unit[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+      unit[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+      unit[3] = static_cast<float>(argb >> 24) / 255.0f;
     }
   }
   t->device_texels = texels;
@@ -207,12 +214,19 @@ void push_state(DEVICE_3D* d) {
     s.z_scale = static_cast<float>(s.z_max);
     s.z_write = rs[RS_Z_WRITE] != 0;
     compare_masks(rs[RS_Z_FUNC], &s.z_less, &s.z_equal, &s.z_greater);
+    s.z_less_equal = rs[RS_Z_FUNC] == CMP_LESS_EQUAL;
   }
   s.alpha_test = rs[RS_ALPHA_TEST] != 0;
   compare_masks(rs[RS_ALPHA_FUNC], &s.alpha_less, &s.alpha_equal, &s.alpha_greater);
   s.alpha_reference = rs[RS_ALPHA_REF] & 0xFF;
   if (tex != nullptr) {
     s.texels = texels.get();
+    s.texel_argb = texels->argb.data();
+    s.texel_unit = texels->unit.data();
+    s.texel_raw = texels->raw.data();
+    s.texels_wide = texels->width;
+    s.texels_high = texels->height;
+    s.texels_power_of_two = texels->power_of_two;
     s.texture_width = static_cast<float>(texels->width);
     s.texture_height = static_cast<float>(texels->height);
     s.perspective = rs[RS_TEXTURE_PERSPECTIVE] != 0;
@@ -234,6 +248,13 @@ void push_state(DEVICE_3D* d) {
   s.clip_top = std::max(0, vp.top);
   s.clip_right = std::min(target->desc.width - 1, vp.right - 1);
   s.clip_bottom = std::min(target->desc.height - 1, vp.bottom - 1);
+  s.row_words = target->desc.width;
+  if (s.z != nullptr) {
+    // A z-buffer smaller than its target limits the drawing too, rather than being read past.
+    s.row_words = std::min(s.row_words, z->desc.width);
+    s.clip_right = std::min(s.clip_right, z->desc.width - 1);
+    s.clip_bottom = std::min(s.clip_bottom, z->desc.height - 1);
+  }
   raster_choose_rows(&s);
   d->queue->states.push_back(s);
   d->state_current = true;

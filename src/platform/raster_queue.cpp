@@ -166,6 +166,7 @@ bool RASTER_QUEUE::add_triangle(const TL_VERTEX& va, const TL_VERTEX& vb, const 
   RASTER_TRIANGLE t;
   t.state = state_index;
   t.area = area;
+  t.inverse_area = 1.0 / area;
   for (int32_t i = 0; i < 3; ++i) {
     t.x[i] = v[i]->sx;
     t.y[i] = v[i]->sy;
@@ -181,6 +182,7 @@ bool RASTER_QUEUE::add_triangle(const TL_VERTEX& va, const TL_VERTEX& vb, const 
     t.edge_y[i] = t.y[q] - t.y[p];
     // A top edge runs exactly horizontal with the inside below it; a left edge runs down the left.
     t.top_left[i] = t.edge_y[i] < 0.0 || (t.edge_y[i] == 0.0 && t.edge_x[i] > 0.0);
+    t.edge_slope[i] = t.edge_y[i] != 0.0 ? t.edge_x[i] / t.edge_y[i] : 0.0;
     t.z[i] = v[i]->sz;
     t.rhw[i] = v[i]->rhw;
     t.u[i] = v[i]->tu;

@@ -10,11 +10,13 @@
 
 namespace platform {
 
-// A texture as ARGB words (as pixel_to_argb gives them) beside its own values (for the key test).
+// A texture as ARGB words (as pixel_to_argb gives them), as the four channels over 255 in float
+// (r, g, b, a per texel), and as its own values (for the key test).
 struct DEVICE_TEXELS {
   int32_t width = 0, height = 0;
   bool power_of_two = false;  // wrap by mask
   std::vector<uint32_t> argb;
+  std::vector<float> unit;
   std::vector<uint32_t> raw;
 };
 
@@ -43,16 +45,24 @@ struct RASTER_STATE {
   uint8_t* z = nullptr;  // null: no depth test
   int32_t z_pitch = 0;
   int32_t z_bytes = 0;  // per z word
+  int32_t row_words = 0;  // words of a row in the target (and the z-buffer)
   uint32_t z_max = 0xFFFF;
   float z_scale = 65535.0f;
   bool z_write = false;
+  bool z_less_equal = false;  // the compare function is less-or-equal
   // Compare functions as masks (all ones where that outcome passes).
   uint32_t z_less = 0, z_equal = 0, z_greater = 0;
   bool alpha_test = false;
   uint32_t alpha_less = 0, alpha_equal = 0, alpha_greater = 0;
   uint32_t alpha_reference = 0;
-  // Texture of stage 0.
+  // Texture of stage 0 (its converted copy, held by the queue), as plain pointers: the span
+  // routines touch no container.
   const DEVICE_TEXELS* texels = nullptr;
+  const uint32_t* texel_argb = nullptr;
+  const float* texel_unit = nullptr;
+  const uint32_t* texel_raw = nullptr;
+  int32_t texels_wide = 0, texels_high = 0;
+  bool texels_power_of_two = false;
   float texture_width = 0, texture_height = 0;
   bool perspective = true;
   bool bilinear = false;
@@ -78,8 +88,9 @@ struct RASTER_TRIANGLE {
   // Vertices a, b, c (wound so the area is positive) and the three edges: edge i runs from
   // vertex i + 1 to vertex i + 2 and weighs vertex i.
   double x[3] = {}, y[3] = {};
-  double area = 0;
+  double area = 0, inverse_area = 0;
   double edge_x[3] = {}, edge_y[3] = {};
+  double edge_slope[3] = {};  // edge_x / edge_y: how far the edge moves along a row per row (a guess only)
   bool top_left[3] = {};
   float z[3] = {}, rhw[3] = {}, u[3] = {}, v[3] = {};
   float colour[3][4] = {};  // r, g, b, a in 0..1
@@ -89,11 +100,12 @@ struct RASTER_TRIANGLE {
   uint32_t z_value = 0;
 };
 
+// Lanes of the span routines draws set up from now on: 8 where the processor has AVX2, else 4.
+// Tests ask for 4 to check that build on such a processor too.
+int32_t raster_lanes();
+void raster_use_narrow_lanes(bool narrow);
 // The span routines for a draw's states: `rows` always, `rows_one_colour` when a triangle of one
 // colour can take the byte pipeline (null otherwise).
 void raster_choose_rows(RASTER_STATE* state);
-// The pixels of row y inside the triangle, [*first, *last], exactly as the per-pixel edge test
-// decides; false when none.
-bool raster_row_span(const RASTER_TRIANGLE& triangle, int32_t y, int32_t* first, int32_t* last);
 
 }  // namespace platform

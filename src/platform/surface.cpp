@@ -297,24 +297,20 @@ RESULT surface_fill(SURFACE* destination, const RECT_I* destination_rect, uint32
   RECT_I d;
   if (!resolve_rect(destination, destination_rect, &d)) return RESULT_INVALID_ARGUMENT;
   touch(destination);
-  // Whole rows of words: a clear costs what a memset of its bytes costs.
-  const size_t count = static_cast<size_t>(d.right - d.left);
-  for (int32_t y = d.top; y < d.bottom; ++y) {
-    uint8_t* row = destination->pixels.data() + static_cast<size_t>(y) * destination->pitch;
-    switch (destination->desc.format.bits) {
-      case 8: std::memset(row + d.left, static_cast<int>(value & 0xFF), count); break;
-      case 16: {
-        uint16_t* words = reinterpret_cast<uint16_t*>(row) + d.left;
-        std::fill_n(words, count, static_cast<uint16_t>(value));
-        break;
-      }
-      default: {
-        uint32_t* words = reinterpret_cast<uint32_t*>(row) + d.left;
-        std::fill_n(words, count, value);
-        break;
-      }
-    }
+  // The first row is filled by doubling a run of its words, every other row is a copy of it: a
+  // clear costs about what a memset of its bytes costs.
+  const int32_t bpp = bytes_per_pixel(destination->desc.format);
+  const size_t row_bytes = static_cast<size_t>(d.right - d.left) * static_cast<size_t>(bpp);
+  uint8_t* first = destination->pixels.data() + static_cast<size_t>(d.top) * destination->pitch + static_cast<size_t>(d.left) * bpp;
+  for (int32_t i = 0; i < bpp; ++i) first[i] = static_cast<uint8_t>(value >> (8 * i));
+  for (size_t done = static_cast<size_t>(bpp); done < row_bytes;) {
+    const size_t n = std::min(done, row_bytes - done);
+    std::memcpy(first + done, first, n);
+    done += n;
   }
+  for (int32_t y = d.top + 1; y < d.bottom; ++y)
+    std::memcpy(destination->pixels.data() + static_cast<size_t>(y) * destination->pitch + static_cast<size_t>(d.left) * bpp, first,
+                row_bytes);
   return RESULT_OK;
 }
 

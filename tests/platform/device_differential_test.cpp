@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "device_test_support.h"
+#include "platform/raster_types.h"
 #include "platform/reference_rasteriser.h"
 
 using namespace platform;
@@ -227,6 +229,17 @@ std::vector<TL_VERTEX> random_vertices(RANDOM& r, int32_t w, int32_t h, int32_t 
   return v;
 }
 
+// Runs a table once with the span routines the processor takes and once four lanes wide.
+void for_each_lane_width(const std::function<void()>& table) {
+  for (const bool narrow : {false, true}) {
+    SCOPED_TRACE(narrow ? "four lanes" : "the processor's lanes");
+    raster_use_narrow_lanes(narrow);
+    table();
+    raster_use_narrow_lanes(false);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
 void draw_random(TWIN& twin, RANDOM& r, int32_t w, int32_t h) {
   const bool fan = r.chance(0.3f);
   const int32_t count = fan ? 3 + r.below(4) : 3 * (1 + r.below(3));
@@ -237,67 +250,73 @@ void draw_random(TWIN& twin, RANDOM& r, int32_t w, int32_t h) {
 }  // namespace
 
 TEST(DeviceDifferential, RandomTrianglesUnderEveryMixOfStatesMatchTheReference) {
-  constexpr int32_t W = 29, H = 37, CASES = 360, DRAWS = 10;
-  int64_t changed = 0;
-  for (int32_t c = 0; c < CASES; ++c) {
-    RANDOM r(static_cast<uint64_t>(c) + 1);
-    const TARGET_KIND& kind = TARGETS[c % (sizeof TARGETS / sizeof TARGETS[0])];
-    TWIN twin(W, H, kind);
-    const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
-    twin.fill_noise(r);
-    // A viewport smaller than the target now and then: the scissor follows it.
-    if (r.chance(0.2f)) rasteriser_set_viewport(twin.fast.device, r.below(8), r.below(8), 4 + r.below(W), 4 + r.below(H));
-    for (int32_t i = 0; i < DRAWS; ++i) {
-      if (i == 0 || r.chance(0.5f)) random_states(twin.fast.device, r, textures);
-      // A texture changed between draws of one scene is drawn as it stands at each draw.
-      if (i == DRAWS / 2) surface_write_pixel(textures[0], 1, 1, r.next());
-      draw_random(twin, r, W, H);
-      if (testing::Test::HasFatalFailure()) return;
+  for_each_lane_width([&] {
+    constexpr int32_t W = 29, H = 37, CASES = 360, DRAWS = 10;
+    int64_t changed = 0;
+    for (int32_t c = 0; c < CASES; ++c) {
+      RANDOM r(static_cast<uint64_t>(c) + 1);
+      const TARGET_KIND& kind = TARGETS[c % (sizeof TARGETS / sizeof TARGETS[0])];
+      TWIN twin(W, H, kind);
+      const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
+      twin.fill_noise(r);
+      // A viewport smaller than the target now and then: the scissor follows it.
+      if (r.chance(0.2f)) rasteriser_set_viewport(twin.fast.device, r.below(8), r.below(8), 4 + r.below(W), 4 + r.below(H));
+      for (int32_t i = 0; i < DRAWS; ++i) {
+        if (i == 0 || r.chance(0.5f)) random_states(twin.fast.device, r, textures);
+        // A texture changed between draws of one scene is drawn as it stands at each draw.
+        if (i == DRAWS / 2) surface_write_pixel(textures[0], 1, 1, r.next());
+        draw_random(twin, r, W, H);
+        if (testing::Test::HasFatalFailure()) return;
+      }
+      const std::string d = twin.difference();
+      ASSERT_TRUE(d.empty()) << "case " << c << " (" << kind.name << "): " << d;
+      changed += twin.changed();
     }
-    const std::string d = twin.difference();
-    ASSERT_TRUE(d.empty()) << "case " << c << " (" << kind.name << "): " << d;
-    changed += twin.changed();
-  }
-  EXPECT_GT(changed, CASES * W * H / 3);
+    EXPECT_GT(changed, CASES * W * H / 3);
+  });
 }
 
 TEST(DeviceDifferential, EveryPairOfBlendFactorsMatchesTheReference) {
-  constexpr int32_t W = 24, H = 20;
-  RANDOM r(77);
-  for (uint32_t source = 0; source <= 12; ++source) {
-    for (uint32_t destination = 0; destination <= 12; ++destination) {
-      TWIN twin(W, H, TARGETS[(source + destination) % 3]);
-      const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
-      twin.fill_noise(r);
-      DEVICE_3D* d = twin.fast.device;
-      set(d, RS_BLEND_ENABLE, 1);
-      set(d, RS_SOURCE_BLEND, source);
-      set(d, RS_DEST_BLEND, destination);
-      set(d, RS_TEXTURE_MAP_BLEND, TMB_MODULATE_ALPHA);
-      device_set_texture(d, 0, (source & 1) != 0 ? textures[3] : nullptr);
-      for (int32_t i = 0; i < 3; ++i) draw_random(twin, r, W, H);
-      const std::string diff = twin.difference();
-      ASSERT_TRUE(diff.empty()) << "source " << source << " destination " << destination << ": " << diff;
+  for_each_lane_width([&] {
+    constexpr int32_t W = 24, H = 20;
+    RANDOM r(77);
+    for (uint32_t source = 0; source <= 12; ++source) {
+      for (uint32_t destination = 0; destination <= 12; ++destination) {
+        TWIN twin(W, H, TARGETS[(source + destination) % 3]);
+        const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
+        twin.fill_noise(r);
+        DEVICE_3D* d = twin.fast.device;
+        set(d, RS_BLEND_ENABLE, 1);
+        set(d, RS_SOURCE_BLEND, source);
+        set(d, RS_DEST_BLEND, destination);
+        set(d, RS_TEXTURE_MAP_BLEND, TMB_MODULATE_ALPHA);
+        device_set_texture(d, 0, (source & 1) != 0 ? textures[3] : nullptr);
+        for (int32_t i = 0; i < 3; ++i) draw_random(twin, r, W, H);
+        const std::string diff = twin.difference();
+        ASSERT_TRUE(diff.empty()) << "source " << source << " destination " << destination << ": " << diff;
+      }
     }
-  }
+  });
 }
 
 TEST(DeviceDifferential, TexturesOfEveryFormatWithKeyAndFilterMatchTheReference) {
-  constexpr int32_t W = 32, H = 32;
-  RANDOM r(5);
-  for (int32_t texture = 0; texture < 6; ++texture) {
-    for (int32_t mix = 0; mix < 8; ++mix) {
-      TWIN twin(W, H, TARGETS[mix % 3]);
-      const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
-      twin.fill_noise(r);
-      DEVICE_3D* d = twin.fast.device;
-      device_set_texture(d, 0, textures[static_cast<size_t>(texture)]);
-      set(d, RS_COLOUR_KEY, (mix & 1) != 0);
-      stage(d, SS_MAG_FILTER, (mix & 2) != 0 ? FILTER_LINEAR : FILTER_POINT);
-      set(d, RS_TEXTURE_PERSPECTIVE, (mix & 4) == 0);
-      for (int32_t i = 0; i < 4; ++i) draw_random(twin, r, W, H);
-      const std::string diff = twin.difference();
-      ASSERT_TRUE(diff.empty()) << "texture " << texture << " mix " << mix << ": " << diff;
+  for_each_lane_width([&] {
+    constexpr int32_t W = 32, H = 32;
+    RANDOM r(5);
+    for (int32_t texture = 0; texture < 6; ++texture) {
+      for (int32_t mix = 0; mix < 8; ++mix) {
+        TWIN twin(W, H, TARGETS[mix % 3]);
+        const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
+        twin.fill_noise(r);
+        DEVICE_3D* d = twin.fast.device;
+        device_set_texture(d, 0, textures[static_cast<size_t>(texture)]);
+        set(d, RS_COLOUR_KEY, (mix & 1) != 0);
+        stage(d, SS_MAG_FILTER, (mix & 2) != 0 ? FILTER_LINEAR : FILTER_POINT);
+        set(d, RS_TEXTURE_PERSPECTIVE, (mix & 4) == 0);
+        for (int32_t i = 0; i < 4; ++i) draw_random(twin, r, W, H);
+        const std::string diff = twin.difference();
+        ASSERT_TRUE(diff.empty()) << "texture " << texture << " mix " << mix << ": " << diff;
+      }
     }
-  }
+  });
 }

@@ -11,16 +11,20 @@
 //   --sw                    start the display with the software renderer, as the "sw" option does
 //   --record PATH           write the draw calls of the last frame of the test scene to PATH
 //   --scene NAME            main (default), fill2 .. fill5 (software fill modes), quads, quads_tinted
+//   --write-stadium PATH    write the renderer benchmark's stadium scene (bench/stadium_scene.rec) and exit
+//   --replay PATH           draw a recorded scene (its pictures in the --data folder) instead of the test scene
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/engine_start.h"
 #include "engine_demo/engine_fixtures.h"
 #include "engine_demo/engine_scene.h"
 #include "engine_demo/png_compare.h"
+#include "engine_demo/stadium_scene.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/surface.h"
@@ -40,6 +44,8 @@ int engine_demo_main(int argc, char** argv) {
   const char* save = nullptr;
   const char* fixtures = nullptr;
   const char* record = nullptr;
+  const char* stadium = nullptr;
+  const char* replay = nullptr;
   int32_t frames = 1;
   bool report = false;
   int32_t software = 0;
@@ -60,6 +66,10 @@ int engine_demo_main(int argc, char** argv) {
       report = true;
     } else if (std::strcmp(argv[i], "--record") == 0 && has_value) {
       record = argv[++i];
+    } else if (std::strcmp(argv[i], "--replay") == 0 && has_value) {
+      replay = argv[++i];
+    } else if (std::strcmp(argv[i], "--write-stadium") == 0 && has_value) {
+      stadium = argv[++i];
     } else if (std::strcmp(argv[i], "--sw") == 0) {
       software = 1;
     } else if (std::strcmp(argv[i], "--scene") == 0 && has_value) {
@@ -75,14 +85,20 @@ int engine_demo_main(int argc, char** argv) {
     }
   }
   if (fixtures != nullptr) return write_engine_fixtures(fixtures) ? 0 : 1;
+  if (stadium != nullptr) return scene_recording_write(stadium, stadium_scene()) ? 0 : 1;
   if (data == nullptr || frames < 1) {
-    std::fprintf(stderr, "usage: engine_demo --data DIR [--frames N] [--compare GOLDEN.png] [--save PATH] [--report] [--sw] [--scene NAME]\n");
+    std::fprintf(stderr, "usage: engine_demo --data DIR [--frames N] [--compare GOLDEN.png] [--save PATH] [--report] [--sw] [--scene NAME] [--replay PATH]\n");
     return 2;
   }
   const std::string start_folder = std::filesystem::current_path().string();
   const std::string golden = compare != nullptr ? absolute(compare) : std::string();
   const std::string save_path = save != nullptr ? absolute(save) : std::string();
   const std::string record_path = record != nullptr ? absolute(record) : std::string();
+  RECORDED_SCENE replayed;
+  if (replay != nullptr && !scene_recording_read(absolute(replay), &replayed)) {
+    std::fprintf(stderr, "engine_demo: cannot read the recorded scene %s\n", replay);
+    return 2;
+  }
   std::error_code error;
   std::filesystem::current_path(data, error);
   if (error) {
@@ -99,8 +115,13 @@ int engine_demo_main(int argc, char** argv) {
                 engine_has_3d_device(), t.alpha, t.colour_key, t.last_pixel);
   }
   engine_scene_load();
+  const std::vector<int32_t> replayed_rows = replay != nullptr ? engine_scene_load_recorded(replayed) : std::vector<int32_t>{};
   RECORDED_SCENE recorded;
   for (int32_t f = 0; f < frames; ++f) {
+    if (replay != nullptr) {
+      engine_scene_replay(replayed, replayed_rows);
+      continue;
+    }
     if (record != nullptr && f == frames - 1) engine_scene_record(&recorded);
     engine_scene_draw(options);
   }
