@@ -82,17 +82,39 @@ MOVIE_SURFACE::MOVIE_SURFACE(const char* path, const SURFACE_REF& target, const 
 
 MOVIE_SURFACE::~MOVIE_SURFACE() { release_all(); }
 
+// A movie stretched over the target is scaled by the decoder to the rectangle it covers, in the
+// target's own format; one of the target's size comes at its own size, in that format too. Either
+// way the copy to the target moves rows only. A target the decoder cannot write gets 32-bit frames
+// of the movie's size and a copy between formats.
 void MOVIE_SURFACE::set_up_sample() {
   if (target_surface == nullptr) return;
   SURFACE_DESC desc;
   if (stream->get_video_format(&desc.width, &desc.height, &desc.format) != RESULT_OK) return;
   movie_width = desc.width;
   movie_height = desc.height;
-  desc.caps = SURFACE_OFFSCREEN | SURFACE_SYSTEM_MEMORY;
-  movie_surface = surface_create(desc);
-  if (movie_surface == nullptr) return;
   target_width = target_surface->desc.width;
   target_height = target_surface->desc.height;
+  desc.caps = SURFACE_OFFSCREEN | SURFACE_SYSTEM_MEMORY;
+  SURFACE_DESC scaled = desc;
+  scaled.format = target_surface->desc.format;
+  if (target_width != movie_width || target_height != movie_height) {
+    const bool whole_target = target_left == 0 && target_top == 0 && target_right == 0 && target_bottom == 0;
+    const int32_t w = whole_target ? target_width : target_right - target_left;
+    const int32_t h = whole_target ? target_height : target_bottom - target_top;
+    if (w > 0 && h > 0) {
+      scaled.width = w;
+      scaled.height = h;
+    }
+  }
+  movie_surface = surface_create(scaled);
+  if (movie_surface != nullptr &&
+      stream->create_scaled_sample(movie_surface, RECT_I{0, 0, scaled.width, scaled.height}) == RESULT_OK) {
+    ready = 1;
+    return;
+  }
+  surface_release(movie_surface);
+  movie_surface = surface_create(desc);
+  if (movie_surface == nullptr) return;
   if (stream->create_sample(movie_surface, nullptr) == RESULT_OK) ready = 1;
 }
 
@@ -119,14 +141,25 @@ bool MOVIE_SURFACE::update() {
   return true;
 }
 
+namespace {
+
+// Row copies where the frames are in the target's format (a stretch only when the rectangle
+// changed since they were sized), else a copy between formats.
+RESULT copy_frame(SURFACE* target, const RECT_I& destination, SURFACE* frames, const RECT_I& source) {
+  if (pixel_format_equal(target->desc.format, frames->desc.format)) return surface_blit(target, &destination, frames, &source);
+  return surface_copy_between_formats(target, &destination, frames, &source);
+}
+
+}  // namespace
+
 void MOVIE_SURFACE::copy_to_target() {
   const bool whole_target = target_left == 0 && target_top == 0 && target_right == 0 && target_bottom == 0;
-  RECT_I source{0, 0, movie_width, movie_height};
+  RECT_I source{0, 0, movie_surface->desc.width, movie_surface->desc.height};
   RECT_I destination{target_left, target_top, target_right, target_bottom};
   if (target_width != movie_width || target_height != movie_height) {
     if (whole_target) destination = RECT_I{0, 0, target_width, target_height};
     if (clip_copy(&destination, &source, target_width, target_height)) {
-      surface_copy_between_formats(target_surface, &destination, movie_surface, &source);
+      copy_frame(target_surface, destination, movie_surface, source);
     }
     return;
   }
@@ -134,12 +167,12 @@ void MOVIE_SURFACE::copy_to_target() {
     // Unscaled into the rectangle: its width and height pick the part of the movie shown.
     source = RECT_I{0, 0, target_right - target_left, target_bottom - target_top};
     if (clip_copy(&destination, &source, target_width, target_height)) {
-      surface_copy_between_formats(target_surface, &destination, movie_surface, &source);
+      copy_frame(target_surface, destination, movie_surface, source);
     }
     return;
   }
   destination = RECT_I{0, 0, movie_width, movie_height};
-  const RESULT r = surface_copy_between_formats(target_surface, &destination, movie_surface, &source);
+  const RESULT r = copy_frame(target_surface, destination, movie_surface, source);
   if (result_failed(r) && !copy_error_shown) {
     copy_error_shown = true;
     System::message_box("Error", System::last_error_text().c_str(), MB_ICON_INFO);

@@ -1,7 +1,7 @@
 // A movie played onto a surface: the platform's movie stream decodes each frame into an off-screen
-// 32-bit surface of the movie's size, and update copies it onto the target surface through the
-// GDI-like copy, stretched when the sizes differ. The front end's movie player makes one for each
-// intro movie and calls update once a frame between the message pump and the present.
+// surface, scaled to the rectangle it covers on the target and in the target's format, and update
+// copies its rows onto the target surface. The front end's movie player makes one for each intro
+// movie and calls update once a frame between the message pump and the present.
 #pragma once
 #include <cstdint>
 
@@ -64,7 +64,7 @@ class MOVIE_SURFACE final : public MOVIE {
 
   platform::MOVIE_STREAM* stream = nullptr;
   platform::SURFACE* target_surface = nullptr;  // borrowed
-  platform::SURFACE* movie_surface = nullptr;
+  platform::SURFACE* movie_surface = nullptr;  // the frames, as the decoder writes them
   int32_t target_width = 0;
   int32_t target_height = 0;
   // The failed copy's box is shown once per movie, not once per frame.

@@ -50,6 +50,14 @@ namespace {
 // A longer sound track is cut here, so a bad file cannot take all memory.
 constexpr int64_t LONGEST_TRACK_SECONDS = 1200;
 constexpr int32_t LARGEST_SIDE = 8192;
+
+// The decoder's pixel format for frames written into a surface of this format (NONE: not one).
+AVPixelFormat frame_format(const PIXEL_FORMAT& f) {
+  if (pixel_format_equal(f, pixel_format_x888())) return AV_PIX_FMT_BGR0;
+  if (pixel_format_equal(f, pixel_format_565())) return AV_PIX_FMT_RGB565LE;
+  if (pixel_format_equal(f, pixel_format_555())) return AV_PIX_FMT_RGB555LE;
+  return AV_PIX_FMT_NONE;
+}
 // A time stamp further ahead than this is bad data, not a pause worth waiting for in full.
 constexpr int32_t LONGEST_WAIT_MS = 2000;
 
@@ -255,16 +263,20 @@ struct MOVIE_STREAM::DECODER {
     return ms;
   }
 
+  // One call scales the frame to the rectangle and converts it to the surface's format.
   RESULT convert_into(SURFACE* surface, const RECT_I& rect) {
+    const AVPixelFormat out = frame_format(surface->desc.format);
+    if (out == AV_PIX_FMT_NONE) return RESULT_UNSUPPORTED;
     LOCKED_SURFACE locked;
     const RESULT r = surface_lock(surface, &locked);
     if (r != RESULT_OK) return r;
-    scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
-                                  height, AV_PIX_FMT_BGR0, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr,
-                                  nullptr, nullptr);
+    const int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
+    scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), w, h, out,
+                                  SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
     RESULT result = RESULT_GENERIC;
     if (scaler != nullptr) {
-      uint8_t* destination[4] = {locked.bits + static_cast<ptrdiff_t>(rect.top) * locked.pitch + rect.left * 4, nullptr,
+      const int32_t bytes = static_cast<int32_t>(locked.format.bits / 8);
+      uint8_t* destination[4] = {locked.bits + static_cast<ptrdiff_t>(rect.top) * locked.pitch + rect.left * bytes, nullptr,
                                  nullptr, nullptr};
       const int strides[4] = {locked.pitch, 0, 0, 0};
       if (sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, strides) > 0) {
@@ -368,6 +380,8 @@ RESULT MOVIE_STREAM::create_sample(SURFACE* surface, const RECT_I* rect) {
   if (sample_surface != nullptr) return RESULT_GENERIC;
   if (surface->desc.format.bits != 32) return RESULT_INVALID_ARGUMENT;
   sample_surface = surface;
+  frame_width = width;
+  frame_height = height;
   sample_rect = RECT_I{0, 0, width, height};
   if (rect != nullptr && set_sample_rect(*rect) != RESULT_OK) {
     sample_surface = nullptr;
@@ -380,14 +394,31 @@ RESULT MOVIE_STREAM::create_sample(SURFACE* surface, const RECT_I* rect) {
   return RESULT_OK;
 }
 
+RESULT MOVIE_STREAM::create_scaled_sample(SURFACE* surface, const RECT_I& rect) {
+  if (surface == nullptr) return RESULT_INVALID_ARGUMENT;
+  const RESULT r = get_video_format(nullptr, nullptr, nullptr);
+  if (r != RESULT_OK) return r;
+  if (sample_surface != nullptr) return RESULT_GENERIC;
+#if TRYZONE_MOVIES
+  if (frame_format(surface->desc.format) == AV_PIX_FMT_NONE) return RESULT_UNSUPPORTED;
+#endif
+  const int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
+  if (w < 1 || h < 1 || rect.left < 0 || rect.top < 0 || rect.right > surface->desc.width || rect.bottom > surface->desc.height)
+    return RESULT_INVALID_ARGUMENT;
+  sample_surface = surface;
+  frame_width = w;
+  frame_height = h;
+  sample_rect = rect;
+  return RESULT_OK;
+}
+
 bool MOVIE_STREAM::has_sample() const { return sample_surface != nullptr; }
 
 RESULT MOVIE_STREAM::set_sample_rect(const RECT_I& rect) {
   if (sample_surface == nullptr) return RESULT_MOVIE_NO_STREAM;
-  int32_t width = 0, height = 0;
-  if (get_video_format(&width, &height, nullptr) != RESULT_OK) return RESULT_MOVIE_NO_STREAM;
-  // Frames are decoded at their own size, so the rectangle only places them on the surface.
-  if (rect.right - rect.left != width || rect.bottom - rect.top != height) return RESULT_INVALID_ARGUMENT;
+  if (get_video_format(nullptr, nullptr, nullptr) != RESULT_OK) return RESULT_MOVIE_NO_STREAM;
+  // The frames keep the sample's size, so the rectangle only places them on the surface.
+  if (rect.right - rect.left != frame_width || rect.bottom - rect.top != frame_height) return RESULT_INVALID_ARGUMENT;
   if (rect.left < 0 || rect.top < 0 || rect.right > sample_surface->desc.width ||
       rect.bottom > sample_surface->desc.height) {
     return RESULT_INVALID_ARGUMENT;

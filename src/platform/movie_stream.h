@@ -44,7 +44,12 @@ class MOVIE_STREAM {
   // The one sample: it decodes into this rectangle of the surface (null: the top-left corner), which
   // must lie inside the surface and have the video's size. The surface is borrowed.
   RESULT create_sample(SURFACE* surface, const RECT_I* rect);
+  // A sample whose frames are scaled to the rectangle's size, written in the surface's own format:
+  // 32-bit x888, or 16-bit 565 or 555, so a 16-bit target takes them with row copies only.
+  // RESULT_UNSUPPORTED for another format; the rectangle must lie inside the surface.
+  RESULT create_scaled_sample(SURFACE* surface, const RECT_I& rect);
   bool has_sample() const;
+  // Moves the sample's frames; the rectangle keeps their size.
   RESULT set_sample_rect(const RECT_I& rect);
   // Decodes the next frame into the sample at its time: RESULT_OK with a new frame,
   // RESULT_MOVIE_END_OF_STREAM once every frame has been shown, a failure code otherwise.
@@ -71,6 +76,7 @@ class MOVIE_STREAM {
   int64_t position_ms = 0;      // stream time while stopped
   SURFACE* sample_surface = nullptr;
   RECT_I sample_rect;
+  int32_t frame_width = 0, frame_height = 0;  // of the sample's frames
   DECODER* decoder = nullptr;
 };
 

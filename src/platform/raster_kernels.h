@@ -243,9 +243,9 @@ inline U texel_words(const uint32_t* argb, I at) {
 }
 
 // Four texels' channels, one four-lane vector per channel.
-inline __attribute__((always_inline)) void transpose_four(const float* const* p, F4* r, F4* g, F4* b, F4* a) {
+inline __attribute__((always_inline)) void transpose_four(const char* base, const int32_t* offset, F4* r, F4* g, F4* b, F4* a) {
   F4 c[4];
-  for (int32_t k = 0; k < 4; ++k) std::memcpy(&c[k], p[k], sizeof(F4));
+  for (int32_t k = 0; k < 4; ++k) std::memcpy(&c[k], base + offset[k], sizeof(F4));
   const F4 rg01 = __builtin_shufflevector(c[0], c[1], 0, 4, 1, 5), rg23 = __builtin_shufflevector(c[2], c[3], 0, 4, 1, 5);
   const F4 ba01 = __builtin_shufflevector(c[0], c[1], 2, 6, 3, 7), ba23 = __builtin_shufflevector(c[2], c[3], 2, 6, 3, 7);
   *r = __builtin_shufflevector(rg01, rg23, 0, 1, 4, 5);
@@ -254,15 +254,18 @@ inline __attribute__((always_inline)) void transpose_four(const float* const* p,
   *a = __builtin_shufflevector(ba01, ba23, 2, 3, 6, 7);
 }
 
+// Texel offsets in bytes fit 32 bits: textures are at most 8192 by 8192 texels of 16 bytes.
 inline __attribute__((always_inline)) void texel_units(const float* unit, I at, F* r, F* g, F* b, F* a) {
-  const float* p[W];
-  for (int32_t k = 0; k < W; ++k) p[k] = unit + static_cast<size_t>(at[k]) * 4;
+  const I bytes = at * 16;
+  int32_t offset[W];
+  std::memcpy(offset, &bytes, sizeof offset);
+  const char* base = reinterpret_cast<const char*>(unit);
 #if RASTER_LANES == 4
-  transpose_four(p, r, g, b, a);
+  transpose_four(base, offset, r, g, b, a);
 #else
   F4 r0, g0, b0, a0, r1, g1, b1, a1;
-  transpose_four(p, &r0, &g0, &b0, &a0);
-  transpose_four(p + 4, &r1, &g1, &b1, &a1);
+  transpose_four(base, offset, &r0, &g0, &b0, &a0);
+  transpose_four(base, offset + 4, &r1, &g1, &b1, &a1);
   *r = RASTER_JOIN(r0, r1);
   *g = RASTER_JOIN(g0, g1);
   *b = RASTER_JOIN(b0, b1);
@@ -387,11 +390,11 @@ inline bool row_span(const RASTER_TRIANGLE& t, int32_t y, int32_t* first, int32_
       continue;
     }
     const double crossing = t.x[p] + t.edge_slope[i] * (row - t.y[p]);
-    // The guess of where the edge crosses the row differs from where the test's answer turns by
-    // far less than this margin, even for huge coordinates: where it lies clear of [lo, hi] the
-    // answer on the whole span is plain, and where it lies clear of a pixel centre the boundary
-    // is the centre below it. Only near a centre is the test itself asked.
-    const double margin = 1e-6 * (1.0 + __builtin_fabs(crossing) + __builtin_fabs(t.x[p]) + static_cast<double>(hi - lo));
+    // Where the guess of the crossing lies clear of [lo, hi] the answer on the whole span is plain,
+    // and where it lies clear of a pixel centre the boundary is the centre below it (the margin,
+    // set up with the triangle, is far wider than rounding can move either). Only near a centre
+    // is the test itself asked.
+    const double margin = t.span_margin;
     if (ey > 0.0) {
       if (crossing >= static_cast<double>(hi) + 1.0 + margin) continue;
       if (crossing < static_cast<double>(lo) - margin) return false;
@@ -399,15 +402,16 @@ inline bool row_span(const RASTER_TRIANGLE& t, int32_t y, int32_t* first, int32_
       if (crossing <= static_cast<double>(lo) - 1.0 - margin) continue;
       if (crossing > static_cast<double>(hi) + margin) return false;
     }
-    const double below = static_cast<double>(guess_column(crossing, lo - 1, hi + 1));
-    const double fraction = crossing - below;
-    if (fraction > margin && fraction < 1.0 - margin && crossing > static_cast<double>(lo - 1) &&
-        crossing < static_cast<double>(hi + 1)) {
+    // With a margin under a half, crossing now lies in (lo - 2, hi + 2), lo at least 0: truncation
+    // above -1 is floor.
+    const int32_t below = margin < 0.5 ? static_cast<int32_t>(crossing + 1.0) - 1 : 0;
+    const double fraction = crossing - static_cast<double>(below);
+    if (margin < 0.5 && fraction > margin && fraction < 1.0 - margin) {
       // Inside for x <= crossing (ey > 0) or x >= crossing (ey < 0), no centre on the edge.
       if (ey > 0.0) {
-        hi = minimum(hi, static_cast<int32_t>(below));
+        hi = minimum(hi, below);
       } else {
-        lo = maximum(lo, static_cast<int32_t>(below) + 1);
+        lo = maximum(lo, below + 1);
       }
     } else {
       const double row_term = t.edge_x[i] * (row - t.y[p]);

@@ -176,6 +176,7 @@ bool RASTER_QUEUE::add_triangle(const TL_VERTEX& va, const TL_VERTEX& vb, const 
   t.right = clamp_high(std::floor(std::max({t.x[0], t.x[1], t.x[2]})), s.clip_right);
   t.bottom = clamp_high(std::floor(std::max({t.y[0], t.y[1], t.y[2]})), s.clip_bottom);
   if (t.left > t.right || t.top > t.bottom) return false;
+  t.span_margin = 1e-9 * (8194.0 + std::max({std::fabs(t.x[0]), std::fabs(t.x[1]), std::fabs(t.x[2])}));
   for (int32_t i = 0; i < 3; ++i) {
     const int32_t p = (i + 1) % 3, q = (i + 2) % 3;
     t.edge_x[i] = t.x[q] - t.x[p];

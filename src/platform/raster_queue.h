@@ -16,7 +16,7 @@
 
 namespace platform {
 
-constexpr int32_t BAND_ROWS = 16;
+constexpr int32_t BAND_ROWS = 8;
 constexpr int32_t ROWS_PER_THREAD = 32;  // no more threads than one per this many rows
 constexpr int32_t MAX_QUEUED_TRIANGLES = 32768;
 

@@ -91,6 +91,9 @@ struct RASTER_TRIANGLE {
   double area = 0, inverse_area = 0;
   double edge_x[3] = {}, edge_y[3] = {};
   double edge_slope[3] = {};  // edge_x / edge_y: how far the edge moves along a row per row (a guess only)
+  // How far a guessed crossing may be trusted from a pixel centre: many times what rounding can
+  // move it for any crossing inside the target.
+  double span_margin = 0;
   bool top_left[3] = {};
   float z[3] = {}, rhw[3] = {}, u[3] = {}, v[3] = {};
   float colour[3][4] = {};  // r, g, b, a in 0..1

@@ -29,6 +29,15 @@ TEST_F(ENGINE_DEMO, TheSceneMatchesTheGoldenFrame) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
 }
 
+// The device draws the same frame with one band thread or many, and goes on drawing it after its
+// surfaces were lost at two presents and restored.
+TEST_F(ENGINE_DEMO, TheGoldenFrameWithAnyThreadCountAndAfterLostSurfaces) {
+  for (const char* environment : {"TRYZONE_RASTER_THREADS=1", "TRYZONE_RASTER_THREADS=7", "TRYZONE_FAULTS=lost_surfaces=2"}) {
+    const PROGRAM_RUN r = run("--data " + folder.string() + " --frames 4 --compare " + golden, environment);
+    EXPECT_EQ(r.exit_code, 0) << environment << ": " << r.output;
+  }
+}
+
 TEST_F(ENGINE_DEMO, OneChangedVertexColourFailsTheComparisonAndWritesADiff) {
   std::filesystem::remove("engine_scene_diff.png");
   const PROGRAM_RUN r = run("--data " + folder.string() + " --frames 3 --change-vertex-colour --compare " + golden);

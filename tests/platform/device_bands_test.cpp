@@ -3,14 +3,17 @@
 // every thread count, and degenerate, far-away and non-finite triangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "device_test_support.h"
-#include "platform/reference_rasteriser.h"
+#include "platform/raster_queue.h"
 
 using namespace platform;
 
@@ -146,6 +149,30 @@ TEST(DeviceBands, EveryThreadCountDrawsTheSamePicture) {
     }
     EXPECT_EQ(s.target->pixels, first_colour) << threads << " threads";
     EXPECT_EQ(s.z->pixels, first_depth) << threads << " threads";
+  }
+}
+
+TEST(DeviceBands, ThreadCountFollowsTheEnvironmentWithinOnePerThirtyTwoRows) {
+  struct CASE {
+    const char* setting;
+    int32_t height;
+    int32_t expected;  // -1: as many as the processor has, within the rows' limit
+  };
+  const CASE cases[] = {{"1", 480, 1}, {"7", 480, 7}, {"64", 480, 15}, {"7", 100, 3}, {"4", 20, 1},
+                        {"0", 480, -1}, {"many", 480, -1}, {"", 480, -1}};
+  const char* before = std::getenv("TRYZONE_RASTER_THREADS");
+  const std::string kept = before != nullptr ? before : "";
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.setting);
+    setenv("TRYZONE_RASTER_THREADS", c.setting, 1);
+    const int32_t processors = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+    const int32_t expected = c.expected >= 0 ? c.expected : std::min(processors, std::max(1, c.height / 32));
+    EXPECT_EQ(raster_thread_count(c.height), expected);
+  }
+  if (before != nullptr) {
+    setenv("TRYZONE_RASTER_THREADS", kept.c_str(), 1);
+  } else {
+    unsetenv("TRYZONE_RASTER_THREADS");
   }
 }
 

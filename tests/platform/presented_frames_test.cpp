@@ -45,6 +45,18 @@ TEST_F(PresentedFrames, ScriptedKeyArrivesWithItsFrame) {
   }
 }
 
+TEST_F(PresentedFrames, TheFrameShownIsKeptInOneCopyFrameAfterFrame) {
+  window_present_surface(window, front);
+  const SURFACE* kept = headless_window::last_presented();
+  ASSERT_NE(kept, nullptr);
+  surface_write_pixel(front, 5, 7, 0x1234);
+  window_present_surface(window, front);
+  EXPECT_EQ(headless_window::last_presented(), kept);
+  EXPECT_EQ(surface_read_pixel(kept, 5, 7), 0x1234u);
+  EXPECT_EQ(kept->desc.width, 64);
+  EXPECT_EQ(kept->desc.height, 48);
+}
+
 TEST_F(PresentedFrames, CaptureFolderKeepsEveryFrameShown) {
   const std::filesystem::path folder = std::filesystem::current_path() / "presented_frames";
   std::filesystem::remove_all(folder);

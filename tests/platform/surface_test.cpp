@@ -54,6 +54,31 @@ TEST(SurfaceCopy, StretchTakesTheNearestPixelSoAKeyColourSurvives) {
   surface_release(b);
 }
 
+TEST(SurfaceFill, TheRectangleTakesTheValueInEveryWordSizeAndNothingElseChanges) {
+  struct CASE {
+    PIXEL_FORMAT format;
+    uint32_t value;
+  };
+  const CASE cases[] = {{pixel_format_8bit(), 0xA5}, {pixel_format_565(), 0xF81F}, {pixel_format_888(), 0x123456},
+                        {pixel_format_8888(), 0x89ABCDEFu}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.format.bits);
+    SURFACE* s = make(c.format, 13, 6);
+    ASSERT_EQ(surface_fill(s, nullptr, 1), RESULT_OK);
+    const RECT_I part{2, 1, 11, 5};
+    ASSERT_EQ(surface_fill(s, &part, c.value), RESULT_OK);
+    for (int32_t y = 0; y < 6; ++y) {
+      for (int32_t x = 0; x < 13; ++x) {
+        const bool inside = x >= 2 && x < 11 && y >= 1 && y < 5;
+        ASSERT_EQ(surface_read_pixel(s, x, y), inside ? c.value : 1u) << x << "," << y;
+      }
+    }
+    const RECT_I outside{10, 0, 14, 2};
+    EXPECT_EQ(surface_fill(s, &outside, 0), RESULT_INVALID_ARGUMENT);
+    surface_release(s);
+  }
+}
+
 TEST(SurfaceBlit, SubRectangleStretchAndKeyedCopy) {
   SURFACE* a = make(pixel_format_565(), 4, 4);
   SURFACE* b = make(pixel_format_565(), 8, 8);
