@@ -482,16 +482,16 @@ void BM_MatchFrame(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   const int32_t all = raster_thread_count(HEIGHT);
+  const auto add = [](const std::string& name, auto&& function, auto... arguments) {
+    benchmark::RegisterBenchmark(name.c_str(), function, arguments...)->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
   for (SCENE& s : scenes) {
     const std::string n = s.name;
-    benchmark::RegisterBenchmark(("BM_ReferenceDevice/" + n).c_str(), reference_device, &s)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("BM_Device/1/" + n).c_str(), device, &s, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-    if (all > 1)
-      benchmark::RegisterBenchmark(("BM_Device/" + std::to_string(all) + "/" + n).c_str(), device, &s, all)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-    benchmark::RegisterBenchmark(("BM_HardwareRenderer/" + n).c_str(), engine_renderer, &s, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("BM_SoftwareRenderer/" + n).c_str(), engine_renderer, &s, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    add("BM_ReferenceDevice/" + n, reference_device, &s);
+    add("BM_Device/1/" + n, device, &s, 1);
+    if (all > 1) add("BM_Device/" + std::to_string(all) + "/" + n, device, &s, all);
+    add("BM_HardwareRenderer/" + n, engine_renderer, &s, 0);
+    add("BM_SoftwareRenderer/" + n, engine_renderer, &s, 1);
   }
   benchmark::RegisterBenchmark("BM_Memset", memset_buffers)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("BM_PlayerModels", BM_PlayerModels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

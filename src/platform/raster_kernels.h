@@ -53,17 +53,17 @@ struct KIND {
 };
 
 inline F splat(float v) {
-  F r;
+  F r = {};
   for (int32_t k = 0; k < W; ++k) r[k] = v;
   return r;
 }
 inline U splat_u(uint32_t v) {
-  U r;
+  U r = {};
   for (int32_t k = 0; k < W; ++k) r[k] = v;
   return r;
 }
 inline I lane_numbers() {
-  I r;
+  I r = {};
   for (int32_t k = 0; k < W; ++k) r[k] = k;
   return r;
 }
@@ -99,9 +99,11 @@ inline U odd_words(U a, U b) { return __builtin_shufflevector(a, b, 1, 3, 5, 7, 
 inline F clamp_unit(F v) {
   const F zero = splat(0.0f), one = splat(1.0f);
 #if RASTER_LANES == 8 && defined(__AVX__)
-  return reinterpret_cast<F>(_mm256_min_ps(reinterpret_cast<__m256>(one), _mm256_max_ps(reinterpret_cast<__m256>(zero), reinterpret_cast<__m256>(v))));
+  const __m256 low = _mm256_max_ps(reinterpret_cast<__m256>(zero), reinterpret_cast<__m256>(v));
+  return reinterpret_cast<F>(_mm256_min_ps(reinterpret_cast<__m256>(one), low));
 #elif RASTER_LANES == 4 && defined(__SSE__)
-  return reinterpret_cast<F>(_mm_min_ps(reinterpret_cast<__m128>(one), _mm_max_ps(reinterpret_cast<__m128>(zero), reinterpret_cast<__m128>(v))));
+  const __m128 low = _mm_max_ps(reinterpret_cast<__m128>(zero), reinterpret_cast<__m128>(v));
+  return reinterpret_cast<F>(_mm_min_ps(reinterpret_cast<__m128>(one), low));
 #else
   const F low = zero > v ? zero : v;
   return one < low ? one : low;
@@ -114,7 +116,8 @@ inline F byte_to_unit(U b) { return __builtin_convertvector(reinterpret_cast<I>(
 // The compare functions as outcome masks: value against reference (both below 2^31).
 inline I compare(U value, U reference, uint32_t less, uint32_t equal, uint32_t greater) {
   const I v = reinterpret_cast<I>(value), r = reinterpret_cast<I>(reference);
-  const U hit = (reinterpret_cast<U>(v < r) & less) | (reinterpret_cast<U>(v == r) & equal) | (reinterpret_cast<U>(v > r) & greater);
+  const U hit = (reinterpret_cast<U>(v < r) & less) | (reinterpret_cast<U>(v == r) & equal) |
+                (reinterpret_cast<U>(v > r) & greater);
   return reinterpret_cast<I>(hit) != 0;
 }
 
@@ -203,7 +206,7 @@ int32_t wrap_coordinate(float f, int32_t size) {
 
 inline I wrap_lanes(I i, int32_t size, bool power_of_two) {
   if (power_of_two) return i & (size - 1);
-  I out;
+  I out = {};
   for (int32_t k = 0; k < W; ++k) {
     const int32_t m = i[k] % size;
     out[k] = m < 0 ? m + size : m;
@@ -215,7 +218,7 @@ inline I wrap_lanes(I i, int32_t size, bool power_of_two) {
 inline __attribute__((always_inline)) I nearest_texels(const RASTER_STATE& s, F u, F v, I* kept) {
   const int32_t w = s.texels_wide, h = s.texels_high;
   const F fu = u * s.texture_width, fv = v * s.texture_height;
-  I x, y;
+  I x = {}, y = {};
   if (floor_lanes(fu, &x) && floor_lanes(fv, &y)) {
     x = wrap_lanes(x, w, s.texels_power_of_two);
     y = wrap_lanes(y, h, s.texels_power_of_two);
@@ -227,7 +230,7 @@ inline __attribute__((always_inline)) I nearest_texels(const RASTER_STATE& s, F 
   }
   const I at = y * w + x;
   if (s.key_on) {
-    U raw;
+    U raw = {};
     for (int32_t k = 0; k < W; ++k) raw[k] = s.texel_raw[at[k]];
     *kept = reinterpret_cast<I>(raw != s.key);
   } else {
@@ -237,13 +240,14 @@ inline __attribute__((always_inline)) I nearest_texels(const RASTER_STATE& s, F 
 }
 
 inline U texel_words(const uint32_t* argb, I at) {
-  U r;
+  U r = {};
   for (int32_t k = 0; k < W; ++k) r[k] = argb[at[k]];
   return r;
 }
 
 // Four texels' channels, one four-lane vector per channel.
-inline __attribute__((always_inline)) void transpose_four(const char* base, const int32_t* offset, F4* r, F4* g, F4* b, F4* a) {
+inline __attribute__((always_inline)) void transpose_four(const char* base, const int32_t* offset, F4* r, F4* g, F4* b,
+                                                          F4* a) {
   F4 c[4];
   for (int32_t k = 0; k < 4; ++k) std::memcpy(&c[k], base + offset[k], sizeof(F4));
   const F4 rg01 = __builtin_shufflevector(c[0], c[1], 0, 4, 1, 5), rg23 = __builtin_shufflevector(c[2], c[3], 0, 4, 1, 5);
@@ -456,7 +460,8 @@ inline U apply_source(const SOURCE_MASKS& m, U t, U d) {
 }
 
 inline F blend_factor(const BLEND_FORM& f, F source, F source_alpha, F destination, F destination_alpha) {
-  const F linear = (((f.c[0] + f.c[1] * source) + f.c[2] * source_alpha) + f.c[3] * destination) + f.c[4] * destination_alpha;
+  const F linear =
+      (((f.c[0] + f.c[1] * source) + f.c[2] * source_alpha) + f.c[3] * destination) + f.c[4] * destination_alpha;
   if (!f.saturated) return linear;
   const F inverse = 1.0f - destination_alpha;
   return inverse < source_alpha ? inverse : source_alpha;
@@ -494,7 +499,7 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
 
   const double ey0 = t.edge_y[0], ey1 = t.edge_y[1], bx = t.x[1], cx = t.x[2], area = t.area;
   const double low = t.inverse_area * (1.0 - 0x1p-49), high = t.inverse_area * (1.0 + 0x1p-49);
-  D half_columns;
+  D half_columns = {};
   for (int32_t k = 0; k < H; ++k) half_columns[k] = static_cast<double>(k);
 
   const SOURCE_MASKS colour_masks = source_masks(K::stage == STAGE_ANY ? s.colour_source : SOURCE_TEXTURE_DIFFUSE);
@@ -537,151 +542,156 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
 
   const I lanes = lane_numbers();
   for (int32_t y = y0; y <= y1; ++y) {
-  int32_t first = 0, last = 0;
-  if (!row_span(t, y, &first, &last)) continue;
-  TW* const colour_row = reinterpret_cast<TW*>(s.colour + static_cast<size_t>(y) * static_cast<size_t>(s.colour_pitch));
-  ZW* const z_row = with_z ? reinterpret_cast<ZW*>(s.z + static_cast<size_t>(y) * static_cast<size_t>(s.z_pitch)) : nullptr;
-  // Edge functions of the two weights' edges on this row, as the per-pixel test forms them.
-  const double row = static_cast<double>(y);
-  const double a0 = t.edge_x[0] * (row - t.y[1]), a1 = t.edge_x[1] * (row - t.y[2]);
-  for (int32_t x = first; x <= last; x += W) {
-    const int32_t n = last - x + 1 < W ? last - x + 1 : W;
-    // A short batch still moves whole vectors where the row has room past it: the lanes beyond
-    // the span are written back as they were read, and only this thread draws this row.
-    const int32_t reach = x + W <= row_words ? W : n;
-    I live = lanes < n;
-    F l0 = splat(0.0f), l1 = l0, l2 = l0;
-    if (need_weights) {
-      const D px_lo = static_cast<double>(x) + half_columns, px_hi = px_lo + static_cast<double>(H);
-      weights(a0 - ey0 * (px_lo - bx), a0 - ey0 * (px_hi - bx), a1 - ey1 * (px_lo - cx), a1 - ey1 * (px_hi - cx), area, low, high,
-              live, &l0, &l1);
-      l2 = (1.0f - l0) - l1;
-    }
-    U z_value = z_constant;
-    if constexpr (with_z) {
-      if (z_computed) {
-        F depth = clamp_unit(l0 * z0 + l1 * z1 + l2 * z2);
-        depth = depth == depth ? depth : splat(0.0f);
-        z_value = reinterpret_cast<U>(__builtin_convertvector(depth * z_scale + 0.5f, I));
+    int32_t first = 0, last = 0;
+    if (!row_span(t, y, &first, &last)) continue;
+    TW* const colour_row = reinterpret_cast<TW*>(s.colour + static_cast<size_t>(y) * static_cast<size_t>(s.colour_pitch));
+    ZW* const z_row =
+        with_z ? reinterpret_cast<ZW*>(s.z + static_cast<size_t>(y) * static_cast<size_t>(s.z_pitch)) : nullptr;
+    // Edge functions of the two weights' edges on this row, as the per-pixel test forms them.
+    const double row = static_cast<double>(y);
+    const double a0 = t.edge_x[0] * (row - t.y[1]), a1 = t.edge_x[1] * (row - t.y[2]);
+    for (int32_t x = first; x <= last; x += W) {
+      const int32_t n = last - x + 1 < W ? last - x + 1 : W;
+      // A short batch still moves whole vectors where the row has room past it: the lanes beyond
+      // the span are written back as they were read, and only this thread draws this row.
+      const int32_t reach = x + W <= row_words ? W : n;
+      I live = lanes < n;
+      F l0 = splat(0.0f), l1 = l0, l2 = l0;
+      if (need_weights) {
+        const D px_lo = static_cast<double>(x) + half_columns, px_hi = px_lo + static_cast<double>(H);
+        weights(a0 - ey0 * (px_lo - bx), a0 - ey0 * (px_hi - bx), a1 - ey1 * (px_lo - cx), a1 - ey1 * (px_hi - cx), area,
+                low, high, live, &l0, &l1);
+        l2 = (1.0f - l0) - l1;
       }
-      const U stored = load_words(z_row + x, reach) & z_max;
-      live &= depth_passes(z_value, stored, z_less_equal, z_less, z_equal, z_greater);
-      if (!any(live)) continue;
-    }
-
-    // Texture coordinates.
-    F u = splat(0.0f), v = u;
-    if (textured) {
-      if (perspective) {
-        const F q = l0 * r0 + l1 * r1 + l2 * r2;
-        const F inv = q != 0.0f ? 1.0f / q : splat(0.0f);
-        u = (l0 * u0 * r0 + l1 * u1 * r1 + l2 * u2 * r2) * inv;
-        v = (l0 * v0 * r0 + l1 * v1 * r1 + l2 * v2 * r2) * inv;
-      } else {
-        u = l0 * u0 + l1 * u1 + l2 * u2;
-        v = l0 * v0 + l1 * v1 + l2 * v2;
-      }
-    }
-
-    U pixel;
-    if constexpr (bytes) {
-      if (!textured) {
-        pixel = one_pixel;
-        live &= one_alpha_kept;
-      } else {
-        I kept;
-        const U argb = texel_words(s.texel_argb, nearest_texels(s, u, v, &kept));
-        live &= kept;
+      U z_value = z_constant;
+      if constexpr (with_z) {
+        if (z_computed) {
+          F depth = clamp_unit(l0 * z0 + l1 * z1 + l2 * z2);
+          depth = depth == depth ? depth : splat(0.0f);
+          z_value = reinterpret_cast<U>(__builtin_convertvector(depth * z_scale + 0.5f, I));
+        }
+        const U stored = load_words(z_row + x, reach) & z_max;
+        live &= depth_passes(z_value, stored, z_less_equal, z_less, z_equal, z_greater);
         if (!any(live)) continue;
-        const U alpha = byte_alpha(argb >> 24, m_a);
-        pixel = pack(layout, byte_colour((argb >> 16) & 0xFFu, m_r), byte_colour((argb >> 8) & 0xFFu, m_g),
-                     byte_colour(argb & 0xFFu, m_b), alpha);
-        if (alpha_test) live &= compare(alpha, alpha_reference, alpha_less, alpha_equal, alpha_greater);
       }
-    } else {
-      F dr, dg, db, da;
-      if (flat) {
-        dr = splat(c[0][0]);
-        dg = splat(c[0][1]);
-        db = splat(c[0][2]);
-        da = splat(c[0][3]);
-      } else {
-        dr = l0 * c[0][0] + l1 * c[1][0] + l2 * c[2][0];
-        dg = l0 * c[0][1] + l1 * c[1][1] + l2 * c[2][1];
-        db = l0 * c[0][2] + l1 * c[1][2] + l2 * c[2][2];
-        da = l0 * c[0][3] + l1 * c[1][3] + l2 * c[2][3];
-      }
-      F tr = splat(1.0f), tg = tr, tb = tr, ta = tr;  // no texture reads opaque white
+
+      // Texture coordinates.
+      F u = splat(0.0f), v = u;
       if (textured) {
-        if (bilinear) {
-          for (int32_t k = 0; k < W; ++k) {
-            if (live[k] == 0) continue;
-            float texel[4];
-            if (!sample_bilinear(s, u[k], v[k], texel)) {
-              live[k] = 0;
-              continue;
-            }
-            tr[k] = texel[0];
-            tg[k] = texel[1];
-            tb[k] = texel[2];
-            ta[k] = texel[3];
-          }
+        if (perspective) {
+          const F q = l0 * r0 + l1 * r1 + l2 * r2;
+          const F inv = q != 0.0f ? 1.0f / q : splat(0.0f);
+          u = (l0 * u0 * r0 + l1 * u1 * r1 + l2 * u2 * r2) * inv;
+          v = (l0 * v0 * r0 + l1 * v1 * r1 + l2 * v2 * r2) * inv;
+        } else {
+          u = l0 * u0 + l1 * u1 + l2 * u2;
+          v = l0 * v0 + l1 * v1 + l2 * v2;
+        }
+      }
+
+      U pixel;
+      if constexpr (bytes) {
+        if (!textured) {
+          pixel = one_pixel;
+          live &= one_alpha_kept;
         } else {
           I kept;
-          texel_units(s.texel_unit, nearest_texels(s, u, v, &kept), &tr, &tg, &tb, &ta);
+          const U argb = texel_words(s.texel_argb, nearest_texels(s, u, v, &kept));
           live &= kept;
+          if (!any(live)) continue;
+          const U alpha = byte_alpha(argb >> 24, m_a);
+          pixel = pack(layout, byte_colour((argb >> 16) & 0xFFu, m_r), byte_colour((argb >> 8) & 0xFFu, m_g),
+                       byte_colour(argb & 0xFFu, m_b), alpha);
+          if (alpha_test) live &= compare(alpha, alpha_reference, alpha_less, alpha_equal, alpha_greater);
         }
-        if (!any(live)) continue;
-      }
-      F r = colour_of(tr, dr), g = colour_of(tg, dg), b = colour_of(tb, db);
-      // Alpha is kept only where something reads it: the alpha test, a blend, a target with alpha.
-      F a = alpha_needed ? alpha_of(ta, da) : splat(0.0f);
-      if (alpha_test) {
-        live &= compare(to_byte(a), alpha_reference, alpha_less, alpha_equal, alpha_greater);
-        if (!any(live)) continue;
-      }
-      if (K::blend == BLEND_ALPHA || (K::blend == BLEND_ANY && s.blend)) {
-        const U old = load_words(colour_row + x, reach);
-        const F er = unpack_channel(old, layout.red), eg = unpack_channel(old, layout.green),
-                eb = unpack_channel(old, layout.blue);
-        const F ea = layout.alpha.mask != 0 ? unpack_channel(old, layout.alpha) : splat(1.0f);
-        if constexpr (K::blend == BLEND_ALPHA) {
-          const F keep = 1.0f - a;
-          r = r * a + er * keep;
-          g = g * a + eg * keep;
-          b = b * a + eb * keep;
-          a = a * a + ea * keep;
+      } else {
+        F dr, dg, db, da;
+        if (flat) {
+          dr = splat(c[0][0]);
+          dg = splat(c[0][1]);
+          db = splat(c[0][2]);
+          da = splat(c[0][3]);
         } else {
-          const F sa = a;
-          const F sr = blend_factor(s.source_colour, r, sa, er, ea), fr = blend_factor(s.destination_colour, r, sa, er, ea);
-          const F sg = blend_factor(s.source_colour, g, sa, eg, ea), fg = blend_factor(s.destination_colour, g, sa, eg, ea);
-          const F sb = blend_factor(s.source_colour, b, sa, eb, ea), fb = blend_factor(s.destination_colour, b, sa, eb, ea);
-          const F saf = blend_factor(s.source_alpha, sa, sa, ea, ea), daf = blend_factor(s.destination_alpha, sa, sa, ea, ea);
-          r = r * sr + er * fr;
-          g = g * sg + eg * fg;
-          b = b * sb + eb * fb;
-          a = sa * saf + ea * daf;
+          dr = l0 * c[0][0] + l1 * c[1][0] + l2 * c[2][0];
+          dg = l0 * c[0][1] + l1 * c[1][1] + l2 * c[2][1];
+          db = l0 * c[0][2] + l1 * c[1][2] + l2 * c[2][2];
+          da = l0 * c[0][3] + l1 * c[1][3] + l2 * c[2][3];
+        }
+        F tr = splat(1.0f), tg = tr, tb = tr, ta = tr;  // no texture reads opaque white
+        if (textured) {
+          if (bilinear) {
+            for (int32_t k = 0; k < W; ++k) {
+              if (live[k] == 0) continue;
+              float texel[4];
+              if (!sample_bilinear(s, u[k], v[k], texel)) {
+                live[k] = 0;
+                continue;
+              }
+              tr[k] = texel[0];
+              tg[k] = texel[1];
+              tb[k] = texel[2];
+              ta[k] = texel[3];
+            }
+          } else {
+            I kept;
+            texel_units(s.texel_unit, nearest_texels(s, u, v, &kept), &tr, &tg, &tb, &ta);
+            live &= kept;
+          }
+          if (!any(live)) continue;
+        }
+        F r = colour_of(tr, dr), g = colour_of(tg, dg), b = colour_of(tb, db);
+        // Alpha is kept only where something reads it: the alpha test, a blend, a target with alpha.
+        F a = alpha_needed ? alpha_of(ta, da) : splat(0.0f);
+        if (alpha_test) {
+          live &= compare(to_byte(a), alpha_reference, alpha_less, alpha_equal, alpha_greater);
+          if (!any(live)) continue;
+        }
+        if (K::blend == BLEND_ALPHA || (K::blend == BLEND_ANY && s.blend)) {
+          const U old = load_words(colour_row + x, reach);
+          const F er = unpack_channel(old, layout.red), eg = unpack_channel(old, layout.green),
+                  eb = unpack_channel(old, layout.blue);
+          const F ea = layout.alpha.mask != 0 ? unpack_channel(old, layout.alpha) : splat(1.0f);
+          if constexpr (K::blend == BLEND_ALPHA) {
+            const F keep = 1.0f - a;
+            r = r * a + er * keep;
+            g = g * a + eg * keep;
+            b = b * a + eb * keep;
+            a = a * a + ea * keep;
+          } else {
+            const F sa = a;
+            const F sr = blend_factor(s.source_colour, r, sa, er, ea);
+            const F fr = blend_factor(s.destination_colour, r, sa, er, ea);
+            const F sg = blend_factor(s.source_colour, g, sa, eg, ea);
+            const F fg = blend_factor(s.destination_colour, g, sa, eg, ea);
+            const F sb = blend_factor(s.source_colour, b, sa, eb, ea);
+            const F fb = blend_factor(s.destination_colour, b, sa, eb, ea);
+            const F saf = blend_factor(s.source_alpha, sa, sa, ea, ea);
+            const F daf = blend_factor(s.destination_alpha, sa, sa, ea, ea);
+            r = r * sr + er * fr;
+            g = g * sg + eg * fg;
+            b = b * sb + eb * fb;
+            a = sa * saf + ea * daf;
+          }
+        }
+        pixel = pack(layout, to_byte(r), to_byte(g), to_byte(b), alpha_needed ? to_byte(a) : splat_u(0));
+      }
+      if (!any(live)) continue;
+      if (n == W && all(live)) {
+        store_words(colour_row + x, W, pixel);
+        if constexpr (with_z) {
+          if (z_write) store_words(z_row + x, W, z_value);
+        }
+        continue;
+      }
+      const U old = load_words(colour_row + x, reach);
+      store_words(colour_row + x, reach, live ? pixel : old);
+      if constexpr (with_z) {
+        if (z_write) {
+          const U stored = load_words(z_row + x, reach);
+          store_words(z_row + x, reach, live ? z_value : stored);
         }
       }
-      pixel = pack(layout, to_byte(r), to_byte(g), to_byte(b), alpha_needed ? to_byte(a) : splat_u(0));
     }
-    if (!any(live)) continue;
-    if (n == W && all(live)) {
-      store_words(colour_row + x, W, pixel);
-      if constexpr (with_z) {
-        if (z_write) store_words(z_row + x, W, z_value);
-      }
-      continue;
-    }
-    const U old = load_words(colour_row + x, reach);
-    store_words(colour_row + x, reach, live ? pixel : old);
-    if constexpr (with_z) {
-      if (z_write) {
-        const U stored = load_words(z_row + x, reach);
-        store_words(z_row + x, reach, live ? z_value : stored);
-      }
-    }
-  }
   }
 }
 

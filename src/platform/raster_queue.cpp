@@ -35,8 +35,14 @@ float unit_from_byte(uint32_t b) { return static_cast<float>(b & 0xFF) / 255.0f;
 
 // Bounding-box edges: the reference's ceil and floor, clamped in double so that no value outside
 // the 32-bit range is ever converted.
-int32_t clamp_low(double v, int32_t limit) { return v > static_cast<double>(limit) ? (v < 2147483647.0 ? static_cast<int32_t>(v) : INT32_MAX) : limit; }
-int32_t clamp_high(double v, int32_t limit) { return v < static_cast<double>(limit) ? (v > -2147483648.0 ? static_cast<int32_t>(v) : INT32_MIN) : limit; }
+int32_t clamp_low(double v, int32_t limit) {
+  if (!(v > static_cast<double>(limit))) return limit;
+  return v < 2147483647.0 ? static_cast<int32_t>(v) : INT32_MAX;
+}
+int32_t clamp_high(double v, int32_t limit) {
+  if (!(v < static_cast<double>(limit))) return limit;
+  return v > -2147483648.0 ? static_cast<int32_t>(v) : INT32_MIN;
+}
 
 // The depth value every pixel of a triangle whose three depths are equal gets, when rounding
 // cannot move it: interpolating one depth leaves it within 4 float steps (2.4e-7 of it), which
@@ -200,7 +206,8 @@ bool RASTER_QUEUE::add_triangle(const TL_VERTEX& va, const TL_VERTEX& vb, const 
   if (s.z != nullptr && t.z[0] == t.z[1] && t.z[0] == t.z[2]) t.z_constant = constant_depth(t.z[0], s, &t.z_value);
   const uint32_t index = static_cast<uint32_t>(triangles.size());
   triangles.push_back(t);
-  for (int32_t band = t.top / BAND_ROWS; band <= t.bottom / BAND_ROWS; ++band) bins[static_cast<size_t>(band)].push_back(index);
+  for (int32_t band = t.top / BAND_ROWS; band <= t.bottom / BAND_ROWS; ++band)
+    bins[static_cast<size_t>(band)].push_back(index);
   return true;
 }
 

@@ -19,17 +19,6 @@ using namespace platform;
 
 namespace {
 
-struct RANDOM {
-  uint64_t state;
-  explicit RANDOM(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint32_t next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 11);
-  }
-  float uniform(float a, float b) { return a + (b - a) * static_cast<float>(next() % 1000001) / 1000000.0f; }
-};
 
 TL_VERTEX at(float x, float y, uint32_t colour = 0xFF010101u) { return TL_VERTEX{x, y, 0.5f, 1.0f, colour, 0, 0, 0}; }
 
@@ -46,7 +35,7 @@ int32_t draws_at(const SCENE_DEVICE& s, int32_t x, int32_t y) { return static_ca
 // A grid of cells over [x0, x1] by [y0, y1], inner corners moved at random (some onto pixel
 // centres and half pixels), each cell cut on a random diagonal, the triangles drawn in a shuffled
 // order and winding.
-void draw_mesh(SCENE_DEVICE& s, RANDOM& r, float x0, float y0, float x1, float y1, int32_t columns, int32_t rows) {
+void draw_mesh(SCENE_DEVICE& s, TEST_RANDOM& r, float x0, float y0, float x1, float y1, int32_t columns, int32_t rows) {
   std::vector<float> gx(static_cast<size_t>((columns + 1) * (rows + 1))), gy(gx.size());
   const float cw = (x1 - x0) / static_cast<float>(columns), ch = (y1 - y0) / static_cast<float>(rows);
   for (int32_t j = 0; j <= rows; ++j) {
@@ -103,7 +92,7 @@ TEST(DeviceBands, SharedEdgesCoverEveryPixelOnceAcrossBandsAndThreads) {
       rasteriser_set_threads(s.device, threads);
       ASSERT_EQ(rasteriser_threads(s.device), threads);
       count_draws(s);
-      RANDOM r(seed);
+      TEST_RANDOM r(seed);
       // Hanging over every side of the target, and a second mesh inside it on fractional bounds.
       draw_mesh(s, r, -20.3f, -11.7f, W + 15.6f, H + 9.2f, 7, 23);
       for (int32_t y = 0; y < H; ++y)
@@ -128,7 +117,7 @@ TEST(DeviceBands, EveryThreadCountDrawsTheSamePicture) {
     SURFACE* checker = s.texture(pixel_format_565(), 8, 8, [](int32_t x, int32_t y) {
       return ((x ^ y) & 1) != 0 ? 0xFFE0C040u : 0x80204080u;
     });
-    RANDOM r(9);
+    TEST_RANDOM r(9);
     for (int32_t draw = 0; draw < 400; ++draw) {
       device_set_render_state(s.device, RS_BLEND_ENABLE, draw % 3 == 0);
       device_set_render_state(s.device, RS_SOURCE_BLEND, BLEND_SRC_ALPHA);

@@ -19,20 +19,6 @@ using namespace platform;
 
 namespace {
 
-// A small deterministic generator of the test's own.
-struct RANDOM {
-  uint64_t state;
-  explicit RANDOM(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint32_t next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 11);
-  }
-  int32_t below(int32_t n) { return static_cast<int32_t>(next() % static_cast<uint32_t>(n)); }
-  bool chance(float p) { return static_cast<float>(next() % 10000) < p * 10000.0f; }
-  float uniform(float a, float b) { return a + (b - a) * static_cast<float>(next() % 1000001) / 1000000.0f; }
-};
 
 struct TARGET_KIND {
   const char* name;
@@ -64,7 +50,7 @@ struct TWIN {
     surface_release(reference_z);
   }
   // The same noise in both targets and z-buffers, so blends and depth tests see varied values.
-  void fill_noise(RANDOM& r) {
+  void fill_noise(TEST_RANDOM& r) {
     for (int32_t y = 0; y < fast.target->desc.height; ++y) {
       for (int32_t x = 0; x < fast.target->desc.width; ++x) {
         const uint32_t c = r.next() | (r.next() << 16);
@@ -127,7 +113,7 @@ void set(DEVICE_3D* d, RENDER_STATE s, uint32_t v) { device_set_render_state(d, 
 void stage(DEVICE_3D* d, STAGE_STATE s, uint32_t v) { device_set_stage_state(d, 0, s, v); }
 
 // Textures of every format, sizes powers of two and not, some with a key colour that occurs.
-std::vector<SURFACE*> make_textures(SCENE_DEVICE& s, RANDOM& r) {
+std::vector<SURFACE*> make_textures(SCENE_DEVICE& s, TEST_RANDOM& r) {
   struct SHAPE {
     PIXEL_FORMAT format;
     int32_t w, h;
@@ -152,7 +138,7 @@ std::vector<SURFACE*> make_textures(SCENE_DEVICE& s, RANDOM& r) {
 }
 
 // A draw's states at random, weighted towards the mixes the program uses most.
-void random_states(DEVICE_3D* d, RANDOM& r, const std::vector<SURFACE*>& textures) {
+void random_states(DEVICE_3D* d, TEST_RANDOM& r, const std::vector<SURFACE*>& textures) {
   const bool usual = r.chance(0.4f);
   set(d, RS_Z_ENABLE, r.chance(0.8f));
   set(d, RS_Z_WRITE, r.chance(0.7f));
@@ -187,7 +173,7 @@ void random_states(DEVICE_3D* d, RANDOM& r, const std::vector<SURFACE*>& texture
 
 // Vertices of one primitive: ordinary triangles, huge ones, sub-pixel ones, slivers, corners on
 // pixel centres and half pixels, and degenerate ones.
-std::vector<TL_VERTEX> random_vertices(RANDOM& r, int32_t w, int32_t h, int32_t count) {
+std::vector<TL_VERTEX> random_vertices(TEST_RANDOM& r, int32_t w, int32_t h, int32_t count) {
   const int32_t kind = r.below(6);
   const bool one_depth = r.chance(0.25f), one_rhw = r.chance(0.3f), one_colour = r.chance(0.35f);
   const bool far_uv = r.chance(0.1f);
@@ -240,7 +226,7 @@ void for_each_lane_width(const std::function<void()>& table) {
   }
 }
 
-void draw_random(TWIN& twin, RANDOM& r, int32_t w, int32_t h) {
+void draw_random(TWIN& twin, TEST_RANDOM& r, int32_t w, int32_t h) {
   const bool fan = r.chance(0.3f);
   const int32_t count = fan ? 3 + r.below(4) : 3 * (1 + r.below(3));
   const std::vector<TL_VERTEX> v = random_vertices(r, w, h, count);
@@ -254,7 +240,7 @@ TEST(DeviceDifferential, RandomTrianglesUnderEveryMixOfStatesMatchTheReference) 
     constexpr int32_t W = 29, H = 37, CASES = 360, DRAWS = 10;
     int64_t changed = 0;
     for (int32_t c = 0; c < CASES; ++c) {
-      RANDOM r(static_cast<uint64_t>(c) + 1);
+      TEST_RANDOM r(static_cast<uint64_t>(c) + 1);
       const TARGET_KIND& kind = TARGETS[c % (sizeof TARGETS / sizeof TARGETS[0])];
       TWIN twin(W, H, kind);
       const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
@@ -279,7 +265,7 @@ TEST(DeviceDifferential, RandomTrianglesUnderEveryMixOfStatesMatchTheReference) 
 TEST(DeviceDifferential, EveryPairOfBlendFactorsMatchesTheReference) {
   for_each_lane_width([&] {
     constexpr int32_t W = 24, H = 20;
-    RANDOM r(77);
+    TEST_RANDOM r(77);
     for (uint32_t source = 0; source <= 12; ++source) {
       for (uint32_t destination = 0; destination <= 12; ++destination) {
         TWIN twin(W, H, TARGETS[(source + destination) % 3]);
@@ -302,7 +288,7 @@ TEST(DeviceDifferential, EveryPairOfBlendFactorsMatchesTheReference) {
 TEST(DeviceDifferential, TexturesOfEveryFormatWithKeyAndFilterMatchTheReference) {
   for_each_lane_width([&] {
     constexpr int32_t W = 32, H = 32;
-    RANDOM r(5);
+    TEST_RANDOM r(5);
     for (int32_t texture = 0; texture < 6; ++texture) {
       for (int32_t mix = 0; mix < 8; ++mix) {
         TWIN twin(W, H, TARGETS[mix % 3]);

@@ -10,6 +10,21 @@
 #include "platform/device_rasteriser.h"
 #include "platform/display_device.h"
 
+// A small deterministic generator of the device tests' own.
+struct TEST_RANDOM {
+  uint64_t state;
+  explicit TEST_RANDOM(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  uint32_t next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<uint32_t>(state >> 11);
+  }
+  int32_t below(int32_t n) { return static_cast<int32_t>(next() % static_cast<uint32_t>(n)); }
+  bool chance(float p) { return static_cast<float>(next() % 10000) < p * 10000.0f; }
+  float uniform(float a, float b) { return a + (b - a) * static_cast<float>(next() % 1000001) / 1000000.0f; }
+};
+
 struct SCENE_DEVICE {
   platform::DIRECT_DRAW* draw = nullptr;
   platform::SURFACE* target = nullptr;
