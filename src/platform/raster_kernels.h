@@ -127,11 +127,12 @@ inline I depth_passes(U value, U reference, bool less_equal, uint32_t less, uint
   return compare(value, reference, less, equal, greater);
 }
 
-// round(a * b / 255) for bytes, exactly.
-inline U multiply_bytes(U a, U b) {
-  const U t = a * b + 128u;
+// round(n / 255) for n up to 255 * 255, exactly; a product of bytes so.
+inline U divide_by_255(U n) {
+  const U t = n + 128u;
   return (t + (t >> 8)) >> 8;
 }
+inline U multiply_bytes(U a, U b) { return divide_by_255(a * b); }
 
 // A row's words as lanes and back, for each word size.
 template <class WORD>
@@ -177,10 +178,12 @@ inline U pack_channel(U byte, const CHANNEL_LAYOUT& c) { return ((byte >> c.from
 inline U pack(const PIXEL_LAYOUT& l, U r, U g, U b, U a) {
   return pack_channel(r, l.red) | pack_channel(g, l.green) | pack_channel(b, l.blue) | pack_channel(a, l.alpha);
 }
-
-inline F unpack_channel(U pixel, const CHANNEL_LAYOUT& c) {
-  return byte_to_unit((((pixel & c.mask) >> c.shift) * c.to8_multiply) >> c.to8_shift);
+inline U pack_colour(const PIXEL_LAYOUT& l, U r, U g, U b) {
+  return pack_channel(r, l.red) | pack_channel(g, l.green) | pack_channel(b, l.blue);
 }
+
+inline U unpack_byte(U pixel, const CHANNEL_LAYOUT& c) { return (((pixel & c.mask) >> c.shift) * c.to8_multiply) >> c.to8_shift; }
+inline F unpack_channel(U pixel, const CHANNEL_LAYOUT& c) { return byte_to_unit(unpack_byte(pixel, c)); }
 
 // floor() of each lane as an integer; false when a lane lies outside the 32-bit range (or is NaN).
 inline bool floor_lanes(F f, I* out) {
@@ -528,12 +531,16 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
     if constexpr (K::stage == STAGE_MODULATE_SELECT) return tex;
     return multiply_bytes(tex, one);
   };
-  U one_pixel = splat_u(0);
+  U one_pixel = splat_u(0), one_r = one_pixel, one_g = one_pixel, one_b = one_pixel, one_a = one_pixel;
   I one_alpha_kept = all_lanes();
   if (bytes && !textured) {
     const U white = splat_u(255);
     const U alpha = byte_alpha(white, m_a);
-    one_pixel = pack(layout, byte_colour(white, m_r), byte_colour(white, m_g), byte_colour(white, m_b), alpha);
+    one_r = byte_colour(white, m_r);
+    one_g = byte_colour(white, m_g);
+    one_b = byte_colour(white, m_b);
+    one_a = alpha;
+    one_pixel = pack(layout, one_r, one_g, one_b, alpha);
     if (alpha_test) {
       one_alpha_kept = compare(alpha, alpha_reference, alpha_less, alpha_equal, alpha_greater);
       if (!any(one_alpha_kept)) return;
@@ -594,6 +601,16 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
         if (!textured) {
           pixel = one_pixel;
           live &= one_alpha_kept;
+          if constexpr (K::blend == BLEND_ALPHA) {
+            // Source alpha over the target in bytes: a byte colour and a byte alpha make every
+            // blend a rational of 255 squared, as far from a rounding edge as a product of bytes.
+            const U old = load_words(colour_row + x, reach);
+            const U keep = splat_u(255) - one_a;
+            const auto over = [&](U source, U target) { return divide_by_255(source * one_a + target * keep); };
+            pixel = pack_colour(layout, over(one_r, unpack_byte(old, layout.red)), over(one_g, unpack_byte(old, layout.green)),
+                                over(one_b, unpack_byte(old, layout.blue)));
+            if (layout.alpha.mask != 0) pixel |= pack_channel(over(one_a, unpack_byte(old, layout.alpha)), layout.alpha);
+          }
         } else {
           I kept;
           const U argb = texel_words(s.texel_argb, nearest_texels(s, u, v, &kept));
@@ -673,7 +690,8 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
             a = sa * saf + ea * daf;
           }
         }
-        pixel = pack(layout, to_byte(r), to_byte(g), to_byte(b), alpha_needed ? to_byte(a) : splat_u(0));
+        pixel = pack_colour(layout, to_byte(r), to_byte(g), to_byte(b));
+        if (alpha_needed) pixel |= pack_channel(to_byte(a), layout.alpha);
       }
       if (!any(live)) continue;
       if (n == W && all(live)) {
@@ -726,7 +744,10 @@ ROWS_ROUTINE special_float(int32_t texture, int32_t stage, int32_t blend) {
 }
 
 template <class TW, class ZW>
-ROWS_ROUTINE special_bytes(int32_t texture, int32_t stage) {
+ROWS_ROUTINE special_bytes(int32_t texture, int32_t stage, int32_t blend) {
+  if (blend == BLEND_ALPHA)
+    return stage == STAGE_MODULATE_SELECT ? routine<TW, ZW, TEXTURE_NONE, SHADE_ANY, STAGE_MODULATE_SELECT, BLEND_ALPHA, true>()
+                                          : routine<TW, ZW, TEXTURE_NONE, SHADE_ANY, STAGE_MODULATE_MODULATE, BLEND_ALPHA, true>();
   if (texture == TEXTURE_NONE)
     return stage == STAGE_MODULATE_SELECT ? routine<TW, ZW, TEXTURE_NONE, SHADE_ANY, STAGE_MODULATE_SELECT, BLEND_OFF, true>()
                                           : routine<TW, ZW, TEXTURE_NONE, SHADE_ANY, STAGE_MODULATE_MODULATE, BLEND_OFF, true>();
@@ -740,8 +761,13 @@ ROWS_ROUTINE choose_for_target(const RASTER_STATE& s, int32_t z_bytes, int32_t t
                                bool bytes) {
   const bool special_z = z_bytes == 0 || z_bytes == 2;
   if (bytes) {
+    if (blend == BLEND_ALPHA) {
+      // Only without a texture, and only here, do blends take bytes.
+      if (!special_z || texture != TEXTURE_NONE || stage == STAGE_ANY) return nullptr;
+      return z_bytes == 0 ? special_bytes<TW, void>(texture, stage, blend) : special_bytes<TW, uint16_t>(texture, stage, blend);
+    }
     if (special_z && texture != TEXTURE_ANY && stage != STAGE_ANY)
-      return z_bytes == 0 ? special_bytes<TW, void>(texture, stage) : special_bytes<TW, uint16_t>(texture, stage);
+      return z_bytes == 0 ? special_bytes<TW, void>(texture, stage, blend) : special_bytes<TW, uint16_t>(texture, stage, blend);
   } else {
     if (special_z && texture != TEXTURE_ANY && !s.flat && stage != STAGE_ANY && blend != BLEND_ANY)
       return z_bytes == 0 ? special_float<TW, void>(texture, stage, blend) : special_float<TW, uint16_t>(texture, stage, blend);
@@ -779,7 +805,7 @@ void choose_rows(const RASTER_STATE& s, ROWS_ROUTINE* rows, ROWS_ROUTINE* rows_o
   *rows = word16 ? choose_for_target<uint16_t>(s, z_bytes, texture, stage, blend, false)
                  : choose_for_target<uint32_t>(s, z_bytes, texture, stage, blend, false);
   *rows_one_colour = nullptr;
-  if (blend == BLEND_OFF && !(s.texels != nullptr && s.bilinear)) {
+  if ((blend == BLEND_OFF && !(s.texels != nullptr && s.bilinear)) || (blend == BLEND_ALPHA && s.texels == nullptr)) {
     *rows_one_colour = word16 ? choose_for_target<uint16_t>(s, z_bytes, texture, stage, blend, true)
                               : choose_for_target<uint32_t>(s, z_bytes, texture, stage, blend, true);
   }

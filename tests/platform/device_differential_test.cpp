@@ -266,21 +266,22 @@ TEST(DeviceDifferential, EveryPairOfBlendFactorsMatchesTheReference) {
   for_each_lane_width([&] {
     constexpr int32_t W = 24, H = 20;
     TEST_RANDOM r(77);
-    for (uint32_t source = 0; source <= 12; ++source) {
-      for (uint32_t destination = 0; destination <= 12; ++destination) {
-        TWIN twin(W, H, TARGETS[(source + destination) % 3]);
-        const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
-        twin.fill_noise(r);
-        DEVICE_3D* d = twin.fast.device;
-        set(d, RS_BLEND_ENABLE, 1);
-        set(d, RS_SOURCE_BLEND, source);
-        set(d, RS_DEST_BLEND, destination);
-        set(d, RS_TEXTURE_MAP_BLEND, TMB_MODULATE_ALPHA);
-        device_set_texture(d, 0, (source & 1) != 0 ? textures[3] : nullptr);
-        for (int32_t i = 0; i < 3; ++i) draw_random(twin, r, W, H);
-        const std::string diff = twin.difference();
-        ASSERT_TRUE(diff.empty()) << "source " << source << " destination " << destination << ": " << diff;
-      }
+    for (uint32_t pair = 0; pair < 13 * 13 * 2; ++pair) {
+      const uint32_t source = pair / 26, destination = pair / 2 % 13;
+      const bool textured = pair % 2 != 0;
+      TWIN twin(W, H, TARGETS[(source + destination) % 3]);
+      const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
+      twin.fill_noise(r);
+      DEVICE_3D* d = twin.fast.device;
+      set(d, RS_BLEND_ENABLE, 1);
+      set(d, RS_SOURCE_BLEND, source);
+      set(d, RS_DEST_BLEND, destination);
+      set(d, RS_TEXTURE_MAP_BLEND, TMB_MODULATE_ALPHA);
+      device_set_texture(d, 0, textured ? textures[3] : nullptr);
+      for (int32_t i = 0; i < 3; ++i) draw_random(twin, r, W, H);
+      const std::string diff = twin.difference();
+      ASSERT_TRUE(diff.empty()) << "source " << source << " destination " << destination << (textured ? " textured" : "")
+                                << ": " << diff;
     }
   });
 }
