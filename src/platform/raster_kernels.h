@@ -35,6 +35,7 @@ using Q = uint64_t __attribute__((vector_size(W * 4)));
 using U16 = uint16_t __attribute__((vector_size(W * 2)));
 using F4 = float __attribute__((vector_size(16)));
 constexpr int32_t H = W / 2;
+constexpr int32_t CHUNK = 8;  // batches of a row through one pass
 
 enum TEXTURE_KIND { TEXTURE_NONE, TEXTURE_PERSPECTIVE_POINT, TEXTURE_ANY };
 enum SHADE_KIND { SHADE_GOURAUD_ONLY, SHADE_ANY };
@@ -384,7 +385,7 @@ inline int32_t maximum(int32_t a, int32_t b) { return a > b ? a : b; }
 
 // The pixels of row y inside the triangle, [*first, *last], exactly as the per-pixel edge test
 // decides; false when none.
-inline bool row_span(const RASTER_TRIANGLE& t, int32_t y, int32_t* first, int32_t* last) {
+inline __attribute__((always_inline)) bool row_span(const RASTER_TRIANGLE& t, int32_t y, int32_t* first, int32_t* last) {
   int32_t lo = t.left, hi = t.right;
   const double row = static_cast<double>(y);
   for (int32_t i = 0; i < 3; ++i) {
@@ -557,44 +558,77 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
     // Edge functions of the two weights' edges on this row, as the per-pixel test forms them.
     const double row = static_cast<double>(y);
     const double a0 = t.edge_x[0] * (row - t.y[1]), a1 = t.edge_x[1] * (row - t.y[2]);
-    for (int32_t x = first; x <= last; x += W) {
-      const int32_t n = last - x + 1 < W ? last - x + 1 : W;
-      // A short batch still moves whole vectors where the row has room past it: the lanes beyond
-      // the span are written back as they were read, and only this thread draws this row.
-      const int32_t reach = x + W <= row_words ? W : n;
-      I live = lanes < n;
-      F l0 = splat(0.0f), l1 = l0, l2 = l0;
-      if (need_weights) {
-        const D px_lo = static_cast<double>(x) + half_columns, px_hi = px_lo + static_cast<double>(H);
-        weights(a0 - ey0 * (px_lo - bx), a0 - ey0 * (px_hi - bx), a1 - ey1 * (px_lo - cx), a1 - ey1 * (px_hi - cx), area,
-                low, high, live, &l0, &l1);
-        l2 = (1.0f - l0) - l1;
-      }
-      U z_value = z_constant;
-      if constexpr (with_z) {
-        if (z_computed) {
-          F depth = clamp_unit(l0 * z0 + l1 * z1 + l2 * z2);
-          depth = depth == depth ? depth : splat(0.0f);
-          z_value = reinterpret_cast<U>(__builtin_convertvector(depth * z_scale + 0.5f, I));
+    // A row goes in chunks of batches, each chunk through three passes (weights and depth,
+    // texture coordinates, colour and writes): the batches of a pass do not wait on one another,
+    // so the processor overlaps them where one long batch would leave it waiting.
+    for (int32_t chunk = first; chunk <= last; chunk += CHUNK * W) {
+      const int32_t batches = minimum(CHUNK, (last - chunk) / W + 1);
+      F l0s[CHUNK], l1s[CHUNK], l2s[CHUNK], us[CHUNK], vs[CHUNK];
+      U z_values[CHUNK];
+      I lives[CHUNK], texels[CHUNK];
+      for (int32_t b = 0; b < batches; ++b) {
+        const int32_t x = chunk + b * W;
+        const int32_t n = last - x + 1 < W ? last - x + 1 : W;
+        // A short batch still moves whole vectors where the row has room past it: the lanes beyond
+        // the span are written back as they were read, and only this thread draws this row.
+        const int32_t reach = x + W <= row_words ? W : n;
+        I live = lanes < n;
+        F l0 = splat(0.0f), l1 = l0, l2 = l0;
+        if (need_weights) {
+          const D px_lo = static_cast<double>(x) + half_columns, px_hi = px_lo + static_cast<double>(H);
+          weights(a0 - ey0 * (px_lo - bx), a0 - ey0 * (px_hi - bx), a1 - ey1 * (px_lo - cx), a1 - ey1 * (px_hi - cx), area,
+                  low, high, live, &l0, &l1);
+          l2 = (1.0f - l0) - l1;
         }
-        const U stored = load_words(z_row + x, reach) & z_max;
-        live &= depth_passes(z_value, stored, z_less_equal, z_less, z_equal, z_greater);
-        if (!any(live)) continue;
+        U z_value = z_constant;
+        if constexpr (with_z) {
+          if (z_computed) {
+            F depth = clamp_unit(l0 * z0 + l1 * z1 + l2 * z2);
+            depth = depth == depth ? depth : splat(0.0f);
+            z_value = reinterpret_cast<U>(__builtin_convertvector(depth * z_scale + 0.5f, I));
+          }
+          const U stored = load_words(z_row + x, reach) & z_max;
+          live &= depth_passes(z_value, stored, z_less_equal, z_less, z_equal, z_greater);
+        }
+        l0s[b] = l0;
+        l1s[b] = l1;
+        l2s[b] = l2;
+        z_values[b] = z_value;
+        lives[b] = live;
       }
-
-      // Texture coordinates.
-      F u = splat(0.0f), v = u;
       if (textured) {
-        if (perspective) {
-          const F q = l0 * r0 + l1 * r1 + l2 * r2;
-          const F inv = q != 0.0f ? 1.0f / q : splat(0.0f);
-          u = (l0 * u0 * r0 + l1 * u1 * r1 + l2 * u2 * r2) * inv;
-          v = (l0 * v0 * r0 + l1 * v1 * r1 + l2 * v2 * r2) * inv;
-        } else {
-          u = l0 * u0 + l1 * u1 + l2 * u2;
-          v = l0 * v0 + l1 * v1 + l2 * v2;
+        for (int32_t b = 0; b < batches; ++b) {
+          if (!any(lives[b])) continue;
+          const F l0 = l0s[b], l1 = l1s[b], l2 = l2s[b];
+          F u, v;
+          if (perspective) {
+            const F q = l0 * r0 + l1 * r1 + l2 * r2;
+            const F inv = q != 0.0f ? 1.0f / q : splat(0.0f);
+            u = (l0 * u0 * r0 + l1 * u1 * r1 + l2 * u2 * r2) * inv;
+            v = (l0 * v0 * r0 + l1 * v1 * r1 + l2 * v2 * r2) * inv;
+          } else {
+            u = l0 * u0 + l1 * u1 + l2 * u2;
+            v = l0 * v0 + l1 * v1 + l2 * v2;
+          }
+          us[b] = u;
+          vs[b] = v;
+          if (!bilinear) {
+            I kept;
+            texels[b] = nearest_texels(s, u, v, &kept);
+            lives[b] &= kept;
+          }
         }
       }
+    for (int32_t b = 0; b < batches; ++b) {
+      I live = lives[b];
+      if (!any(live)) continue;
+      const int32_t x = chunk + b * W;
+      const int32_t n = last - x + 1 < W ? last - x + 1 : W;
+      const int32_t reach = x + W <= row_words ? W : n;
+      const F l0 = l0s[b], l1 = l1s[b], l2 = l2s[b];
+      const U z_value = z_values[b];
+      const F u = textured ? us[b] : splat(0.0f), v = textured ? vs[b] : splat(0.0f);
+      const I at = textured && !bilinear ? texels[b] : I{};
 
       U pixel;
       if constexpr (bytes) {
@@ -612,10 +646,7 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
             if (layout.alpha.mask != 0) pixel |= pack_channel(over(one_a, unpack_byte(old, layout.alpha)), layout.alpha);
           }
         } else {
-          I kept;
-          const U argb = texel_words(s.texel_argb, nearest_texels(s, u, v, &kept));
-          live &= kept;
-          if (!any(live)) continue;
+          const U argb = texel_words(s.texel_argb, at);
           const U alpha = byte_alpha(argb >> 24, m_a);
           pixel = pack(layout, byte_colour((argb >> 16) & 0xFFu, m_r), byte_colour((argb >> 8) & 0xFFu, m_g),
                        byte_colour(argb & 0xFFu, m_b), alpha);
@@ -650,9 +681,7 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
               ta[k] = texel[3];
             }
           } else {
-            I kept;
-            texel_units(s.texel_unit, nearest_texels(s, u, v, &kept), &tr, &tg, &tb, &ta);
-            live &= kept;
+            texel_units(s.texel_unit, at, &tr, &tg, &tb, &ta);
           }
           if (!any(live)) continue;
         }
@@ -709,6 +738,7 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
           store_words(z_row + x, reach, live ? z_value : stored);
         }
       }
+    }
     }
   }
 }
