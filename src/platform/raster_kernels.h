@@ -619,126 +619,126 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
           }
         }
       }
-    for (int32_t b = 0; b < batches; ++b) {
-      I live = lives[b];
-      if (!any(live)) continue;
-      const int32_t x = chunk + b * W;
-      const int32_t n = last - x + 1 < W ? last - x + 1 : W;
-      const int32_t reach = x + W <= row_words ? W : n;
-      const F l0 = l0s[b], l1 = l1s[b], l2 = l2s[b];
-      const U z_value = z_values[b];
-      const F u = textured ? us[b] : splat(0.0f), v = textured ? vs[b] : splat(0.0f);
-      const I at = textured && !bilinear ? texels[b] : I{};
+      for (int32_t b = 0; b < batches; ++b) {
+        I live = lives[b];
+        if (!any(live)) continue;
+        const int32_t x = chunk + b * W;
+        const int32_t n = last - x + 1 < W ? last - x + 1 : W;
+        const int32_t reach = x + W <= row_words ? W : n;
+        const F l0 = l0s[b], l1 = l1s[b], l2 = l2s[b];
+        const U z_value = z_values[b];
+        const F u = textured ? us[b] : splat(0.0f), v = textured ? vs[b] : splat(0.0f);
+        const I at = textured && !bilinear ? texels[b] : I{};
 
-      U pixel;
-      if constexpr (bytes) {
-        if (!textured) {
-          pixel = one_pixel;
-          live &= one_alpha_kept;
-          if constexpr (K::blend == BLEND_ALPHA) {
-            // Source alpha over the target in bytes: a byte colour and a byte alpha make every
-            // blend a rational of 255 squared, as far from a rounding edge as a product of bytes.
-            const U old = load_words(colour_row + x, reach);
-            const U keep = splat_u(255) - one_a;
-            const auto over = [&](U source, U target) { return divide_by_255(source * one_a + target * keep); };
-            pixel = pack_colour(layout, over(one_r, unpack_byte(old, layout.red)), over(one_g, unpack_byte(old, layout.green)),
-                                over(one_b, unpack_byte(old, layout.blue)));
-            if (layout.alpha.mask != 0) pixel |= pack_channel(over(one_a, unpack_byte(old, layout.alpha)), layout.alpha);
-          }
-        } else {
-          const U argb = texel_words(s.texel_argb, at);
-          const U alpha = byte_alpha(argb >> 24, m_a);
-          pixel = pack(layout, byte_colour((argb >> 16) & 0xFFu, m_r), byte_colour((argb >> 8) & 0xFFu, m_g),
-                       byte_colour(argb & 0xFFu, m_b), alpha);
-          if (alpha_test) live &= compare(alpha, alpha_reference, alpha_less, alpha_equal, alpha_greater);
-        }
-      } else {
-        F dr, dg, db, da;
-        if (flat) {
-          dr = splat(c[0][0]);
-          dg = splat(c[0][1]);
-          db = splat(c[0][2]);
-          da = splat(c[0][3]);
-        } else {
-          dr = l0 * c[0][0] + l1 * c[1][0] + l2 * c[2][0];
-          dg = l0 * c[0][1] + l1 * c[1][1] + l2 * c[2][1];
-          db = l0 * c[0][2] + l1 * c[1][2] + l2 * c[2][2];
-          da = l0 * c[0][3] + l1 * c[1][3] + l2 * c[2][3];
-        }
-        F tr = splat(1.0f), tg = tr, tb = tr, ta = tr;  // no texture reads opaque white
-        if (textured) {
-          if (bilinear) {
-            for (int32_t k = 0; k < W; ++k) {
-              if (live[k] == 0) continue;
-              float texel[4];
-              if (!sample_bilinear(s, u[k], v[k], texel)) {
-                live[k] = 0;
-                continue;
-              }
-              tr[k] = texel[0];
-              tg[k] = texel[1];
-              tb[k] = texel[2];
-              ta[k] = texel[3];
+        U pixel;
+        if constexpr (bytes) {
+          if (!textured) {
+            pixel = one_pixel;
+            live &= one_alpha_kept;
+            if constexpr (K::blend == BLEND_ALPHA) {
+              // Source alpha over the target in bytes: a byte colour and a byte alpha make every
+              // blend a rational of 255 squared, as far from a rounding edge as a product of bytes.
+              const U old = load_words(colour_row + x, reach);
+              const U keep = splat_u(255) - one_a;
+              const auto over = [&](U source, U target) { return divide_by_255(source * one_a + target * keep); };
+              pixel = pack_colour(layout, over(one_r, unpack_byte(old, layout.red)), over(one_g, unpack_byte(old, layout.green)),
+                                  over(one_b, unpack_byte(old, layout.blue)));
+              if (layout.alpha.mask != 0) pixel |= pack_channel(over(one_a, unpack_byte(old, layout.alpha)), layout.alpha);
             }
           } else {
-            texel_units(s.texel_unit, at, &tr, &tg, &tb, &ta);
+            const U argb = texel_words(s.texel_argb, at);
+            const U alpha = byte_alpha(argb >> 24, m_a);
+            pixel = pack(layout, byte_colour((argb >> 16) & 0xFFu, m_r), byte_colour((argb >> 8) & 0xFFu, m_g),
+                         byte_colour(argb & 0xFFu, m_b), alpha);
+            if (alpha_test) live &= compare(alpha, alpha_reference, alpha_less, alpha_equal, alpha_greater);
           }
-          if (!any(live)) continue;
-        }
-        F r = colour_of(tr, dr), g = colour_of(tg, dg), b = colour_of(tb, db);
-        // Alpha is kept only where something reads it: the alpha test, a blend, a target with alpha.
-        F a = alpha_needed ? alpha_of(ta, da) : splat(0.0f);
-        if (alpha_test) {
-          live &= compare(to_byte(a), alpha_reference, alpha_less, alpha_equal, alpha_greater);
-          if (!any(live)) continue;
-        }
-        if (K::blend == BLEND_ALPHA || (K::blend == BLEND_ANY && s.blend)) {
-          const U old = load_words(colour_row + x, reach);
-          const F er = unpack_channel(old, layout.red), eg = unpack_channel(old, layout.green),
-                  eb = unpack_channel(old, layout.blue);
-          const F ea = layout.alpha.mask != 0 ? unpack_channel(old, layout.alpha) : splat(1.0f);
-          if constexpr (K::blend == BLEND_ALPHA) {
-            const F keep = 1.0f - a;
-            r = r * a + er * keep;
-            g = g * a + eg * keep;
-            b = b * a + eb * keep;
-            a = a * a + ea * keep;
+        } else {
+          F dr, dg, db, da;
+          if (flat) {
+            dr = splat(c[0][0]);
+            dg = splat(c[0][1]);
+            db = splat(c[0][2]);
+            da = splat(c[0][3]);
           } else {
-            const F sa = a;
-            const F sr = blend_factor(s.source_colour, r, sa, er, ea);
-            const F fr = blend_factor(s.destination_colour, r, sa, er, ea);
-            const F sg = blend_factor(s.source_colour, g, sa, eg, ea);
-            const F fg = blend_factor(s.destination_colour, g, sa, eg, ea);
-            const F sb = blend_factor(s.source_colour, b, sa, eb, ea);
-            const F fb = blend_factor(s.destination_colour, b, sa, eb, ea);
-            const F saf = blend_factor(s.source_alpha, sa, sa, ea, ea);
-            const F daf = blend_factor(s.destination_alpha, sa, sa, ea, ea);
-            r = r * sr + er * fr;
-            g = g * sg + eg * fg;
-            b = b * sb + eb * fb;
-            a = sa * saf + ea * daf;
+            dr = l0 * c[0][0] + l1 * c[1][0] + l2 * c[2][0];
+            dg = l0 * c[0][1] + l1 * c[1][1] + l2 * c[2][1];
+            db = l0 * c[0][2] + l1 * c[1][2] + l2 * c[2][2];
+            da = l0 * c[0][3] + l1 * c[1][3] + l2 * c[2][3];
+          }
+          F tr = splat(1.0f), tg = tr, tb = tr, ta = tr;  // no texture reads opaque white
+          if (textured) {
+            if (bilinear) {
+              for (int32_t k = 0; k < W; ++k) {
+                if (live[k] == 0) continue;
+                float texel[4];
+                if (!sample_bilinear(s, u[k], v[k], texel)) {
+                  live[k] = 0;
+                  continue;
+                }
+                tr[k] = texel[0];
+                tg[k] = texel[1];
+                tb[k] = texel[2];
+                ta[k] = texel[3];
+              }
+            } else {
+              texel_units(s.texel_unit, at, &tr, &tg, &tb, &ta);
+            }
+            if (!any(live)) continue;
+          }
+          F r = colour_of(tr, dr), g = colour_of(tg, dg), b = colour_of(tb, db);
+          // Alpha is kept only where something reads it: the alpha test, a blend, a target with alpha.
+          F a = alpha_needed ? alpha_of(ta, da) : splat(0.0f);
+          if (alpha_test) {
+            live &= compare(to_byte(a), alpha_reference, alpha_less, alpha_equal, alpha_greater);
+            if (!any(live)) continue;
+          }
+          if (K::blend == BLEND_ALPHA || (K::blend == BLEND_ANY && s.blend)) {
+            const U old = load_words(colour_row + x, reach);
+            const F er = unpack_channel(old, layout.red), eg = unpack_channel(old, layout.green),
+                    eb = unpack_channel(old, layout.blue);
+            const F ea = layout.alpha.mask != 0 ? unpack_channel(old, layout.alpha) : splat(1.0f);
+            if constexpr (K::blend == BLEND_ALPHA) {
+              const F keep = 1.0f - a;
+              r = r * a + er * keep;
+              g = g * a + eg * keep;
+              b = b * a + eb * keep;
+              a = a * a + ea * keep;
+            } else {
+              const F sa = a;
+              const F sr = blend_factor(s.source_colour, r, sa, er, ea);
+              const F fr = blend_factor(s.destination_colour, r, sa, er, ea);
+              const F sg = blend_factor(s.source_colour, g, sa, eg, ea);
+              const F fg = blend_factor(s.destination_colour, g, sa, eg, ea);
+              const F sb = blend_factor(s.source_colour, b, sa, eb, ea);
+              const F fb = blend_factor(s.destination_colour, b, sa, eb, ea);
+              const F saf = blend_factor(s.source_alpha, sa, sa, ea, ea);
+              const F daf = blend_factor(s.destination_alpha, sa, sa, ea, ea);
+              r = r * sr + er * fr;
+              g = g * sg + eg * fg;
+              b = b * sb + eb * fb;
+              a = sa * saf + ea * daf;
+            }
+          }
+          pixel = pack_colour(layout, to_byte(r), to_byte(g), to_byte(b));
+          if (alpha_needed) pixel |= pack_channel(to_byte(a), layout.alpha);
+        }
+        if (!any(live)) continue;
+        if (n == W && all(live)) {
+          store_words(colour_row + x, W, pixel);
+          if constexpr (with_z) {
+            if (z_write) store_words(z_row + x, W, z_value);
+          }
+          continue;
+        }
+        const U old = load_words(colour_row + x, reach);
+        store_words(colour_row + x, reach, live ? pixel : old);
+        if constexpr (with_z) {
+          if (z_write) {
+            const U stored = load_words(z_row + x, reach);
+            store_words(z_row + x, reach, live ? z_value : stored);
           }
         }
-        pixel = pack_colour(layout, to_byte(r), to_byte(g), to_byte(b));
-        if (alpha_needed) pixel |= pack_channel(to_byte(a), layout.alpha);
       }
-      if (!any(live)) continue;
-      if (n == W && all(live)) {
-        store_words(colour_row + x, W, pixel);
-        if constexpr (with_z) {
-          if (z_write) store_words(z_row + x, W, z_value);
-        }
-        continue;
-      }
-      const U old = load_words(colour_row + x, reach);
-      store_words(colour_row + x, reach, live ? pixel : old);
-      if constexpr (with_z) {
-        if (z_write) {
-          const U stored = load_words(z_row + x, reach);
-          store_words(z_row + x, reach, live ? z_value : stored);
-        }
-      }
-    }
     }
   }
 }
