@@ -57,6 +57,9 @@ MATCH_SCENE_SEAM scene_of_match() {
     set_scripted_camera_view(eye, target, snap != 0 ? 1 : 0);
   };
   scene.return_to_user_camera = return_to_user_camera;
+  scene.is_camera_busy = [] { return int32_t{is_camera_busy()}; };
+  scene.start_ruck_camera = [] { return int32_t{start_ruck_camera()}; };
+  scene.start_maul_camera = [] { return int32_t{start_maul_camera()}; };
   scene.camera_eye = [] { return camera_eye; };
   scene.camera_target = [] { return camera_target; };
   return scene;

@@ -1,7 +1,8 @@
 // What the match asks of its presentation: the venue and its texture pages, the cameras, the
 // replay recorder and player, the 3D markers, rain and wind, and the world frame. The presentation
 // installs its implementation as its pieces land; until then the null scene draws, films and
-// records nothing, and answers the hardware renderer, no rain and a still camera at the origin.
+// records nothing, and answers the hardware renderer, no rain and a still camera at the origin,
+// never busy.
 #pragma once
 #include <cstdint>
 
@@ -37,6 +38,12 @@ struct MATCH_SCENE_SEAM {
   void (*request_camera_mode)(int32_t mode);
   void (*set_scripted_camera_view)(const VECTOR_3D& eye, const VECTOR_3D& target, int32_t snap);
   void (*return_to_user_camera)();
+  // 1 while a set-piece camera plays its scripted opening shot: a person's kick and the lineout
+  // throw wait for it.
+  int32_t (*is_camera_busy)();
+  // The ruck and maul phases' cameras; 0 when the camera films the contest from the wrong side.
+  int32_t (*start_ruck_camera)();
+  int32_t (*start_maul_camera)();
   // Pitch metres.
   VECTOR_3D (*camera_eye)();
   VECTOR_3D (*camera_target)();

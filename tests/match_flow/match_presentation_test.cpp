@@ -1,0 +1,39 @@
+// The scene seam's cameras once the match's presentation is installed: the director's, by the
+// director's rules; with the seam left null, a still camera that is never busy.
+#include <gtest/gtest.h>
+
+#include "match_flow/match_presentation.h"
+#include "match_flow/scene_seam.h"
+#include "presentation/camera_director.h"
+
+namespace {
+
+TEST(MatchPresentation, TheSceneSeamsCamerasAreTheDirectors) {
+  install_match_presentation();
+  const MATCH_SCENE_SEAM& scene = scene_seam();
+  scene.start_cameras(CAMERA_MODE_STILL, CAMERA_MODE_SIDE_ON_HIGH);
+  EXPECT_EQ(scene.camera_eye().x, -50.0f);
+  EXPECT_EQ(scene.camera_target().z, 35.0f);
+  // A side-on user camera lets the ruck and maul cameras start; neither plays a scripted shot.
+  EXPECT_EQ(scene.start_ruck_camera(), 1);
+  EXPECT_EQ(current_camera_mode, CAMERA_MODE_RUCK);
+  EXPECT_EQ(scene.is_camera_busy(), 0);
+  EXPECT_EQ(scene.start_maul_camera(), 1);
+  EXPECT_EQ(current_camera_mode, CAMERA_MODE_MAUL);
+  scene.return_to_user_camera();
+  EXPECT_EQ(current_camera_mode, CAMERA_MODE_SIDE_ON_HIGH);
+  scene.request_camera_mode(CAMERA_MODE_SCRIPTED);
+  ASSERT_EQ(current_camera_mode, CAMERA_MODE_SCRIPTED);
+  scene.set_scripted_camera_view(VECTOR_3D(1, 2, 3), VECTOR_3D(4, 5, 6), 1);
+  EXPECT_EQ(scene.camera_eye().z, 3.0f);
+  EXPECT_EQ(scene.camera_target().y, 5.0f);
+  scene.stop_cameras();
+  EXPECT_EQ(current_camera_mode, -1);
+
+  install_scene_seam(nullptr);
+  EXPECT_EQ(scene_seam().is_camera_busy(), 0);
+  EXPECT_EQ(scene_seam().start_ruck_camera(), 1);
+  EXPECT_EQ(scene_seam().camera_eye().x, 0.0f);
+}
+
+}  // namespace
