@@ -351,3 +351,26 @@ TEST_F(ReachCatch, ABallThatBouncesFirstEndsItWithoutACatch) {
   EXPECT_NE(c.current_action->kind, REACH_CATCH_ACTION_KIND);
   EXPECT_EQ(ball.carrier, nullptr);
 }
+
+TEST_F(Catch, InItsClipTheCatcherIsSteeredAndTheCatchClipPlaysOn) {
+  PLAYER& c = put(0, 11, ZERO_VECTOR, 0.0f);
+  run(c, 6.0f);
+  launch(VECTOR_3D(-3.0f, 1.2f, 8.0f), VECTOR_3D(3.0f, 3.5f, -2.0f), &teams[0].players[9], SPIN_PASS);
+  c.force_action(CATCH_ACTION(&c, 375));
+  int32_t clip = -1;
+  for (int i = 0; i < 240 && clip < 0 && c.current_action->kind == CATCH_ACTION_KIND; ++i) {
+    step(c);
+    if (c.current_action->kind == CATCH_ACTION_KIND && catch_of(c).state == CATCH_PLAYING) clip = c.anim_state.anim;
+  }
+  ASSERT_GE(clip, 232);
+  // Until the ball arrives every tick steers him directly: his velocity is his own to integrate
+  // and no run cycle takes the clip's place.
+  while (ball.carrier != &c && c.current_action->kind == CATCH_ACTION_KIND && catch_of(c).state == CATCH_PLAYING) {
+    EXPECT_EQ(c.anim_state.anim, clip);
+    step(c);
+    if (c.current_action->kind == CATCH_ACTION_KIND && catch_of(c).state == CATCH_PLAYING) {
+      EXPECT_NE(c.flags & PERSON_STEERED, 0u);
+    }
+  }
+  EXPECT_EQ(ball.carrier, &c);
+}
