@@ -374,3 +374,39 @@ TEST_F(Catch, InItsClipTheCatcherIsSteeredAndTheCatchClipPlaysOn) {
   }
   EXPECT_EQ(ball.carrier, &c);
 }
+
+TEST_F(Catch, APersonHoldingTheCaughtBallPassesAtOnceToTheSideHeAsks) {
+  struct CASE {
+    float heading;
+    int32_t counter;
+    int32_t pass_clip;
+  };
+  const CASE cases[] = {{1.5707964f, 1, 213}, {-1.5707964f, 1, 210}, {1.5707964f, -1, 210}, {-1.5707964f, -1, 213}};
+  for (const CASE& k : cases) {
+    SetUp();
+    PLAYER& c = put(0, 11, ZERO_VECTOR, k.heading);
+    PLAYER& partner = put(0, 13, VECTOR_3D(-3.0f, 0.0f, 6.0f * static_cast<float>(k.counter)), k.heading);
+    teams[0].slot_human[11] = 1;
+    ball.give_to_player(c, 0.0f);
+    c.force_action(CATCH_ACTION(&c, 1000));
+    CATCH_ACTION& a = catch_of(c);
+    a.flags |= ACTION_STARTED;
+    a.state = CATCH_HOLDING;
+    c.link.partner = &partner;
+    c.link.counter = k.counter;
+    c.run_current_action();
+    EXPECT_EQ(c.anim_state.anim, k.pass_clip) << k.heading << " " << k.counter;
+    EXPECT_EQ(a.state, CATCH_FINISHED);
+    // The pass leaves at the clip's end and he runs out of it.
+    a.anim_ended(0.0f);
+    EXPECT_EQ(ball.carrier, nullptr);
+    EXPECT_EQ(ball.previous_holder, &c);
+    EXPECT_EQ(c.anim_state.anim, k.pass_clip + 1);
+    EXPECT_EQ(count_of("pass_tracker_note_pass_flags 0 11 8"), 1);
+    a.anim_ended(0.0f);
+    EXPECT_TRUE(a.is_done());
+    EXPECT_EQ(c.anim_state.anim, 7);
+    teams[0].slot_human[11] = 0;
+    TearDown();
+  }
+}
