@@ -26,3 +26,5 @@ constexpr int32_t OFFICIAL_SIGNAL_601_KIND = 92;
 constexpr int32_t OFFICIAL_SIGNAL_602_KIND = 93;
 constexpr int32_t OFFICIAL_SIGNAL_607_KIND = 94;
 constexpr int32_t OFFICIAL_SIGNAL_605_KIND = 95;
+constexpr int32_t HAND_OFF_ACTION_KIND = 41;
+constexpr int32_t HANDED_OFF_ACTION_KIND = 42;

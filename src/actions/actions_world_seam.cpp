@@ -13,6 +13,18 @@ int32_t no_judge_state(const PERSON&) { return 0; }
 void keep_no_judge_state(PERSON&, int32_t) {}
 void track_no_bits(uint32_t) {}
 void track_no_kicker(PLAYER&) {}
+void post_nothing(int32_t, PLAYER*, PLAYER*, int32_t, const VECTOR_3D&, int32_t, int32_t) {}
+int32_t no_phase() { return 0; }
+void count_nothing(int32_t, int32_t) {}
+void take_no_pair(PLAYER*, PLAYER*) {}
+int32_t not_decided() { return 0; }
+void nothing() {}
+void say_nothing_of(int32_t, PLAYER*, PLAYER*) {}
+void say_nothing(int32_t) {}
+void no_player(PLAYER*) {}
+void note_no_position(float, float) {}
+void track_no_pair(PLAYER*, PLAYER*) {}
+void note_no_bits(int32_t) {}
 
 int32_t no_grounding() { return 0; }
 void keep_no_grounding(PLAYER*) {}
@@ -24,7 +36,11 @@ const ACTIONS_WORLD_SEAM null_seam = {first_half,       no_time,          no_tim
                                       ask_no_camera,    award_nobody,     no_judge_state,    keep_no_judge_state,
                                       track_no_bits,    track_no_bits,    track_no_kicker,   no_grounding,
                                       keep_no_grounding, no_decision,     track_nothing,     track_nothing,
-                                      track_nothing,    track_no_flags,   track_nothing};
+                                      track_nothing,    track_no_flags,   track_nothing,     post_nothing,
+                                      no_phase,         count_nothing,    take_no_pair,      not_decided,
+                                      nothing,          nothing,          nothing,           say_nothing_of,
+                                      say_nothing,      no_player,        note_no_position,  track_no_pair,
+                                      note_no_bits,     no_player};
 ACTIONS_WORLD_SEAM filled = null_seam;
 const ACTIONS_WORLD_SEAM* installed = &null_seam;
 

@@ -1,9 +1,11 @@
 // What the actions read of the match flow above them, and what they tell it: the match clock, the
 // contest's lead-ready byte, the camera, the live decision's awarded team, the touch judges' state,
 // the laws' note of a lost grounding, the pending referee decision and the commentary's trackers
-// of kicks and passes. The match flow installs its implementation; the null one has no clock
-// running (first half, time 0, no half length), keeps no lead-ready byte, judge state or
-// grounding, asks no camera, awards nobody, has no decision pending and tracks nothing.
+// of kicks, passes and tackles, the referee's decisions, the phase left last, the statistics, the
+// maul forming out of a held tackle and the crowd. The match flow installs its implementation; the
+// null one has no clock running (first half, time 0, no half length), keeps no lead-ready byte,
+// judge state or grounding, asks no camera, awards nobody, has no decision pending, posts and
+// tracks nothing, and answers phase 0 and a maul forming that has not decided.
 #pragma once
 #include <cstdint>
 
@@ -45,6 +47,34 @@ struct ACTIONS_WORLD_SEAM {
   void (*pass_tracker_note_pass)(PLAYER& passer);
   void (*pass_tracker_note_pass_flags)(PLAYER& passer, uint32_t flags);
   void (*pass_tracker_set_player)(PLAYER& player);
+
+  // A stoppage for the referee at the match's time: the type, the offender and the other player
+  // (either may be none), the phase it leads to by id, its mark and its texts. Refused ones are
+  // dropped by the referee.
+  void (*post_decision)(int32_t type, PLAYER* offender, PLAYER* other, int32_t next_phase_id, const VECTOR_3D& mark,
+                        int32_t info_text, int32_t decision_text);
+  // The id of the phase the match was in before the current one.
+  int32_t (*previous_phase_id)();
+  // One more on word k of the team's statistics block (the team by index, not by side).
+  void (*add_statistic)(int32_t team_index, int32_t word);
+  // The maul forming takes a held tackle's pair; asked at the end of each hold whether a maul
+  // formed: 0 not decided (the hold goes on), 1 a maul, anything else the tackle goes to ground.
+  void (*maul_forming_set_pair)(PLAYER* carrier, PLAYER* tackler);
+  int32_t (*maul_forming_request_end)();
+  // The camera goes back to the user's chosen mode.
+  void (*return_to_user_camera)();
+  void (*crowd_play_boo)();
+  void (*crowd_play_big_cheer)();
+  // Commentary: an event with its player and the other player (either may be none), an event of
+  // the current request, the request's player, the possession spell's note of where the ball is,
+  // and the tackle and play trackers.
+  void (*commentary_raise_event_with_players)(int32_t code, PLAYER* player, PLAYER* other);
+  void (*commentary_raise_event)(int32_t code);
+  void (*commentary_set_player)(PLAYER* player);
+  void (*possession_spell_note_position)(float x, float z);
+  void (*tackle_tracker_set_players)(PLAYER* tackler, PLAYER* carrier);
+  void (*tackle_tracker_note_tackle)(int32_t bits);
+  void (*play_tracker_set_player)(PLAYER* player);
 };
 
 // Null entries are filled from the null seam; null installs the null seam. The game's table is

@@ -5,6 +5,7 @@
 #include "actions/catch_actions.h"
 #include "actions/defensive_line_action.h"
 #include "actions/gather_ball_action.h"
+#include "actions/hand_off_actions.h"
 #include "actions/idle_fidget_action.h"
 #include "actions/kick_actions.h"
 #include "actions/locomotion.h"
@@ -97,7 +98,7 @@ const ACTIONS_SEAM player_actions_seam = {
     build_stand,          build_idle_fidget, build_run_to,  build_stop,   build_defensive_line,
     build_intercept_run,  build_line,        build_pass,    build_receive_pass, build_catch,
     build_reach_catch,    build_approach_point, build_touchdown, build_kick, build_tackle,
-    build_bind,           build_maul_ball,   stop_animated_move, can_stop_at, build_missed_tackle};
+    build_bind,           build_maul_ball,   stop_animated_move, can_stop_at, build_missed_tackle, plan_hand_off, start_hand_off};
 
 }  // namespace
 

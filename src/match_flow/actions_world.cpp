@@ -1,10 +1,26 @@
 #include "match_flow/actions_world.h"
 
 #include "actions/actions_world_seam.h"
+#include "match_flow/audio_seam.h"
 #include "match_flow/match.h"
+#include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
 
 namespace {
+
+void post_decision(int32_t type, PLAYER* offender, PLAYER* other, int32_t next_phase_id, const VECTOR_3D& mark,
+                   int32_t info_text, int32_t decision_text) {
+  match.decision.post(type, offender, other, phase_by_id(next_phase_id), mark, match.get_match_time(), info_text,
+                      decision_text);
+}
+
+// The record holds a block per team index, whichever side the team plays on.
+void add_statistic(int32_t team_index, int32_t word) {
+  if (match.match_record == nullptr || team_index < 0 || team_index > 1 || word < 0 || word >= TEAM_STATISTICS_WORDS) {
+    return;
+  }
+  ++record_word(match.match_record, team_index, word);
+}
 
 ACTIONS_WORLD_SEAM match_world() {
   ACTIONS_WORLD_SEAM world{};
@@ -19,6 +35,12 @@ ACTIONS_WORLD_SEAM match_world() {
     match.laws.grounding_player = player;
   };
   world.pending_decision_type = [] { return match.decision.is_pending() ? match.decision.live.type : int32_t{-1}; };
+  world.post_decision = post_decision;
+  world.previous_phase_id = [] { return match.previous_phase_id; };
+  world.add_statistic = add_statistic;
+  world.return_to_user_camera = [] { scene_seam().return_to_user_camera(); };
+  world.crowd_play_boo = [] { audio_seam().crowd_play_boo(); };
+  world.crowd_play_big_cheer = [] { audio_seam().crowd_play_big_cheer(); };
   return world;
 }
 

@@ -49,6 +49,8 @@ PLAYER_ACTION* null_reach_catch(void* storage, PERSON* player, int32_t priority)
   return build_null_action(storage, player, priority, REACH_CATCH_ACTION_KIND);
 }
 
+bool no_hand_off(PLAYER&, PLAYER&, CONTACT_PLAN&) { return false; }
+void start_no_hand_off(const CONTACT_PLAN&, PLAYER&, PLAYER&) {}
 PLAYER_ACTION* null_approach_point(void* storage, PERSON* player, int32_t priority, const VECTOR_3D&, float) {
   return build_null_action(storage, player, priority, APPROACH_POINT_ACTION_KIND);
 }
@@ -78,7 +80,7 @@ const ACTIONS_SEAM null_seam = {null_stand,          null_idle,           null_r
                                 null_defensive_line, null_intercept_run,  null_line,         null_pass,
                                 null_receive_pass,   null_catch,          null_reach_catch,  null_approach_point,
                                 null_touchdown,      null_kick,           null_tackle,       null_bind,
-                                null_maul_ball,      null_stop_animated_move, null_can_stop_at, null_missed_tackle};
+                                null_maul_ball,      null_stop_animated_move, null_can_stop_at, null_missed_tackle, no_hand_off, start_no_hand_off};
 ACTIONS_SEAM filled = null_seam;
 const ACTIONS_SEAM* installed = &null_seam;
 

@@ -16,6 +16,22 @@ struct alignas(ACTION_BUFFER_ALIGN) ACTION_STORAGE {
   unsigned char bytes[ACTION_BUFFER_SIZE];
 };
 
+// A contact move planned between an anchor and a mover over a contact row (a hand-off, or a
+// charge-down): the cursor into the row's track, the start offset turned into the pitch frame, the
+// row's heading offset, the mover's and the anchor's clips (-1 for none), the heading the mover must
+// reach, the contact point, the row, and whether the mover is still steered along the track.
+struct CONTACT_PLAN {
+  int32_t track_cursor = 0;
+  VECTOR_3D start_offset;
+  float heading_offset = 0.0f;
+  int32_t mover_clip = -1;
+  int32_t anchor_clip = -1;
+  float target_heading = 0.0f;
+  VECTOR_3D contact_point;
+  int32_t row = 0;
+  uint8_t tracking = 0;
+};
+
 struct ACTIONS_SEAM {
   // Kind 1: stops the player; done at once.
   PLAYER_ACTION* (*build_stand)(void* storage, PERSON* player, int32_t priority);
@@ -70,6 +86,12 @@ struct ACTIONS_SEAM {
   // Kind 43: the missed-tackle stumble, given at a kick as the order that stops a forward near
   // the ball.
   PLAYER_ACTION* (*build_missed_tackle)(void* storage, PERSON* player, int32_t priority);
+  // Whether the ball carrier (the giver) can hand the would-be tackler (the taker) off: true with
+  // the plan filled when a hand-off row fits them.
+  bool (*plan_hand_off)(PLAYER& giver, PLAYER& taker, CONTACT_PLAN& plan);
+  // Starts a planned hand-off: both clips and both actions, forced. Called from the taker's own
+  // action, that action must return at once: it has been replaced.
+  void (*start_hand_off)(const CONTACT_PLAN& plan, PLAYER& taker, PLAYER& giver);
 };
 
 // Null entries of the table are filled from the null builders; null installs the null builders.

@@ -23,10 +23,12 @@ int32_t no_pixel(const VECTOR_3D&, int32_t& x, int32_t& y) {
   return 0;
 }
 void no_kit_change(PLAYER_APPEARANCE&, int32_t, int32_t) {}
+void no_mud(PLAYER&, int32_t) {}
+void no_mud_anywhere(PLAYER&) {}
 
 constexpr PRESENTATION_SEAM null_seam = {no_appearance, no_appearance, no_marker,     no_flag,  no_view,
                                          every_box_visible, no_arrows, no_free,   no_view,  no_projection,
-                                         no_thresholds, no_draw,       no_pixel,  no_kit_change};
+                                         no_thresholds, no_draw,       no_pixel,  no_kit_change, no_mud, no_mud_anywhere};
 PRESENTATION_SEAM filled = null_seam;
 const PRESENTATION_SEAM* installed = &null_seam;
 

@@ -61,6 +61,9 @@ struct PRESENTATION_SEAM {
   int32_t (*project_clamped)(const VECTOR_3D& point, int32_t& x, int32_t& y);
   // Kit region 0-7 of the player's looks takes the texture state (1 muddy) on all five models.
   void (*set_kit_region_state)(PLAYER_APPEARANCE& appearance, int32_t region, int32_t state);
+  // Mud on the player's kit: the kind of a tackle's fall, or every region of it.
+  void (*apply_tackle_mud)(PLAYER& player, int32_t kind);
+  void (*muddy_all_kit_regions)(PLAYER& player);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null implementation's.

@@ -3,7 +3,7 @@
 // Runs people with actions and clips headless and prints what happens: clip starts and ends,
 // motion flag changes and a line per expectation. With --capture every tick is also drawn as the
 // game draws its world (--sw: the software renderer; --view: eye and target in pitch metres) and
-// the frame after tick FRAME is written to PATH as PNG. Exits 1 when a value is not a number, the
+// the frame after tick FRAME is written to PATH as PNG (--capture may be given more than once). Exits 1 when a value is not a number, the
 // watchdog fires, an expectation fails or the frame was not written; 2 on a bad argument; 3 after a
 // step that offered an action whose class is not built.
 #include <cmath>
@@ -67,8 +67,10 @@ int action_lab_main(int argc, char** argv) {
       char* end = nullptr;
       const long frame = std::strtol(argv[++i], &end, 10);
       if (*end != '\0' || frame < 1 || frame > 1000000) return usage();
-      lab_view.capture_frame = static_cast<int32_t>(frame);
-      lab_view.capture_path = std::filesystem::absolute(argv[++i]).string();
+      LAB_VIEW::CAPTURE capture;
+      capture.frame = static_cast<int32_t>(frame);
+      capture.path = std::filesystem::absolute(argv[++i]).string();
+      lab_view.captures.push_back(capture);
     } else if (std::strcmp(argv[i], "--sw") == 0) {
       lab_view.software = 1;
     } else if (std::strcmp(argv[i], "--view") == 0 && i + 6 < argc) {
@@ -97,12 +99,11 @@ int action_lab_main(int argc, char** argv) {
   install_player_actions();
   install_lab_stand_ins();
   lab.dt = dt;
-  if (lab_view.capture_frame > 0) lab_view.start();
+  if (!lab_view.captures.empty()) lab_view.start();
   std::printf("scenario %s, dt %.5f s, seed %ld\n", scenario->name, dt, seed);
   scenario->run(seconds);
-  if (lab_view.capture_frame > 0) {
-    lab.expect(lab_view.captured, "capture: frame %d of %d drawn written to %s", lab_view.capture_frame,
-               lab_view.frames_drawn, lab_view.capture_path.c_str());
+  for (const LAB_VIEW::CAPTURE& c : lab_view.captures) {
+    lab.expect(c.written, "capture: frame %d of %d drawn written to %s", c.frame, lab_view.frames_drawn, c.path.c_str());
   }
   lab_view.stop();
   lab.summary();

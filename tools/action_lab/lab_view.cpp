@@ -27,6 +27,8 @@ namespace {
 
 constexpr int32_t STANDARD_HIGH_BODY = 5;
 constexpr int32_t ENGLAND = 3;
+// The other side, in a kit that stands out against England's.
+constexpr int32_t NEW_ZEALAND = 10;
 constexpr int32_t TWICKENHAM = 21;
 constexpr uint32_t PITCH_KEY = static_cast<uint32_t>(-21);
 
@@ -41,6 +43,7 @@ MODEL_INSTANCE pitch;
 MODEL_INSTANCE ball_model;
 MERGE_PACKET merge;
 std::string kit_folder;
+std::string other_kit_folder;
 std::string ball_folder;
 
 const char* const FACES[] = {"FAIR1", "TAN2", "FAIR3", "DARK1", "PACIFIC2", "ORIENTAL1"};
@@ -48,13 +51,15 @@ const char* const SKINS[] = {"FAIR", "TAN", "FAIR", "DARK", "PACIFIC", "ORIENTAL
 const char* const HAIR_COLOURS[] = {"BROWN", "BLACK", "BLONDE", "BLACK", "BLACK", "GINGER"};
 const char* const HAIR_STYLES[] = {"SHORT", "SHORT", "STUBBLE", "BALD", "SHORT", "SHORT"};
 
-// Figure i: the standard high body, clean England home kit, its own face and hair and shirt i + 1.
+// Figure i: the standard high body, clean home kit (England, New Zealand for team 1), its own face and
+// hair and shirt i + 1.
 void build_figure(LAB_FIGURE& figure, size_t i, const PERSON& p) {
   const size_t look = i % 6;
   const std::string number = std::to_string(i % 15 + 1);
   const char* words[] = {"CLEAN", number.c_str(), FACES[look], "NONE", SKINS[look], HAIR_COLOURS[look], HAIR_STYLES[look]};
   const char* parts[] = {"NONE"};
-  build_player_model(figure.model, BODY_MODEL_PATHS[STANDARD_HIGH_BODY], p.body_scale, body, kit_folder.c_str(), parts, 1,
+  const std::string& kit = p.team_index == 1 ? other_kit_folder : kit_folder;
+  build_player_model(figure.model, BODY_MODEL_PATHS[STANDARD_HIGH_BODY], p.body_scale, body, kit.c_str(), parts, 1,
                      words, 7, 0);
 }
 
@@ -81,6 +86,7 @@ void LAB_VIEW::start() {
   render_list.reset();
   render_list.clear_static_sorted();
   kit_folder = std::string(TEAM_TEXTURE_FOLDERS[ENGLAND]) + HOME_KIT_SUBFOLDER;
+  other_kit_folder = std::string(TEAM_TEXTURE_FOLDERS[NEW_ZEALAND]) + HOME_KIT_SUBFOLDER;
   ball_folder = std::string(BALL_TEXTURE_ROOT) + VENUE_BALL_FOLDERS[TWICKENHAM] + BALL_CLEAN_SUBFOLDER;
   pitch.build(PITCH_DAY_MODEL, SUNDRIES_DAY_FOLDER, nullptr, 0, PLACE_STATIC_SORTED, PITCH_KEY, nullptr, nullptr, nullptr,
               COLOUR_WHITE, LOOKUP_FOLDER, GRADIENT_NONE);
@@ -129,11 +135,12 @@ void LAB_VIEW::draw(const std::vector<PERSON*>& people) {
   flush_render_list();
   frame_end();
   ++frames_drawn;
-  if (frames_drawn == capture_frame) {
-    if (!platform::surface_save_png(engine_back_surface(), capture_path.c_str())) {
-      std::fprintf(stderr, "action_lab: cannot write %s\n", capture_path.c_str());
+  for (CAPTURE& c : captures) {
+    if (c.frame != frames_drawn) continue;
+    if (!platform::surface_save_png(engine_back_surface(), c.path.c_str())) {
+      std::fprintf(stderr, "action_lab: cannot write %s\n", c.path.c_str());
     } else {
-      captured = true;
+      c.written = true;
     }
   }
   frame_present();

@@ -26,7 +26,7 @@ LAB_WORLD lab;
 
 namespace {
 
-float strength(int32_t) { return 0.5f; }
+float strength(int32_t team) { return lab.team_strength[team & 1]; }
 float frame_time() { return lab.dt; }
 int32_t none() { return 0; }
 void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
@@ -34,12 +34,13 @@ void no_scrums(int32_t, float& gain, int32_t& put_ins, int32_t& won) {
   put_ins = 0;
   won = 0;
 }
+int32_t phase_now() { return lab.phase; }
 const MATCH_SEAM lab_match = [] {
   MATCH_SEAM t{};
   t.team_strength = strength;
   t.frame_time = frame_time;
   t.weather_kind = none;
-  t.phase_id = none;
+  t.phase_id = phase_now;
   t.scrum_record = no_scrums;
   return t;
 }();
@@ -92,7 +93,51 @@ void note_pass_flags(PLAYER& p, uint32_t f) {
 }
 void tracked_player(PLAYER& p) { say("world: pass_tracker_set_player team %d slot %d", p.team_index, p.slot); }
 
-const ACTIONS_WORLD_SEAM lab_world_seam = [] {
+const char* who(const PLAYER* p) {
+  static char text[2][40];
+  static int next = 0;
+  if (p == nullptr) return "none";
+  char* out = text[next++ & 1];
+  std::snprintf(out, sizeof text[0], "team %d slot %d", p->team_index, p->slot);
+  return out;
+}
+
+void post_decision(int32_t type, PLAYER* offender, PLAYER* other, int32_t next_phase, const VECTOR_3D& mark,
+                   int32_t info_text, int32_t decision_text) {
+  lab.decisions.push_back(LAB_DECISION{type, offender, other, next_phase, mark, info_text, decision_text, lab.time});
+  lab.note("decision type %d, offender %s, other %s, next phase %d, mark (%.2f, %.2f), info %d, text %d", type,
+           who(offender), who(other), next_phase, mark.x, mark.z, info_text, decision_text);
+}
+
+int32_t previous_phase_id() { return lab.previous_phase; }
+
+void add_statistic(int32_t team, int32_t word) {
+  if (team < 0 || team > 1 || word < 0 || word >= 211) return;
+  ++lab.statistics[team][word];
+  lab.note("statistic %d of team %d now %d", word, team, lab.statistics[team][word]);
+}
+
+void maul_pair(PLAYER* carrier, PLAYER* tackler) { lab.note("maul forming pair: carrier %s, tackler %s", who(carrier), who(tackler)); }
+
+int32_t maul_end() {
+  ++lab.maul_questions;
+  return lab.maul_answer;
+}
+
+void user_camera() { ++lab.camera_returns; }
+void boo() {
+  ++lab.boos;
+  lab.note("the crowd boos");
+}
+void big_cheer() {
+  ++lab.big_cheers;
+  lab.note("the crowd cheers");
+}
+void commentary_event(int32_t code, PLAYER* player, PLAYER* other) {
+  lab.note("commentary event %d, %s, %s", code, who(player), who(other));
+}
+
+ACTIONS_WORLD_SEAM lab_world() {
   ACTIONS_WORLD_SEAM w{};
   w.is_first_half = is_first_half;
   w.match_time = match_time;
@@ -114,8 +159,19 @@ const ACTIONS_WORLD_SEAM lab_world_seam = [] {
   w.pass_tracker_note_pass = note_pass;
   w.pass_tracker_note_pass_flags = note_pass_flags;
   w.pass_tracker_set_player = tracked_player;
+  w.post_decision = post_decision;
+  w.previous_phase_id = previous_phase_id;
+  w.add_statistic = add_statistic;
+  w.maul_forming_set_pair = maul_pair;
+  w.maul_forming_request_end = maul_end;
+  w.return_to_user_camera = user_camera;
+  w.crowd_play_boo = boo;
+  w.crowd_play_big_cheer = big_cheer;
+  w.commentary_raise_event_with_players = commentary_event;
   return w;
-}();
+}
+
+const ACTIONS_WORLD_SEAM lab_world_seam = lab_world();
 
 // The arrival table follows the ball as in the match; effects are printed.
 BALL_SERVICES_SEAM lab_ball_services() {
@@ -214,6 +270,18 @@ void LAB_WORLD::clear() {
   grounding_player = nullptr;
   pending_decision = -1;
   calls.clear();
+  team_strength[0] = team_strength[1] = 0.5f;
+  phase = 0;
+  previous_phase = 0;
+  maul_answer = 0;
+  maul_questions = 0;
+  decisions.clear();
+  for (auto& block : statistics) {
+    for (int32_t& word : block) word = 0;
+  }
+  boos = 0;
+  big_cheers = 0;
+  camera_returns = 0;
 }
 
 void LAB_WORLD::note(const char* format, ...) {

@@ -14,6 +14,18 @@
 
 #include "match_model/player.h"
 
+// A decision the lab was told to post, as the referee would have taken it.
+struct LAB_DECISION {
+  int32_t type = 0;
+  PLAYER* offender = nullptr;
+  PLAYER* other = nullptr;
+  int32_t next_phase = 0;
+  VECTOR_3D mark;
+  int32_t info_text = 0;
+  int32_t decision_text = 0;
+  float time = 0.0f;
+};
+
 struct LAB_WORLD {
   float dt = 1.0f / 60.0f;
   float time = 0.0f;
@@ -22,6 +34,8 @@ struct LAB_WORLD {
   bool verbose = true;
   bool failed = false;
   int watchdog_ticks = 30;
+  // The teams' skill factors as the match answers them (0.5 neutral).
+  float team_strength[2] = {0.5f, 0.5f};
   std::vector<PERSON*> people;
   uint8_t lead_ready[2] = {};
   // What the lab answers for the laws and the referee.
@@ -34,6 +48,18 @@ struct LAB_WORLD {
   bool team_play = false;
   // Off: the collision pass is left out (a scenario's comparison run).
   bool collisions = true;
+  // The match phase the people are told of, and the one before it.
+  int32_t phase = 0;
+  int32_t previous_phase = 0;
+  // What the maul forming answers at the end of a hold: 0 not yet, 1 a maul, 2 to ground.
+  int32_t maul_answer = 0;
+  int32_t maul_questions = 0;
+  // What the actions told the match flow.
+  std::vector<LAB_DECISION> decisions;
+  int32_t statistics[2][211] = {};
+  int32_t boos = 0;
+  int32_t big_cheers = 0;
+  int32_t camera_returns = 0;
 
   // A person standing at the point facing the heading: ratings of a middling player, speeds from
   // the gait table, his own pose.

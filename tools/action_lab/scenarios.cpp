@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "action_lab/lab_view.h"
 #include "action_lab/lab_world.h"
 #include "actions/defensive_line_action.h"
 #include "actions/idle_fidget_action.h"
@@ -23,11 +24,34 @@
 #include "match_model/team.h"
 #include "match_model/team_file.h"
 
+int ticks_for(float seconds) { return static_cast<int>(std::ceil(seconds / lab.dt)); }
+
+void start_running(PERSON& p, float speed) {
+  float rate = 1.0f, phase = 0.0f;
+  p.set_animation(gait_table.pick_run_cycle(speed, 1.0f, is_carrying(p) ? 1 : 0, rate, phase), 0.0f, 0, 1);
+  p.anim_state.set_rate(rate);
+  p.kinematics.set_velocity(heading_direction(p.kinematics.heading) * speed);
+}
+
+void set_up_match_teams() {
+  if (!lab.set_up_teams()) {
+    lab.expect(false, "the tree's user team files load");
+    return;
+  }
+  for (TEAM& team : teams) {
+    for (PLAYER& p : team.players) lab.add_team_player(p);
+  }
+}
+
+void stand_aside(PLAYER& p) {
+  p.reset_motion(VECTOR_3D(p.team_index == 0 ? -60.0f : 60.0f, 0.0f, -30.0f + 4.0f * static_cast<float>(p.slot)),
+                 0.0f);
+  p.set_committed();
+}
+
 namespace {
 
 constexpr float DEG = 0.017453292f;
-
-int ticks_for(float seconds) { return static_cast<int>(std::ceil(seconds / lab.dt)); }
 
 float heading_error_to(const PERSON& p, const VECTOR_3D& point) {
   return std::fabs(angle_difference(heading_between(p.kinematics.position, point), p.kinematics.heading));
@@ -37,14 +61,6 @@ float distance_to(const PERSON& p, const VECTOR_3D& point) {
   const float dx = point.x - p.kinematics.position.x;
   const float dz = point.z - p.kinematics.position.z;
   return std::sqrt(dx * dx + dz * dz);
-}
-
-// Running along his heading at the speed on the run cycle for it.
-void start_running(PERSON& p, float speed) {
-  float rate = 1.0f, phase = 0.0f;
-  p.set_animation(gait_table.pick_run_cycle(speed, 1.0f, is_carrying(p) ? 1 : 0, rate, phase), 0.0f, 0, 1);
-  p.anim_state.set_rate(rate);
-  p.kinematics.set_velocity(heading_direction(p.kinematics.heading) * speed);
 }
 
 // The clip a standing start or a turn on the spot begins with for a target at bearing a and d m.
@@ -131,24 +147,6 @@ bool turns_about(float behind) {
 void turn_about(float) {
   lab.expect(turns_about(12.0f), "turn_about: a runner reversing to a point 12 m behind turns about");
   lab.expect(!turns_about(9.0f), "turn_about: at 9 m he does not");
-}
-
-// Both match teams from the tree's squads, sides 0 and 1, every player stepped by the lab.
-void set_up_match_teams() {
-  if (!lab.set_up_teams()) {
-    lab.expect(false, "the tree's user team files load");
-    return;
-  }
-  for (TEAM& team : teams) {
-    for (PLAYER& p : team.players) lab.add_team_player(p);
-  }
-}
-
-// Out of everyone's way, in a column behind the own try line.
-void stand_aside(PLAYER& p) {
-  p.reset_motion(VECTOR_3D(p.team_index == 0 ? -60.0f : 60.0f, 0.0f, -30.0f + 4.0f * static_cast<float>(p.slot)),
-                 0.0f);
-  p.set_committed();
 }
 
 // The home side's real back line: a carrier running on a diagonal toward the -z touchline with
@@ -470,9 +468,25 @@ struct LAB_HOLD final : PLAYER_ACTION {
   void anim_ended(float) override {}
 };
 
+// A pair's anchor on his own motion: a kick strike carried on by its follow-through, a run cycle
+// going round.
+struct LAB_ANCHOR final : PLAYER_ACTION {
+  int32_t strike;
+  LAB_ANCHOR(PERSON* p, int32_t strike_clip) : PLAYER_ACTION(p, 100000, 98), strike(strike_clip) {}
+  PLAYER_ACTION* clone(PERSON& owner) const override { return clone_action(*this, owner); }
+  void update() override {}
+  void anim_ended(float) override {
+    const int32_t ended = player->anim_state.anim;
+    if (ended == strike) player->set_animation(strike + 1, 0.0f, 1, 1);
+    if (ended >= 2 && ended <= 9) player->set_animation(ended, 0.0f, 0, 0);
+  }
+};
+
+// Each row's pair played from the track's first key, the anchor on his own motion: the kick and
+// its follow-through for a charge-down, a straight run for a dynamic tackle (gait row 1 with the
+// ball, row 2 from behind), standing for the static one, his partner clip otherwise.
 void contact_pairs_scenario(float) {
   const bool verbose = lab.verbose;
-  lab.verbose = false;
   for (int row = 0; row < CONTACT_PAIR_COUNT; ++row) {
     lab.clear();
     VECTOR_3D start;
@@ -486,28 +500,37 @@ void contact_pairs_scenario(float) {
     PERSON& anchor = lab.add_person(VECTOR_3D(2.0f, 0.0f, -3.0f), anchor_heading);
     VECTOR_3D placed = start;
     placed.rotate_y(mover_heading);
-    PERSON& mover = lab.add_person(anchor.kinematics.position + placed, mover_heading);
-    anchor.force_action(LAB_HOLD(&anchor));
+    PERSON& mover = lab.add_person(anchor.kinematics.position + placed, mover_heading, 1);
+    anchor.force_action(LAB_ANCHOR(&anchor, row < 4 ? anchor_clip : -1));
     mover.force_action(LAB_HOLD(&mover));
+    if (verbose) lab.note("contact_pairs row %d starts at frame %d", row, lab_view.frames_drawn + 1);
+    lab.verbose = false;
     mover.set_animation(primary, 0.0f, 0, 1);
-    anchor.set_animation(anchor_clip >= 0 ? anchor_clip : STANCE_EMPTY_HANDED, 0.0f, 0, 1);
-    const float run = kind == 1 ? gait_table.rows[1][2].run_speed : 0.0f;
+    if (kind == 1) {
+      anchor.flags |= PERSON_CARRIES_BALL;
+      start_running(anchor, gait_table.rows[1][row == 8 ? 2 : 1].run_speed);
+    } else {
+      anchor.set_animation(anchor_clip >= 0 ? anchor_clip : STANCE_EMPTY_HANDED, 0.0f, 0, 1);
+    }
+    const float run = kind == 1 ? gait_table.rows[1][row == 8 ? 2 : 1].run_speed : 0.0f;
     const float length = anim_get_end_time(primary);
     float worst = 0.0f;
     int32_t cursor = 0;
     for (int i = 0; (i + 1) * lab.dt < length; ++i) {
       lab.tick();
-      if (anchor_clip < 0) anchor.kinematics.position += heading_direction(anchor_heading) * (run * lab.dt);
+      if (anchor_clip < 0) {
+        anchor.kinematics.position = VECTOR_3D(2.0f, 0.0f, -3.0f) + heading_direction(anchor_heading) * (run * lab.time);
+      }
       VECTOR_3D seen = mover.kinematics.position - anchor.kinematics.position;
       seen.rotate_y(-mover_heading);
       VECTOR_3D want;
       CONTACT_PAIR::partner_offset_at(row, mover.anim_state.time, cursor, want, 1.0f);
       worst = std::fmax(worst, std::hypot(seen.x - want.x, seen.z - want.z));
     }
+    lab.verbose = verbose;
     lab.expect(worst < 0.02f, "contact_pairs row %2d (%d with %d): mover within %.4f m of the track", row, primary,
                anchor_clip, worst);
   }
-  lab.verbose = verbose;
 }
 
 // Six people side by side facing the camera, each held in a clip that shows something of the skinned
@@ -590,6 +613,9 @@ const SCENARIO* find_scenario(const std::string& name) {
   for (size_t i = 0; i < count; ++i) {
     if (name == more[i].name) return &more[i];
   }
+  for (const SCENARIO* s = contact_scenarios; s->name != nullptr; ++s) {
+    if (name == s->name) return s;
+  }
   return nullptr;
 }
 
@@ -598,5 +624,7 @@ void list_scenarios() {
   size_t count = 0;
   const SCENARIO* more = ball_scenarios(count);
   for (size_t i = 0; i < count; ++i) std::printf(" %s", more[i].name);
+
+  for (const SCENARIO* s = contact_scenarios; s->name != nullptr; ++s) std::printf(" %s", s->name);
   std::printf("\n");
 }

@@ -13,3 +13,17 @@ const SCENARIO* find_scenario(const std::string& name);
 // The scenarios of the ball's actions (catches, passes, gathers).
 const SCENARIO* ball_scenarios(size_t& count);
 void list_scenarios();
+
+// The contact moves' scenarios (contact_scenarios.cpp), ended by one with no name.
+extern const SCENARIO contact_scenarios[];
+
+// What the scenario files share.
+struct PERSON;
+struct PLAYER;
+int ticks_for(float seconds);
+// Running along his heading at the speed on the run cycle for it.
+void start_running(PERSON& p, float speed);
+// Both match teams from the tree's squads, sides 0 and 1, every player stepped by the lab.
+void set_up_match_teams();
+// Out of everyone's way, in a column behind the own try line.
+void stand_aside(PLAYER& p);

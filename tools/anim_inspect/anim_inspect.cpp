@@ -3,6 +3,7 @@
 // anim_inspect DIR --check    also checks every clip against the rules the sample clips keep
 // anim_inspect DIR --gait / --turns / --derived   also prints the tables built from the clips
 // anim_inspect DIR --catch    also prints the catch predictors and the chain predictors 0-6
+// anim_inspect DIR --contact-fit   also shows how each contact row fits its clips (--check checks it too)
 // The exit code is non-zero on any violation or bad argument; a broken clip stops the load itself.
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "anim_inspect/clip_checks.h"
+#include "anim_inspect/contact_fit_report.h"
 #include "anim_inspect/derived_report.h"
 #include "anim_inspect/pass_catch_report.h"
 #include "animation/anim_table.h"
@@ -64,6 +66,7 @@ int anim_inspect_main(int argc, char** argv) {
   bool turns = false;
   bool derived = false;
   bool catches = false;
+  bool contact_fit = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) {
       check = true;
@@ -75,6 +78,8 @@ int anim_inspect_main(int argc, char** argv) {
       derived = true;
     } else if (std::strcmp(argv[i], "--catch") == 0) {
       catches = true;
+    } else if (std::strcmp(argv[i], "--contact-fit") == 0) {
+      contact_fit = true;
     } else if (std::strcmp(argv[i], "--slot") == 0 && i + 1 < argc) {
       char* end = nullptr;
       slot = static_cast<int>(std::strtol(argv[++i], &end, 10));
@@ -90,7 +95,7 @@ int anim_inspect_main(int argc, char** argv) {
     }
   }
   if (dir == nullptr) {
-    std::fprintf(stderr, "usage: anim_inspect DIR [--slot N] [--check] [--gait] [--turns] [--derived] [--catch]\n");
+    std::fprintf(stderr, "usage: anim_inspect DIR [--slot N] [--check] [--gait] [--turns] [--derived] [--catch] [--contact-fit]\n");
     return 2;
   }
   std::error_code error;
@@ -108,9 +113,15 @@ int anim_inspect_main(int argc, char** argv) {
   if (turns) tables_ok = print_turn_table() && tables_ok;
   if (derived) tables_ok = print_derived_tables() && tables_ok;
   if (catches) tables_ok = print_catch_predictors() && tables_ok;
+  if (contact_fit) {
+    const std::vector<std::string> broken = check_contact_fit(true);
+    std::printf("%d contact rules broken\n", static_cast<int>(broken.size()));
+    tables_ok = broken.empty() && tables_ok;
+  }
   if (!check) return tables_ok ? 0 : 1;
   std::vector<std::string> violations = check_clips();
   for (const std::string& v : check_pass_catch_clips()) violations.push_back(v);
+  for (const std::string& v : check_contact_fit(false)) violations.push_back("contact " + v);
   for (const std::string& v : violations) std::printf("%s\n", v.c_str());
   std::printf("%d violations\n", static_cast<int>(violations.size()));
   return violations.empty() && tables_ok ? 0 : 1;

@@ -10,6 +10,7 @@
 
 #include "animation/anim_slot_list.h"
 #include "sample_data/pass_catch_clips.h"
+#include "sample_data/contact_clips.h"
 
 namespace {
 
@@ -618,7 +619,9 @@ CLIP_PLAN plan_clip(int slot) {
   plan.yaw = [](float) { return 0.0f; };
   plan.speed = [](float) { return 0.0f; };
   const bool locomotion = std::strcmp(source.folder, "locomotion") == 0;
-  if (!plan_pass_catch_clip(slot, plan) && !(locomotion && plan_locomotion(slot, plan))) plan_part_clip(slot, source, plan);
+  if (!plan_pass_catch_clip(slot, plan) && !plan_contact_clip(slot, plan) && !(locomotion && plan_locomotion(slot, plan))) {
+    plan_part_clip(slot, source, plan);
+  }
   plan.kind = clip_is_in_place_loop(slot) ? PAF_KIND_ABSOLUTE : PAF_KIND_ROOT_MOTION;
   return plan;
 }
@@ -646,7 +649,9 @@ PAF_CLIP_DATA build_clip(const CLIP_PLAN& plan) {
     for (int b = 0; b < SKELETON_BONE_COUNT; ++b) clip.rotations[b][i] = key.local[b];
 
     if (i > 0 && i < played) {
-      if (plan.speed_driven) {
+      if (plan.path) {
+        travelled = plan.path(s);
+      } else if (plan.speed_driven) {
         const float mid = (static_cast<float>(i) - 0.5f) / static_cast<float>(played - 1);
         const float heading = plan.yaw(mid);
         const float step = plan.speed(mid) * dt * 100.0f;
@@ -666,9 +671,14 @@ PAF_CLIP_DATA build_clip(const CLIP_PLAN& plan) {
     // The ball bone, in the root's frame.
     float w = 0.0f;
     if (plan.ball_from != plan.ball_to && s > plan.ball_switch) w = ease((s - plan.ball_switch) / (1.0f - plan.ball_switch));
-    const VECTOR_3D from = rig_ball_target(key, plan.ball_from, yaw);
-    const VECTOR_3D to = rig_ball_target(key, plan.ball_to, yaw);
-    VECTOR_3D ball = from + (to - from) * w;
+    VECTOR_3D ball;
+    if (plan.ball_at) {
+      ball = plan.ball_at(key, s, yaw);
+    } else {
+      const VECTOR_3D from = rig_ball_target(key, plan.ball_from, yaw);
+      const VECTOR_3D to = rig_ball_target(key, plan.ball_to, yaw);
+      ball = from + (to - from) * w;
+    }
     ball.y -= key.pelvis_height;
     const MATRIX_3x3& m = key.root_matrix;
     clip.positions[BONE_WEAPON][i] = VECTOR_3D(m.at(0, 0) * ball.x + m.at(1, 0) * ball.y + m.at(2, 0) * ball.z,

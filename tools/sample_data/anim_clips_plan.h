@@ -22,6 +22,10 @@ struct CLIP_PLAN {
   bool speed_driven = false;
   std::function<float(float s)> speed;
   VECTOR_3D travel;
+  // A root path of its own (cm, start frame), in place of the speed or the travel, when set.
+  std::function<VECTOR_3D(float s)> path;
+  // Where the ball bone sits (as rig_ball_target gives it), in place of ball_from and ball_to, when set.
+  std::function<VECTOR_3D(const RIG_KEY& key, float s, float yaw)> ball_at;
   int ball_from = RIG_BALL_IN_HANDS;
   int ball_to = RIG_BALL_IN_HANDS;
   float ball_switch = 0.5f;  // the ball leaves ball_from from this s on

@@ -18,8 +18,10 @@ struct CONTACT_TRACK_FILE {
 std::vector<CONTACT_TRACK_FILE> contact_track_files();
 // Writes them below root in the tree's spelling; false when one cannot be written.
 bool write_contact_track_files(const std::filesystem::path& root);
-// The mover's start offset (metres, his own frame) and heading offset the row's track is made with.
+// The mover's start offset (metres, his own frame) and heading offset the row's track is made with:
+// the row's end offset taken back along the clips' travel.
 void contact_track_setup(int row, float& ox, float& oz, float& heading_offset);
-// The anchor's clip while the track is made: the partner, the kick of the charge-down's capture,
-// or -1 when the anchor runs straight (dynamic rows) or stands (the static row).
+// The anchor's clip while the track is made: the partner, the kick strike of the charge-down's
+// capture (its follow-through carrying the anchor on after it), or -1 when the anchor runs straight
+// (dynamic rows) or stands (the static row).
 int32_t contact_track_anchor_clip(int row);
