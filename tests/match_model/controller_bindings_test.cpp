@@ -36,6 +36,8 @@ const PRESENTATION_SEAM recording_presentation = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 class ControllerBindings : public ::testing::Test {

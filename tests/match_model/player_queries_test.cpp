@@ -53,6 +53,8 @@ const PRESENTATION_SEAM watching_presentation = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 class PlayerQueries : public ::testing::Test {
