@@ -14,6 +14,7 @@
 #include "actions/reaction_actions.h"
 #include "actions/run_to_action.h"
 #include "actions/stand_action.h"
+#include "actions/tackle_action.h"
 #include "actions/stop_action.h"
 #include "actions/unbuilt_actions.h"
 #include "match_model/actions_seam.h"
@@ -76,8 +77,8 @@ PLAYER_ACTION* build_kick(void* storage, PERSON* player, int32_t priority, int32
   PLAYER_ACTION* kick = build_kick_from_hand(storage, player, priority, kind, displacement);
   return kick != nullptr ? kick : build_null_action(storage, player, priority, kind);
 }
-PLAYER_ACTION* build_tackle(void* storage, PERSON* player, int32_t priority, PLAYER*, const VECTOR_3D&) {
-  return unbuilt(storage, player, priority, TACKLE_ACTION_KIND, "TACKLE_ACTION");
+PLAYER_ACTION* build_tackle(void* storage, PERSON* player, int32_t priority, PLAYER* carrier, const VECTOR_3D& aim) {
+  return new (storage) TACKLE_ACTION(static_cast<PLAYER*>(player), priority, carrier, aim);
 }
 PLAYER_ACTION* build_bind(void* storage, PERSON* player, int32_t priority, int32_t kind, CONTEST_GROUP*,
                           const VECTOR_3D&, int32_t, int32_t) {
