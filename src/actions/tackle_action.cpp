@@ -43,31 +43,6 @@ constexpr int32_t FROM_BEHIND_CLIP = 109;
 // Clips of a carrier caught in the air by a catch or a take: no tackle plan.
 bool in_air_clip(int32_t clip) { return clip == 227 || clip == 229 || clip == 231 || clip == 261; }
 
-// The static tackle's outcomes by the relative heading: tackler and carrier clips, their mud, the
-// tracker's bits and the spilled ball's velocity in the tackler's frame.
-struct STATIC_OUTCOME {
-  int32_t tackler_clip;
-  int32_t carrier_clip;
-  int32_t carrier_mud;
-  int32_t tackler_mud;
-  int32_t bits;
-  VECTOR_3D spill;
-};
-
-STATIC_OUTCOME static_outcome(float rel) {
-  const float a = std::fabs(rel);
-  if (a < 0.7853982f) return {116, 117, 0, 7, 0x108, VECTOR_3D(0.0f, -1.0f, 3.0f)};
-  if (a < 1.9634955f) {
-    if (rel < 0.0f) return {118, 119, 1, 8, 8, VECTOR_3D(3.0f, -1.0f, 0.0f)};
-    return {120, 121, 2, 10, 8, VECTOR_3D(-3.0f, -1.0f, 0.0f)};
-  }
-  if (a < 2.7488937f) {
-    if (rel > 0.0f) return {122, 123, 3, 9, 8, VECTOR_3D(2.0f, -1.0f, 0.0f)};
-    return {124, 125, 4, 11, 8, VECTOR_3D(-2.0f, -1.0f, 0.0f)};
-  }
-  return {126, 127, 5, 12, 8, VECTOR_3D(-2.0f, -1.0f, 0.0f)};
-}
-
 bool is_get_up_clip(int32_t clip) {
   switch (clip) {
     case 74: case 82: case 92: case 102: case 110: case 116: case 118: case 120: case 122: case 124: case 126:
@@ -122,6 +97,20 @@ void finish_on(PERSON& p, float speed, int32_t clip) {
 bool inside_field_of_play(const VECTOR_3D& p) { return std::fabs(p.x) <= 50.0f && std::fabs(p.z) <= 34.5f; }
 
 }  // namespace
+
+STATIC_TACKLE_OUTCOME static_tackle_outcome(float rel) {
+  const float a = std::fabs(rel);
+  if (a < 0.7853982f) return {116, 117, 0, 7, 0x108, VECTOR_3D(0.0f, -1.0f, 3.0f)};
+  if (a < 1.9634955f) {
+    if (rel < 0.0f) return {118, 119, 1, 8, 8, VECTOR_3D(3.0f, -1.0f, 0.0f)};
+    return {120, 121, 2, 10, 8, VECTOR_3D(-3.0f, -1.0f, 0.0f)};
+  }
+  if (a < 2.7488937f) {
+    if (rel > 0.0f) return {122, 123, 3, 9, 8, VECTOR_3D(2.0f, -1.0f, 0.0f)};
+    return {124, 125, 4, 11, 8, VECTOR_3D(-2.0f, -1.0f, 0.0f)};
+  }
+  return {126, 127, 5, 12, 8, VECTOR_3D(-2.0f, -1.0f, 0.0f)};
+}
 
 int32_t tackle_strength(const PLAYER& player) {
   if (player.squad_player == nullptr) return 0;
@@ -437,7 +426,7 @@ void TACKLE_ACTION::make_contact(float fraction) {
   float carrier_start = 0.0f;
   if (was_static) {
     static_tackle = 0;
-    const STATIC_OUTCOME o = static_outcome(angle_difference(c.get_heading(), t.get_heading()));
+    const STATIC_TACKLE_OUTCOME o = static_tackle_outcome(angle_difference(c.get_heading(), t.get_heading()));
     next = o.tackler_clip;
     carrier_clip = o.carrier_clip;
     presentation_seam().apply_tackle_mud(c, o.carrier_mud);

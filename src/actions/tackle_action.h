@@ -62,6 +62,9 @@ struct TACKLE_ACTION final : PLAYER_ACTION {
   // Whether the carrier's alternative clip, started at the time, would ground the ball beyond a
   // try line inside the touchlines.
   bool reaches_over_line(int32_t clip, float start_time) const;
+  // The carrier's ball spot from his clip played from the time: inside the field of play it is his
+  // back line's rest point, outside the tackler's side holds its chasers.
+  void place_ball_from(int32_t clip, float start_time);
 
  private:
   void start(int32_t planned);
@@ -71,9 +74,20 @@ struct TACKLE_ACTION final : PLAYER_ACTION {
   void make_contact(float fraction);
   void end_low_impact_contact();
   void end_hold();
-  void place_ball_from(int32_t clip, float start_time);
   void count_tackle() const;
 };
+
+// A static tackle's outcome by the carrier's heading less the tackler's: both clips, the mud each
+// gets, the tackle tracker's bits and the spilled ball's velocity in the tackler's frame.
+struct STATIC_TACKLE_OUTCOME {
+  int32_t tackler_clip;
+  int32_t carrier_clip;
+  int32_t carrier_mud;
+  int32_t tackler_mud;
+  int32_t bits;
+  VECTOR_3D spill;
+};
+STATIC_TACKLE_OUTCOME static_tackle_outcome(float rel);
 
 // Where the carrier playing the clip from the time will put the ball down: its ball bone at the
 // clip's last time code, root travel included, turned by his heading, on the ground.
