@@ -4,6 +4,8 @@
 #include "actions/actions_world_seam.h"
 #include "match_fixture.h"
 #include "match_flow/actions_world.h"
+#include "match_flow/match_setup.h"
+#include "match_flow/phase_table.h"
 
 namespace {
 
@@ -25,6 +27,38 @@ TEST_F(ActionsWorld, TheClockEntriesFollowTheMatch) {
   world.set_lead_ready(0, 1);
   install_actions_world_seam(nullptr);
   EXPECT_EQ(actions_world_seam().match_time(), 0.0f);
+}
+
+TEST_F(ActionsWorld, TheActionsDecisionsAndStatisticsReachTheMatch) {
+  install_actions_world();
+  start(4, 1, 300.0f);
+  const ACTIONS_WORLD_SEAM& world = actions_world_seam();
+  match.start_clock();
+  for (int i = 0; i < 10; ++i) frame(16);
+  PLAYER& offender = teams[1].players[4];
+  world.post_decision(14, &offender, nullptr, 20, VECTOR_3D(3.0f, 0.0f, -2.0f), 65, 10);
+  const DECISION_RECORD& posted = match.decision.live;
+  ASSERT_EQ(posted.pending, 1);
+  EXPECT_EQ(posted.type, 14);
+  EXPECT_EQ(posted.offender, &offender);
+  EXPECT_EQ(posted.next_phase, phase_by_id(20));
+  EXPECT_EQ(posted.mark, VECTOR_3D(3.0f, 0.0f, -2.0f));
+  EXPECT_EQ(posted.time, match.get_match_time());
+  EXPECT_EQ(posted.info_text, 65);
+  EXPECT_EQ(posted.decision_text, 10);
+  // Statistics go to the team's own block by its index, whatever side it plays on; a word outside
+  // the block is dropped.
+  const int32_t before = record_word(match.match_record, 1, 10);
+  const int32_t other = record_word(match.match_record, 0, 10);
+  world.add_statistic(1, 10);
+  world.add_statistic(1, 100000);
+  world.add_statistic(2, 10);
+  EXPECT_EQ(record_word(match.match_record, 1, 10), before + 1);
+  EXPECT_EQ(record_word(match.match_record, 0, 10), other);
+  EXPECT_EQ(world.previous_phase_id(), match.previous_phase_id);
+  // The maul forming is not built: it takes the pair and has not decided.
+  world.maul_forming_set_pair(&offender, &offender);
+  EXPECT_EQ(world.maul_forming_request_end(), 0);
 }
 
 }  // namespace
