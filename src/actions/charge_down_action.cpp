@@ -54,14 +54,8 @@ PLAYER* select_charge_down_defender(PLAYER& kicker, CONTACT_PLAN& plan, int32_t 
     if (!(candidate->get_speed() >= candidate->speed_class[0])) continue;
     CONTACT_FIT fit;
     if (!fit_contact_row(kicker, *candidate, row, limits, fit)) continue;
-    plan = CONTACT_PLAN();
-    plan.start_offset = fit.start_offset;
-    plan.heading_offset = fit.heading_offset;
-    plan.mover_clip = fit.primary;
-    plan.anchor_clip = fit.partner;
-    plan.target_heading = fit.target_heading;
-    plan.contact_point = fit.contact_point;
-    plan.row = row;
+    // Tracking starts with his first update.
+    plan = contact_plan_from(fit, row);
     return candidate;
   }
   return nullptr;

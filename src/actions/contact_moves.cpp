@@ -20,6 +20,20 @@ VECTOR_3D turned(VECTOR_3D v, float h) {
 
 }  // namespace
 
+CONTACT_PLAN contact_plan_from(const CONTACT_FIT& fit, int32_t row) {
+  CONTACT_PLAN plan;
+  plan.track_cursor = 0;
+  plan.start_offset = fit.start_offset;
+  plan.heading_offset = fit.heading_offset;
+  plan.mover_clip = fit.primary;
+  plan.anchor_clip = fit.partner;
+  plan.target_heading = fit.target_heading;
+  plan.contact_point = fit.contact_point;
+  plan.row = row;
+  plan.tracking = 1;
+  return plan;
+}
+
 void fit_contact_row(const VECTOR_3D& anchor_position, float anchor_heading, const VECTOR_3D& mover_position,
                      float mover_heading, float scale, int row, const CONTACT_FIT_LIMITS& limits, CONTACT_FIT& out) {
   out = CONTACT_FIT();

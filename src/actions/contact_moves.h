@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "match_model/actions_seam.h"
 #include "match_model/player.h"
 #include "match_model/vector_maths.h"
 
@@ -34,6 +35,10 @@ struct CONTACT_FIT {
   int32_t partner = -1;
   int32_t kind = 0;
 };
+
+// The plan of a row that fitted: cursor 0, the fit's offsets, clips, heading and contact point,
+// tracking on.
+CONTACT_PLAN contact_plan_from(const CONTACT_FIT& fit, int32_t row);
 
 // The fit test of a row on plain positions and headings: H = wrap(anchor heading + v), the start
 // offset o turned by H from the anchor gives P, the end displacement e turned by H; w = P + e - the

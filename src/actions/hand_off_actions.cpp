@@ -44,16 +44,7 @@ bool plan_hand_off(PLAYER& giver, PLAYER& taker, CONTACT_PLAN& plan) {
   for (int32_t row = FIRST_HAND_OFF_ROW; row <= LAST_HAND_OFF_ROW; ++row) {
     CONTACT_FIT fit;
     if (!fit_contact_row(giver, taker, row, limits, fit)) continue;
-    plan = CONTACT_PLAN();
-    plan.track_cursor = 0;
-    plan.start_offset = fit.start_offset;
-    plan.heading_offset = fit.heading_offset;
-    plan.mover_clip = fit.primary;
-    plan.anchor_clip = fit.partner;
-    plan.target_heading = fit.target_heading;
-    plan.contact_point = fit.contact_point;
-    plan.row = row;
-    plan.tracking = 1;
+    plan = contact_plan_from(fit, row);
     return true;
   }
   return false;
