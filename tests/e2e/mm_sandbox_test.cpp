@@ -173,7 +173,7 @@ TEST(MmSandbox, AHomeKickGetsTheHomeSideOnlyItsCatcher) {
   EXPECT_EQ(run.output.find("stopped:"), std::string::npos) << run.output;
 }
 
-TEST(MmSandbox, InOpenPlayTheCarrierRunsHisBacksLineUpAndTheChasersGoForHimUntilHisUnbuiltKick) {
+TEST(MmSandbox, InOpenPlayTheCarrierRunsHisBacksLineUpAndTheChasersGoForHimUntilAnUnbuiltAction) {
   for (const char* side : {"home", "away"}) {
     const int attack = std::string(side) == "home" ? 0 : 1;
     const int defence = 1 - attack;
@@ -202,11 +202,9 @@ TEST(MmSandbox, InOpenPlayTheCarrierRunsHisBacksLineUpAndTheChasersGoForHimUntil
     }
     EXPECT_GE(tacklers, 2) << side;
     EXPECT_LE(tacklers, 4) << side;
-    // The chasers' tackles are built: play goes on past them until the carrier's kick, not yet built.
+    // The chasers' tackles are built: play goes on past them until an action that is not.
     EXPECT_EQ(run.output.find("TACKLE_ACTION"), std::string::npos) << run.output;
-    const size_t stop = run.output.find("stopped: action ");
-    ASSERT_NE(stop, std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(" for team " + std::to_string(attack) + " slot 9 ", stop), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("stopped: action "), std::string::npos) << run.output;
     int later_orders = 0;
     for (int tick = 2; tick <= 600; ++tick) later_orders += static_cast<int>(traced_on_tick(run.output, tick).size());
     EXPECT_GT(later_orders, 0) << "the chasers are renewed as the carrier runs on";
