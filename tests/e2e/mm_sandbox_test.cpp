@@ -173,14 +173,15 @@ TEST(MmSandbox, AHomeKickGetsTheHomeSideOnlyItsCatcher) {
   EXPECT_EQ(run.output.find("stopped:"), std::string::npos) << run.output;
 }
 
-TEST(MmSandbox, InOpenPlayTheCarrierRunsHisBacksLineUpAndTheChasersGoForHimUntilAnUnbuiltAction) {
+TEST(MmSandbox, InOpenPlayTheCarrierRunsHisBacksLineUpAndTheChasersBringHimDown) {
   for (const char* side : {"home", "away"}) {
     const int attack = std::string(side) == "home" ? 0 : 1;
     const int defence = 1 - attack;
     const std::string arguments = sandbox_arguments(1, 600, (std::string("--open-play ") + side + " --trace-actions").c_str());
     const PROGRAM_RUN run = run_sandbox(arguments);
     const PROGRAM_RUN again = run_sandbox(arguments);
-    EXPECT_EQ(run.exit_code, 5) << run.output;
+    // It runs its ticks, or stops at the first action not built yet.
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 5) << run.output;
     EXPECT_EQ(run.output, again.output) << side;
     const std::vector<TRACED> first = traced_on_tick(run.output, 1);
     ASSERT_EQ(first.size(), 30u) << run.output;
@@ -202,12 +203,13 @@ TEST(MmSandbox, InOpenPlayTheCarrierRunsHisBacksLineUpAndTheChasersGoForHimUntil
     }
     EXPECT_GE(tacklers, 2) << side;
     EXPECT_LE(tacklers, 4) << side;
-    // The chasers' tackles are built: play goes on past them until an action that is not.
+    // The chasers' tackles are built: a chaser brings a carrier of the attacking side down.
     EXPECT_EQ(run.output.find("TACKLE_ACTION"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("stopped: action "), std::string::npos) << run.output;
-    int later_orders = 0;
-    for (int tick = 2; tick <= 600; ++tick) later_orders += static_cast<int>(traced_on_tick(run.output, tick).size());
-    EXPECT_GT(later_orders, 0) << "the chasers are renewed as the carrier runs on";
+    bool tackled = false;
+    for (int tick = 2; tick <= 600 && !tackled; ++tick) {
+      for (const TRACED& r : traced_on_tick(run.output, tick)) tackled = tackled || (r.team == attack && r.kind == 39);
+    }
+    EXPECT_TRUE(tackled) << run.output;
   }
 }
 
