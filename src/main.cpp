@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/match_audio.h"
+#include "audio/pre_seed_initialisers.h"
 #include "core/command_line.h"
 #include "core/random.h"
 #include "front_end/front_end_shell.h"
@@ -40,6 +41,8 @@ std::string command_text(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Built before anything draws from the generator, as static start-up would build them.
+  run_pre_seed_initialisers();
   platform::select_backend_from_environment(platform::BACKEND_KIND::sdl);
 
   std::string text = command_text(argc, argv);

@@ -1,11 +1,35 @@
 #include "audio/commentary_director.h"
 
 #include "audio/carrier_tracker.h"
+#include "audio/commentary_request.h"
+#include "audio/commentary_speaker.h"
+#include "match_flow/match.h"
 
-void commentary_start_match() { carrier_tracker.reset(); }
+namespace {
 
-void commentary_update(float) { carrier_tracker.update(); }
+constexpr int32_t TRAINING_MODE = 3;
+float clock = 0.0f;
 
-void unload_commentary() {}
+}  // namespace
+
+void commentary_start_match() {
+  if (commentary_settings().commentary_on() == 1 && match.options().game_mode != TRAINING_MODE) {
+    commentary_enable();
+  } else {
+    commentary_disable();
+    return;
+  }
+  load_commentary();
+  clock = 0.0f;
+  clear_commentary_records();
+  carrier_tracker.reset();
+}
+
+void commentary_update(float total_time) {
+  clock = total_time;
+  carrier_tracker.update();
+}
+
+float commentary_clock() { return clock; }
 
 void commentary_raise_event(int32_t) {}

@@ -2,7 +2,8 @@
 // match flow's audio seam.
 #pragma once
 
-// Fills one table with the bank's, the crowd's and the commentary's entries and installs it. The
+// Fills one table with the bank's, the crowd's and the commentary's entries and installs it, and
+// installs the match model's commentary seam (name samples that follow swapped players). The
 // game calls it once its match resources (and the sound library) are loaded; the runners before
 // they start a match.
 void install_match_audio();

@@ -163,10 +163,12 @@ SFX_BANK::SFX_BANK()
       effects_volume(SFX_VOLUME_MIN),
       rain_volume(SFX_VOLUME_MIN),
       whistle_volume(SFX_VOLUME_MIN),
-      thunder_interval(0),  // drawn at each match start, so construction order never moves the draws
+      thunder_interval(0),  // drawn before the generator is seeded, and again at each match start
       weather(0) {}
 
 bool SFX_BANK::is_loaded() { return loaded; }
+
+void SFX_BANK::draw_thunder_interval() { thunder_interval = random_int() % THUNDER_INTERVAL_COUNT; }
 
 SFX_SAMPLE& SFX_BANK::sample(int32_t n) {
   if (n >= 0 && n < SFX_SLOT_COUNT) return samples[n];
@@ -184,7 +186,7 @@ void SFX_BANK::start_match() {
   for (SFX_SAMPLE& s : samples) s = SFX_SAMPLE();
   game_time = 0.0f;
   last_thunder_time = FIRST_THUNDER_TIME;
-  thunder_interval = random_int() % THUNDER_INTERVAL_COUNT;
+  draw_thunder_interval();
   effects_volume = clamp_sfx_volume(sfx_settings().effects_volume());
   whistle_volume = scaled_volume(effects_volume, 0.65f);
   load_samples();
@@ -274,7 +276,7 @@ void SFX_BANK::update_weather(float total_time) {
   if (!is_stormy(weather)) return;
   if (game_time - last_thunder_time <= THUNDER_INTERVALS[thunder_interval]) return;
   const int32_t slot = SFX_FIRST_THUNDER_SLOT + random_int() % THUNDER_SLOT_COUNT;
-  thunder_interval = random_int() % THUNDER_INTERVAL_COUNT;
+  draw_thunder_interval();
   last_thunder_time = game_time;
   const uint8_t pan = THUNDER_PANS[random_int() % 3];
   const SFX_SAMPLE& clap = samples[slot];

@@ -76,6 +76,8 @@ struct SFX_BANK {
   void pause_rain();
   void resume_rain();
   void apply_volume_setting();
+  // One draw for the interval before the next thunder clap.
+  void draw_thunder_interval();
   void load_samples();
   // The record of slot n; an n outside 0..55 gives an empty record that is never loaded.
   SFX_SAMPLE& sample(int32_t n);

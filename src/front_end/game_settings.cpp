@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "audio/commentary_speaker.h"
 #include "audio/crowd.h"
 #include "audio/sfx_bank.h"
 #include "core/random.h"
@@ -34,6 +35,8 @@ const SFX_SETTINGS_SEAM GAME_SFX_SETTINGS = {[] { return static_cast<int32_t>(ga
                                              [] { return game_settings.sfx_volume; }};
 const CROWD_SEAM GAME_CROWD_SETTINGS = {[] { return static_cast<int32_t>(game_settings.crowd_on); },
                                         [] { return game_settings.crowd_volume; }};
+const COMMENTARY_SETTINGS_SEAM GAME_COMMENTARY_SETTINGS = {
+    [] { return static_cast<int32_t>(game_settings.commentary_on); }, [] { return game_settings.commentary_volume; }};
 
 }  // namespace
 
@@ -47,6 +50,7 @@ void install_game_settings_seam() {
 void install_game_audio_settings() {
   install_sfx_settings_seam(&GAME_SFX_SETTINGS);
   install_crowd_seam(&GAME_CROWD_SETTINGS);
+  install_commentary_settings_seam(&GAME_COMMENTARY_SETTINGS);
 }
 
 void set_default_audio_settings(GAME_SETTINGS& settings) {

@@ -216,7 +216,8 @@ extern GAME_STATE game_state;
 // Lets the match model read the language and the two team ids of the game state, and the match's
 // sound its switches and volumes (install_game_audio_settings).
 void install_game_settings_seam();
-// The effect bank's and the crowd's switches and volumes, read from the live settings.
+// The effect bank's, the crowd's and the commentary's switches and volumes, read from the live
+// settings.
 void install_game_audio_settings();
 // Writes the defaults of the settings, the game state and the match options; once at start-up.
 void set_default_game_settings();

@@ -124,6 +124,9 @@ int32_t SOUND_BUFFER::lock(uint32_t offset, uint32_t bytes, void** region1, uint
                            void** region2, uint32_t* bytes2, uint32_t flags) {
   if (region1 == nullptr || bytes1 == nullptr) return DSERR_INVALIDPARAM;
   catch_up();
+  if (backend_kind() == BACKEND_KIND::headless && !primary && headless_audio::take_buffer_lock_failure()) {
+    return DSERR_BUFFERLOST;
+  }
   LOCK guard(SOUND_MIXER::lock());
   if (primary || locked) return DSERR_INVALIDCALL;
   const uint32_t size = static_cast<uint32_t>(data->size());

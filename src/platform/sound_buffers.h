@@ -22,6 +22,7 @@ constexpr int32_t DSERR_OUTOFMEMORY = static_cast<int32_t>(0x8007000Eu);
 constexpr int32_t DSERR_INVALIDCALL = static_cast<int32_t>(0x88780032u);
 constexpr int32_t DSERR_BADFORMAT = static_cast<int32_t>(0x88780064u);
 constexpr int32_t DSERR_NODRIVER = static_cast<int32_t>(0x88780078u);
+constexpr int32_t DSERR_BUFFERLOST = static_cast<int32_t>(0x88780096u);
 
 constexpr uint32_t MIXER_RATE = 22050;
 
@@ -65,7 +66,8 @@ class SOUND_DEVICE;
 class SOUND_BUFFER {
  public:
   // Up to two regions: from the offset to the end of the buffer, then from its start when the
-  // range wraps. Unlock writes them back; one lock at a time.
+  // range wraps. Unlock writes them back; one lock at a time. Headless, a lock fails with
+  // DSERR_BUFFERLOST while the lock fault is due (headless_audio.h).
   int32_t lock(uint32_t offset, uint32_t bytes, void** region1, uint32_t* bytes1, void** region2,
                uint32_t* bytes2, uint32_t flags = 0);
   int32_t unlock(void* region1, uint32_t bytes1, void* region2, uint32_t bytes2);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/commentary_speaker.h"
 #include "audio/crowd.h"
 #include "audio/sfx_bank.h"
 #include "core/sound_test_support.h"
@@ -150,14 +151,18 @@ TEST_F(MatchAudio, EveryPlayPauseAndReactionEntryReachesItsOperation) {
   }
 }
 
-TEST_F(MatchAudio, FrontEndSettingsGiveTheBankAndTheCrowdTheirVolumesAndSwitches) {
+TEST_F(MatchAudio, FrontEndSettingsGiveTheBankTheCrowdAndTheCommentaryTheirVolumesAndSwitches) {
   // The front end's settings seam brings the audio settings with it.
   install_sfx_settings_seam(nullptr);
   install_crowd_seam(nullptr);
+  install_commentary_settings_seam(nullptr);
   install_game_settings_seam();
   game_settings.sfx_volume = 57;
   game_settings.crowd_volume = 57;
+  game_settings.commentary_volume = 57;
   start(2);
+  EXPECT_EQ(speaker.bank_loaded, 1);
+  EXPECT_EQ(speaker.commentary_volume, 57);
   EXPECT_EQ(sfx_bank.effects_volume, 57);
   EXPECT_EQ(sfx_bank.whistle_volume, 37);
   EXPECT_EQ(sfx_bank.rain_volume, 46);
@@ -167,9 +172,11 @@ TEST_F(MatchAudio, FrontEndSettingsGiveTheBankAndTheCrowdTheirVolumesAndSwitches
 
   game_settings.sfx_on = 0;
   game_settings.crowd_on = 0;
+  game_settings.commentary_on = 0;
   start(3);
   EXPECT_FALSE(SFX_BANK::is_loaded());
   EXPECT_FALSE(CROWD::is_loaded());
+  EXPECT_EQ(speaker.bank_loaded, 0);
   for (int32_t slot = 0; slot < SFX_SLOT_COUNT; ++slot) EXPECT_EQ(sfx_bank.sample(slot).handle, SFX_NO_HANDLE) << slot;
   for (int32_t slot = 0; slot < SAMPLE_SLOTS; ++slot) {
     EXPECT_EQ(sample_slot(slot).compressed, nullptr) << slot;

@@ -18,6 +18,7 @@
 #include "core/wave_file.h"
 #include "platform/backend.h"
 #include "support/program_run.h"
+#include "support/sound_files.h"
 
 namespace fs = std::filesystem;
 
@@ -99,21 +100,7 @@ double file_rms(const fs::path& path) {
   return rms(s, 0, s.size());
 }
 
-std::vector<int16_t> read_wav(const fs::path& path) {
-  uint32_t size = 0;
-  WAVE_FORMAT* format = nullptr;
-  uint8_t* data = nullptr;
-  if (wave_load(path.string().c_str(), &size, &format, &data) != 0) return {};
-  std::vector<int16_t> out;
-  if (format->bits_per_sample == 16 && format->channels == 1 && format->samples_per_sec == 22050) {
-    out.resize(size / 2);
-    for (size_t i = 0; i < out.size(); ++i) {
-      out[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-    }
-  }
-  wave_release(format, data);
-  return out;
-}
+std::vector<int16_t> read_wav(const fs::path& path) { return read_wav_samples(path); }
 
 std::string file_text(const fs::path& path) {
   std::ifstream in(path);
@@ -253,11 +240,17 @@ TEST_F(MatchAudioMix, VolumeSettingsMoveTheMixByTheirTableSteps) {
 }
 
 TEST_F(MatchAudioMix, SwitchesVenueAndWeatherChooseWhatLoads) {
-  const RUN silent = run(std::string(BASE) + " --no-sfx --no-crowd");
+  const RUN silent = run(std::string(BASE) + " --no-sfx --no-crowd --no-commentary");
   ASSERT_EQ(silent.result.exit_code, 4) << silent.result.output;
   ASSERT_FALSE(silent.wav.empty());
   EXPECT_TRUE(std::all_of(silent.wav.begin(), silent.wav.end(), [](int16_t v) { return v == 0; }));
   EXPECT_EQ(silent.log.find("load "), std::string::npos) << silent.log;
+  // With the commentary switch on, only the commentary loads.
+  const RUN speaking = run(std::string(BASE) + " --no-sfx --no-crowd");
+  ASSERT_EQ(speaking.result.exit_code, 4) << speaking.result.output;
+  EXPECT_EQ(speaking.log.find("load bank "), std::string::npos);
+  EXPECT_EQ(speaking.log.find("load crowd "), std::string::npos);
+  EXPECT_NE(speaking.log.find("load name "), std::string::npos);
 
   const RUN small = run(std::string(BASE) + " --venue 13");
   ASSERT_EQ(small.result.exit_code, 4) << small.result.output;

@@ -24,6 +24,8 @@ TEST(ToolsSurvive, AFolderWhereAFileShouldBeIsNamedAndEndsTheToolWithExitOne) {
   fs::create_directories(folder);
   const fs::path config_folder = work.path() / "config";
   fs::create_directories(config_folder / "tzx7.cfg");
+  const fs::path sample_folder = work.path() / "TEAM01.DAT";
+  fs::create_directories(sample_folder);
   const fs::path tree = work.path() / "tree";
   fs::create_directories(tree / "data");
   copy_data_tree(tree, "data/cameras");
@@ -40,6 +42,7 @@ TEST(ToolsSurvive, AFolderWhereAFileShouldBeIsNamedAndEndsTheToolWithExitOne) {
        "settings_tool: " + (config_folder / "tzx7.cfg").string() + " is a folder, not a file"},
       {"settings_tool", "config-dump " + f, "settings_tool: " + f + " is a folder, not a file"},
       {"sample_data", "--check " + tree.string(), "camera_paths: " + camera + ": is a folder, not a file"},
+      {"audio_inspect", sample_folder.string(), "audio_inspect: " + sample_folder.string() + ": is a folder, not a file"},
   };
   for (const CASE& c : cases) {
     const PROGRAM_RUN r = run_program(std::string(TRYZONE_BIN_DIR) + "/" + c.tool + " " + c.arguments + " 2>&1");

@@ -59,3 +59,30 @@ TEST(TreeWriter, FindsCaseTwinsWrittenByAnyMeans) {
   EXPECT_EQ(twins, (std::vector<std::string>{"Data and data", "game/data/pgfs/player_med.PGF and player_med.pgf"}));
   EXPECT_TRUE(tree_case_twins(TRYZONE_DATA_DIR).empty());
 }
+
+TEST(TreeWriter, WritesManyFilesAtOnceAndStopsAtACaseTwinOrARefusedPath) {
+  const fs::path root = fresh_folder("tree");
+  std::string problem;
+  ASSERT_TRUE(write_tree_file(root, "english_commentary/colour/Old.FKA", {9}, problem)) << problem;
+  write_tree_files_or_stop(root, {{"english_commentary\\colour\\A.FKA", {1}},
+                                  {"english_commentary/colour/B.FKA", {2, 3}},
+                                  {"english_commentary/colour/A.FKA", {4}}});
+  EXPECT_EQ(file_bytes(root / "english_commentary/colour/A.FKA"), "\x04");
+  EXPECT_EQ(file_bytes(root / "english_commentary/colour/B.FKA"), std::string("\x02\x03", 2));
+  // A twin of a name already in the folder, of one earlier in the batch, of a folder on the way;
+  // a path that leaves the tree.
+  struct CASE {
+    std::vector<TREE_FILE> files;
+    const char* said;
+  };
+  const CASE cases[] = {
+      {{{"english_commentary/colour/old.FKA", {1}}}, "\"old.FKA\" differs only by case from \"Old.FKA\""},
+      {{{"english_commentary/colour/C.FKA", {1}}, {"english_commentary/colour/c.FKA", {1}}},
+       "\"c.FKA\" differs only by case from \"C.FKA\""},
+      {{{"english_commentary/Colour/D.FKA", {1}}}, "\"Colour\" differs only by case from \"colour\""},
+      {{{"english_commentary/../x", {1}}}, "leaves the tree"},
+  };
+  for (const CASE& c : cases) {
+    EXPECT_EXIT(write_tree_files_or_stop(root, c.files), testing::ExitedWithCode(1), c.said);
+  }
+}

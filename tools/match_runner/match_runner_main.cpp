@@ -2,12 +2,13 @@
 // controllers attached then), every decision handled, every caption, then the score line and why
 // the run stopped. --human puts the keyboard on a team as the front end would; --trace-input prints
 // the attached controllers' snapshots as they change (runner_controls.h). The match is heard
-// through the headless mixer; what it plays can be captured and logged (runner_audio.h). The match
-// is drawn as the game draws it; chosen frames are saved as pictures (runner_view.h). The camera
-// starts on a chosen user camera, takes scripted requests and traces its view (runner_camera.h).
+// through the headless mixer; what it plays can be captured and logged (runner_audio.h), and
+// commentary asked for at given times is spoken and logged (runner_speech.h). The match is drawn as
+// the game draws it; chosen frames are saved as pictures (runner_view.h). The camera starts on a
+// chosen user camera, takes scripted requests and traces its view (runner_camera.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
 //                [--home ID] [--away ID] [--kick-off 0|1] [--human home|away] [--trace-input]
-//                [camera options] [audio options] [view options]
+//                [camera options] [audio options] [speech options] [view options]
 // Exit codes: 0 resting after the half, 3 a phase or a player action that is not built yet, 4 the
 // time cap, 1 bad use or a picture that could not be written. Every run that started a match ends
 // it first.
@@ -22,11 +23,13 @@
 #include "animation/anim_table.h"
 #include "animation/animation_services.h"
 #include "animation/skeleton_model_seam.h"
+#include "audio/pre_seed_initialisers.h"
 #include "core/random.h"
 #include "front_end/string_table.h"
 #include "runner_audio.h"
 #include "runner_camera.h"
 #include "runner_controls.h"
+#include "runner_speech.h"
 #include "runner_view.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/front_end_seam.h"
@@ -60,13 +63,15 @@ struct OPTIONS {
   RUNNER_CONTROL_OPTIONS controls;
   RUNNER_VIEW_OPTIONS view;
   RUNNER_CAMERA_OPTIONS camera;
+  RUNNER_SPEECH_OPTIONS speech;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
-               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s%s%s%s",
-               RUNNER_CONTROLS_USAGE, RUNNER_CAMERA_USAGE, RUNNER_AUDIO_USAGE, RUNNER_VIEW_USAGE);
+               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s%s%s%s%s",
+               RUNNER_CONTROLS_USAGE, RUNNER_CAMERA_USAGE, RUNNER_AUDIO_USAGE, RUNNER_SPEECH_USAGE,
+               RUNNER_VIEW_USAGE);
   return 1;
 }
 
@@ -92,6 +97,9 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
     const int audio = parse_audio_option(argc, argv, i, o.audio);
     if (audio < 0) return usage();
     if (audio > 0) continue;
+    const int speech = parse_speech_option(argc, argv, i, o.speech);
+    if (speech < 0) return usage();
+    if (speech > 0) continue;
     const int view = parse_view_option(argc, argv, i, o.view);
     if (view < 0) return usage();
     if (view > 0) continue;
@@ -126,6 +134,7 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
 
 int32_t match_record[MATCH_RECORD_WORD_COUNT] = {};
 MATCH_OPTIONS_VIEW options;
+OPTIONS run_options;
 
 void print_times() {
   std::printf("t=%.3f stopped=%.3f running=%.3f", static_cast<double>(match.get_total_time()),
@@ -176,13 +185,20 @@ void decision_handled(const DECISION_RECORD& decision) {
               static_cast<int>(phase_id_of(decision.next_phase)), phase_name(phase_id_of(decision.next_phase)));
 }
 
-const MATCH_WATCHER watcher = {phase_entered, decision_handled, log_match_audio_tick};
+// After every tick: the sound's changes logged, then the commentary asked for falls due.
+void tick_ended() {
+  log_match_audio_tick();
+  run_due_says(run_options.speech);
+}
+
+const MATCH_WATCHER watcher = {phase_entered, decision_handled, tick_ended};
 
 // Every way out of a started match: the match ended, its sound written out.
 [[noreturn]] void end_run(int code) {
   end_match();
   finish_match_audio();
   finish_match_view();
+  finish_match_speech();
   std::fflush(stdout);
   std::exit(code);
 }
@@ -227,10 +243,11 @@ void stop_after_unbuilt_action() {
 
 
 int match_runner_main(int argc, char** argv) {
-  OPTIONS o;
+  OPTIONS& o = run_options;
   if (const int bad = parse_options(argc, argv, o); bad != 0) return bad;
   platform::select_backend(platform::BACKEND_KIND::headless);
   if (!enter_tool_folder("match_runner", o.data)) return 1;
+  run_pre_seed_initialisers();
   random_seed(static_cast<uint32_t>(o.seed));
   build_formations();
   build_point_triples();
@@ -275,6 +292,7 @@ int match_runner_main(int argc, char** argv) {
               o.referee_off ? ", referee off" : "");
   begin_match_controls(o.controls);
   begin_match_audio(o.audio, options, match_record);
+  begin_match_speech(o.speech);
   start_match(match_record, &options);
   log_match_audio_start();
 

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "audio/commentary_speaker.h"
 #include "audio/crowd.h"
+#include "audio/phrase_groups.h"
 #include "audio/match_audio.h"
 #include "audio/sfx_bank.h"
 #include "core/sound_library.h"
@@ -17,8 +19,9 @@
 #include "runner_options.h"
 
 const char* const RUNNER_AUDIO_USAGE =
-    "                    [--weather 0-3] [--venue 0-22] [--no-sfx] [--no-crowd] [--sfx-volume 0-127]\n"
-    "                    [--crowd-volume 0-127] [--pause T:S]... [--audio-wav FILE] [--audio-log FILE]\n";
+    "                    [--weather 0-3] [--venue 0-22] [--no-sfx] [--no-crowd] [--no-commentary]\n"
+    "                    [--sfx-volume 0-127] [--crowd-volume 0-127] [--commentary-volume 0-127]\n"
+    "                    [--pause T:S]... [--audio-wav FILE] [--audio-log FILE]\n";
 
 namespace {
 
@@ -115,6 +118,33 @@ void log_load(const char* owner, int32_t slot, const SFX_SAMPLE& s) {
   }
 }
 
+// The speaker's resident phrases (group, slot, name), its name rows and its join buffer.
+void log_commentary_loads() {
+  for (int32_t g = 0; g < PHRASE_GROUP_COUNT; ++g) {
+    const PHRASE_GROUP* group = phrase_group(g);
+    if (group == nullptr) continue;
+    for (int32_t k = 0; k < group->variant_count; ++k) {
+      const PHRASE_SLOT& slot = group->slots[k];
+      if (slot.sample == PHRASE_SLOT_NOT_LOADED) continue;
+      const PHRASE_NAME* name = phrase_name(g, slot.name_index);
+      std::fprintf(log_file, "load phrase %d %d %s%s%s handle=%d\n", static_cast<int>(g), static_cast<int>(k),
+                   slot.folder != nullptr ? slot.folder : "", name != nullptr ? name->name : "-",
+                   slot.sample == PHRASE_SLOT_STREAMED ? ".WAV" : ".FKA", static_cast<int>(slot.sample));
+    }
+  }
+  for (int32_t row = 0; row < NAME_ROW_COUNT; ++row) {
+    const NAME_SLOT& name = speaker.name_slots[row];
+    if (name.sample >= 0) {
+      std::fprintf(log_file, "load name %d bytes=%d handle=%d\n", static_cast<int>(row), static_cast<int>(name.data_bytes),
+                   static_cast<int>(name.sample));
+    }
+  }
+  if (speaker.concat_slot >= 0) {
+    std::fprintf(log_file, "load join bytes=%d handle=%d\n", static_cast<int>(speaker.concat_size),
+                 static_cast<int>(speaker.concat_slot));
+  }
+}
+
 }  // namespace
 
 int parse_audio_option(int argc, char** argv, int& i, RUNNER_AUDIO_OPTIONS& o) {
@@ -127,9 +157,13 @@ int parse_audio_option(int argc, char** argv, int& i, RUNNER_AUDIO_OPTIONS& o) {
     o.no_crowd = true;
     return 1;
   }
+  if (name == "--no-commentary") {
+    o.no_commentary = true;
+    return 1;
+  }
   const bool takes_value = name == "--weather" || name == "--venue" || name == "--sfx-volume" ||
-                           name == "--crowd-volume" || name == "--pause" || name == "--audio-wav" ||
-                           name == "--audio-log";
+                           name == "--crowd-volume" || name == "--commentary-volume" || name == "--pause" ||
+                           name == "--audio-wav" || name == "--audio-log";
   if (!takes_value) return 0;
   if (i + 1 >= argc) return -1;
   const char* value = argv[++i];
@@ -137,6 +171,7 @@ int parse_audio_option(int argc, char** argv, int& i, RUNNER_AUDIO_OPTIONS& o) {
   if (name == "--venue") return read_int_option(value, 0, LAST_VENUE, o.venue) ? 1 : -1;
   if (name == "--sfx-volume") return read_int_option(value, 0, LAST_VOLUME, o.sfx_volume) ? 1 : -1;
   if (name == "--crowd-volume") return read_int_option(value, 0, LAST_VOLUME, o.crowd_volume) ? 1 : -1;
+  if (name == "--commentary-volume") return read_int_option(value, 0, LAST_VOLUME, o.commentary_volume) ? 1 : -1;
   if (name == "--pause") {
     RUNNER_PAUSE pause;
     if (!read_pause(value, pause)) return -1;
@@ -161,8 +196,10 @@ void begin_match_audio(const RUNNER_AUDIO_OPTIONS& o, MATCH_OPTIONS_VIEW& option
   set_default_audio_settings(game_settings);
   if (o.no_sfx) game_settings.sfx_on = 0;
   if (o.no_crowd) game_settings.crowd_on = 0;
+  if (o.no_commentary) game_settings.commentary_on = 0;
   if (o.sfx_volume >= 0) game_settings.sfx_volume = o.sfx_volume;
   if (o.crowd_volume >= 0) game_settings.crowd_volume = o.crowd_volume;
+  if (o.commentary_volume >= 0) game_settings.commentary_volume = o.commentary_volume;
   install_match_audio();
   options.weather_kind = o.weather;
   match_record[MATCH_RECORD_VENUE_WORD] = o.venue;
@@ -186,6 +223,7 @@ void log_match_audio_start() {
   for (const CROWD_SAMPLE& s : crowd.chant_samples) log_load("crowd", -1, s);
   for (const CROWD_SAMPLE& s : crowd.one_shot_samples) log_load("crowd", -1, s);
   for (const CROWD_SAMPLE& s : crowd.loop_samples) log_load("crowd", -1, s);
+  log_commentary_loads();
   log_changes();
 }
 

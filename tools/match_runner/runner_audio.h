@@ -1,5 +1,6 @@
 // The match runner's sound: its audio options, what the headless mixer plays (captured into a wave
 // file), and a log of the loaded samples and of every change of the crowd's channels and the rain.
+// The commentary's own log is runner_speech.h's.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,8 +20,10 @@ struct RUNNER_AUDIO_OPTIONS {
   int32_t venue = 21;
   bool no_sfx = false;
   bool no_crowd = false;
+  bool no_commentary = false;
   int32_t sfx_volume = -1;  // -1: the default setting
   int32_t crowd_volume = -1;
+  int32_t commentary_volume = -1;
   std::vector<RUNNER_PAUSE> pauses;
   std::string wav_path;  // empty: no capture
   std::string log_path;  // empty: no log
@@ -36,7 +39,8 @@ int parse_audio_option(int argc, char** argv, int& i, RUNNER_AUDIO_OPTIONS& o);
 // Before start_match: the sound library, the settings and the seam, the weather and venue into the
 // match's options and record, the capture and the log's first line.
 void begin_match_audio(const RUNNER_AUDIO_OPTIONS& o, MATCH_OPTIONS_VIEW& options, int32_t* match_record);
-// After start_match: a line per loaded sample, then the channels as they start.
+// After start_match: a line per loaded sample (the commentary's phrases, names and join buffer
+// too), then the channels as they start.
 void log_match_audio_start();
 // After every tick: the channels and the rain that changed.
 void log_match_audio_tick();

@@ -52,3 +52,9 @@ std::vector<uint8_t> fka_stereo_bytes(const std::vector<int16_t>& left, const st
   data.insert(data.end(), second.begin(), second.end());
   return with_header(data, rate, ADPCM_FLAG_STEREO | ADPCM_FLAG_16BIT | ADPCM_FLAG_COMPRESSED);
 }
+
+std::vector<uint8_t> name_file_bytes(const std::vector<std::vector<uint8_t>>& records) {
+  std::vector<uint8_t> out;
+  for (const std::vector<uint8_t>& record : records) out.insert(out.end(), record.begin(), record.end());
+  return out;
+}

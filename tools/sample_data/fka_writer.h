@@ -12,3 +12,6 @@ std::vector<uint8_t> fka_mono_bytes(const std::vector<int16_t>& samples, uint16_
 // A stereo compressed file: the whole left channel's data, then the right's.
 std::vector<uint8_t> fka_stereo_bytes(const std::vector<int16_t>& left, const std::vector<int16_t>& right,
                                       uint16_t rate);
+// A team's name file: its compressed records one after another, with nothing before, between or
+// after them.
+std::vector<uint8_t> name_file_bytes(const std::vector<std::vector<uint8_t>>& records);

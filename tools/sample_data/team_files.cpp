@@ -11,6 +11,7 @@
 #include "match_model/squad.h"
 #include "match_model/team_file.h"
 #include "sample_data/family_registry.h"
+#include "sample_data/team_sheets.h"
 #include "sample_data/tree_writer.h"
 #include "teamfile/team_file_check.h"
 
@@ -164,3 +165,12 @@ std::vector<std::string> check_team_files(const fs::path& root) {
 const SAMPLE_FAMILY team_family("teams", write_team_files, check_team_files);
 
 }  // namespace
+
+bool read_team_sheet(int32_t team_id, SQUAD& squad) {
+  const char* base = team_file_base_name(team_id);
+  if (base == nullptr) return false;
+  for (const TEAM_SOURCE& source : team_sources) {
+    if (std::string(source.base) == base) return read_squad_text(source, squad);
+  }
+  return false;
+}

@@ -123,6 +123,37 @@ void write_tree_file_or_stop(const fs::path& root, const std::string& program_pa
   std::exit(1);
 }
 
+void write_tree_files_or_stop(const fs::path& root, const std::vector<TREE_FILE>& files) {
+  // By folder: each name in it by its lower-case form, listed the first time the folder is met.
+  std::map<std::string, std::map<std::string, std::string>> names_by_folder;
+  auto stop = [](const std::string& problem) {
+    std::fprintf(stderr, "sample_data: %s\n", problem.c_str());
+    std::exit(1);
+  };
+  for (const TREE_FILE& file : files) {
+    const std::string problem = tree_path_problem(file.path);
+    if (!problem.empty()) stop(problem);
+    fs::path at = root;
+    for (const std::string& part : path_components(tree_relative_path(file.path))) {
+      auto [folder, fresh] = names_by_folder.try_emplace(at.string());
+      if (fresh) {
+        for (const std::string& name : folder_names(at)) folder->second.emplace(lower_ascii(name), name);
+      }
+      const auto [known, added] = folder->second.emplace(lower_ascii(part), part);
+      if (!added && known->second != part) {
+        stop(file.path + ": \"" + part + "\" differs only by case from \"" + known->second + "\"");
+      }
+      at /= part;
+    }
+    std::error_code error;
+    fs::create_directories(at.parent_path(), error);
+    std::ofstream out(at, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    out.close();
+    if (!out) stop(file.path + ": cannot be written");
+  }
+}
+
 bool read_tree_bytes(const fs::path& path, const std::string& shown, std::vector<uint8_t>& bytes,
                      std::vector<std::string>& problems) {
   std::error_code error;

@@ -20,6 +20,13 @@ bool write_tree_file(const std::filesystem::path& root, const std::string& progr
 // The same for the generator: a refused path stops the run with the problem.
 void write_tree_file_or_stop(const std::filesystem::path& root, const std::string& program_path,
                              const std::vector<uint8_t>& bytes);
+// Many files at once, in order, each refused as write_tree_file refuses it (stopping the run); a
+// folder is listed only once, so a family of thousands of files in one folder stays quick.
+struct TREE_FILE {
+  std::string path;  // as the program spells it
+  std::vector<uint8_t> bytes;
+};
+void write_tree_files_or_stop(const std::filesystem::path& root, const std::vector<TREE_FILE>& files);
 // Reads a file of a written tree for a check. False with one problem added when it cannot be read:
 // "missing <shown>", or "<shown>: " and why (a folder where the file should be, a failed read).
 bool read_tree_bytes(const std::filesystem::path& path, const std::string& shown, std::vector<uint8_t>& bytes,

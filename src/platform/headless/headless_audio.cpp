@@ -18,6 +18,7 @@ bool capturing = false;
 std::vector<int16_t> captured;
 bool no_sound_device = false;
 bool period_refused = false;
+int32_t lock_failures_due = 0;
 
 void mix_frames(uint32_t frames) {
   if (frames == 0) return;
@@ -87,5 +88,17 @@ std::vector<int16_t> capture_take() {
 void set_no_sound_device(bool on) { no_sound_device = on; }
 void set_timer_period_refused(bool on) { period_refused = on; }
 bool timer_period_refused() { return period_refused; }
+
+void fail_next_buffer_locks(int32_t count) {
+  std::lock_guard<std::mutex> guard(state_mutex);
+  lock_failures_due = count > 0 ? count : 0;
+}
+
+bool take_buffer_lock_failure() {
+  std::lock_guard<std::mutex> guard(state_mutex);
+  if (lock_failures_due <= 0) return false;
+  --lock_failures_due;
+  return true;
+}
 
 }  // namespace platform::headless_audio

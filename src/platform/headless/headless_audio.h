@@ -22,5 +22,9 @@ std::vector<int16_t> capture_take();
 void set_no_sound_device(bool on);
 void set_timer_period_refused(bool on);
 bool timer_period_refused();
+// The next count locks of secondary sound buffers fail with DSERR_BUFFERLOST.
+void fail_next_buffer_locks(int32_t count);
+// True (and one fewer to come) while a lock failure is due.
+bool take_buffer_lock_failure();
 
 }  // namespace platform::headless_audio

@@ -1,0 +1,79 @@
+#include "sample_records.h"
+
+#include <climits>
+
+#include "core/sound_library.h"
+
+bool read_sample_records(const uint8_t* bytes, size_t size, bool many, std::vector<SAMPLE_RECORD>& records,
+                         std::string& problem) {
+  records.clear();
+  size_t offset = 0;
+  while (offset < size) {
+    ADPCM_SAMPLE_HEADER h;
+    const size_t left = size - offset;
+    const int32_t block_bytes = left > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(left);
+    if (const char* why = adpcm_block_problem(bytes + offset, block_bytes, &h)) {
+      problem = "record " + std::to_string(records.size()) + ": " + why;
+      return false;
+    }
+    records.push_back(SAMPLE_RECORD{offset, h.data_bytes, h.sample_rate, h.flags});
+    offset += ADPCM_HEADER_BYTES + h.data_bytes;
+    if (!many) break;
+  }
+  if (records.empty()) {
+    problem = "no record";
+    return false;
+  }
+  if (!many && offset != size) {
+    problem = std::to_string(size - offset) + " bytes after the record";
+    return false;
+  }
+  return true;
+}
+
+std::vector<int16_t> record_samples(const uint8_t* bytes, const SAMPLE_RECORD& record) {
+  const uint8_t* data = bytes + record.offset + ADPCM_HEADER_BYTES;
+  const bool stereo = (record.flags & ADPCM_FLAG_STEREO) != 0;
+  std::vector<int16_t> out;
+  if ((record.flags & ADPCM_FLAG_COMPRESSED) != 0) {
+    if (!stereo) {
+      out.resize(2 * static_cast<size_t>(record.data_bytes));
+      decode_adpcm(data, out.data(), static_cast<int32_t>(out.size()));
+      return out;
+    }
+    const uint32_t half = record.data_bytes / 2;
+    std::vector<int16_t> left(2 * static_cast<size_t>(half));
+    std::vector<int16_t> right(left.size());
+    decode_adpcm(data, left.data(), static_cast<int32_t>(left.size()));
+    decode_adpcm(data + half, right.data(), static_cast<int32_t>(right.size()));
+    out.resize(left.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>((left[i] + right[i]) / 2);
+    return out;
+  }
+  const size_t channels = stereo ? 2 : 1;
+  if ((record.flags & ADPCM_FLAG_16BIT) != 0) {
+    const size_t frames = record.data_bytes / (2 * channels);
+    out.resize(frames);
+    for (size_t f = 0; f < frames; ++f) {
+      int32_t sum = 0;
+      for (size_t c = 0; c < channels; ++c) {
+        const uint8_t* p = data + 2 * (f * channels + c);
+        sum += static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+      }
+      out[f] = static_cast<int16_t>(sum / static_cast<int32_t>(channels));
+    }
+    return out;
+  }
+  const size_t frames = record.data_bytes / channels;
+  out.resize(frames);
+  for (size_t f = 0; f < frames; ++f) {
+    int32_t sum = 0;
+    for (size_t c = 0; c < channels; ++c) sum += (static_cast<int32_t>(data[f * channels + c]) - 128) * 256;
+    out[f] = static_cast<int16_t>(sum / static_cast<int32_t>(channels));
+  }
+  return out;
+}
+
+double record_seconds(const SAMPLE_RECORD& record, size_t sample_count) {
+  return record.sample_rate == 0 ? 0.0 : static_cast<double>(sample_count) / record.sample_rate;
+}
