@@ -268,29 +268,43 @@ void adpcm_header_write(const ADPCM_SAMPLE_HEADER& h, uint8_t* block) {
   block[7] = h.unused;
 }
 
-int16_t adpcm_decode_code(ADPCM_STATE& state, uint8_t code) {
+namespace {
+
+// One 4-bit code on the decoder's state. The decoding loop keeps the state in locals so that this
+// stays in registers: joins and first plays decode whole samples at once.
+inline int16_t decode_code(int32_t& predictor, int32_t& step_index, uint32_t code) {
   // The step is the one before this code moves the index.
-  const int32_t step = IMA_STEPS[state.step_index];
+  const int32_t step = IMA_STEPS[step_index];
   int32_t difference = step / 8;
   if (code & 4) difference += step;
   if (code & 2) difference += step / 2;
   if (code & 1) difference += step / 4;
-  state.predictor += (code & 8) ? -difference : difference;
-  if (state.predictor > 32767) state.predictor = 32767;
-  if (state.predictor < -32768) state.predictor = -32768;
-  state.step_index += IMA_INDEX_MOVES[code & 7];
-  if (state.step_index < 0) state.step_index = 0;
-  if (state.step_index > 88) state.step_index = 88;
-  return static_cast<int16_t>(state.predictor);
+  predictor += (code & 8) ? -difference : difference;
+  if (predictor > 32767) predictor = 32767;
+  if (predictor < -32768) predictor = -32768;
+  step_index += IMA_INDEX_MOVES[code & 7];
+  if (step_index < 0) step_index = 0;
+  if (step_index > 88) step_index = 88;
+  return static_cast<int16_t>(predictor);
+}
+
+}  // namespace
+
+int16_t adpcm_decode_code(ADPCM_STATE& state, uint8_t code) {
+  return decode_code(state.predictor, state.step_index, code);
 }
 
 void decode_adpcm(const uint8_t* data, int16_t* output, int32_t sample_count) {
-  ADPCM_STATE state;
-  for (int32_t i = 0; i < sample_count; ++i) {
-    const uint8_t byte = data[i / 2];
-    const uint8_t code = (i % 2 == 0) ? static_cast<uint8_t>(byte >> 4) : static_cast<uint8_t>(byte & 0x0F);
-    output[i] = adpcm_decode_code(state, code);
+  if (sample_count <= 0) return;
+  int32_t predictor = 0;
+  int32_t step_index = 0;
+  const int32_t pairs = sample_count / 2;
+  for (int32_t i = 0; i < pairs; ++i) {
+    const uint32_t byte = data[i];
+    output[2 * i] = decode_code(predictor, step_index, byte >> 4);
+    output[2 * i + 1] = decode_code(predictor, step_index, byte & 0x0F);
   }
+  if (sample_count % 2 != 0) output[sample_count - 1] = decode_code(predictor, step_index, data[pairs] >> 4);
 }
 
 int32_t sound_volume_table(int32_t level) {
