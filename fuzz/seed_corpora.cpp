@@ -14,6 +14,7 @@
 #include "engine/device_framework.h"
 #include "front_end/controller_config.h"
 #include "platform/backend.h"
+#include "sample_data/fka_writer.h"
 #include "sample_data/palettised_fixtures.h"
 #include "sample_data/wav_writer.h"
 #include "tool_support/tool_files.h"
@@ -165,6 +166,14 @@ int seeds_main(int argc, char** argv) {
   report(copy_seeds(out / "font", smallest(data / "front_end/font", ".fkf", 4)), "font");
   report(copy_seeds(out / "window_icon", smallest(data, ".ico", 1)), "window_icon");
   report(copy_seeds(out / "compressed_sample", smallest(data, ".fka", 4)), "compressed_sample");
+  // The tree's name files are far larger than a seed: a short one of three names and a cut one.
+  {
+    const std::vector<uint8_t> names =
+        name_file_bytes({fka_mono_bytes(tone(300), 22050), fka_mono_bytes(tone(200), 22050), fka_mono_bytes(tone(60), 22050)});
+    std::vector<uint8_t> cut(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(names.size() / 2));
+    report(write_seed(out / "name_file", "three_names.DAT", names) && write_seed(out / "name_file", "cut.DAT", cut),
+           "name_file");
+  }
   report(copy_seeds(out / "info_text", smallest(data / "data/in_game_info_text", ".txt", 2)), "info_text");
 
   // An icon set is its frame file and its offset table in one input: the frame file's length first.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/commentary_director.h"
+#include "audio/name_file.h"
 #include "audio/phrase_groups.h"
 #include "audio/sfx_bank.h"
 #include "core/fatal_error.h"
@@ -167,28 +168,21 @@ void build_join_buffer(int32_t bytes) {
   if (result != platform::DS_OK) fail_join(result, "load_commentary 2");
 }
 
-// One record of a name file, checked against the file's end.
-struct NAME_RECORD {
-  const uint8_t* bytes = nullptr;
-  int32_t data_bytes = 0;
-};
-
 // Walks a name file's records; a record past the end or not compressed stops the program naming
 // the file, since every later record would be read from the wrong place.
 template <typename VISIT>
 void walk_name_file(const char* path, const uint8_t* block, int32_t size, VISIT visit) {
   int32_t offset = 0;
-  for (int32_t k = 0; offset < size; ++k) {
-    ADPCM_SAMPLE_HEADER header;
-    if (adpcm_block_problem(block + offset, size - offset, &header) != nullptr ||
-        (header.flags & ADPCM_FLAG_COMPRESSED) == 0) {
+  NAME_FILE_RECORD record;
+  for (int32_t k = 0;; ++k) {
+    const NAME_RECORD_READ read = read_name_record(block, size, offset, record, nullptr);
+    if (read == NAME_RECORD_READ::end) return;
+    if (read == NAME_RECORD_READ::bad) {
       mem_free(const_cast<uint8_t*>(block));
       const std::string text = std::string("Couldn't load file: ") + path;
       fatal_error_text(text.c_str(), 0, 0, __FILE__, __LINE__);
     }
-    const int32_t data = static_cast<int32_t>(header.data_bytes);
-    if (!visit(k, NAME_RECORD{block + offset, data})) return;
-    offset += ADPCM_HEADER_BYTES + data;
+    if (!visit(k, record)) return;
   }
 }
 
@@ -208,7 +202,7 @@ int32_t slot_of_squad_member(int32_t team_index, int32_t j) {
   return -1;
 }
 
-int32_t install_record(const NAME_RECORD& record) {
+int32_t install_record(const NAME_FILE_RECORD& record) {
   const int32_t slot = install_sample(record.bytes, ADPCM_HEADER_BYTES + record.data_bytes, -1, SPEECH_USER_VALUE);
   return slot >= 0 ? slot : SPEECH_NO_SAMPLE;
 }
@@ -633,7 +627,7 @@ bool load_team_name_samples(int32_t team_index, int32_t base) {
   int32_t size = 0;
   auto* block = static_cast<uint8_t*>(file_load_sized(path_resolve(path.c_str()), &size));
   int32_t slot = -1;
-  walk_name_file(path.c_str(), block, size, [&](int32_t k, const NAME_RECORD& record) {
+  walk_name_file(path.c_str(), block, size, [&](int32_t k, const NAME_FILE_RECORD& record) {
     int32_t row = -1;
     if (k < SQUAD_NAME_RECORDS) {
       if (k % 3 == 0) slot = slot_of_squad_member(team_index, k / 3);
@@ -669,7 +663,7 @@ void reload_player_name_samples(int32_t team_index, int32_t slot, int32_t squad_
   const int32_t old_max = speaker.max_name_size;
   int32_t size = 0;
   auto* block = static_cast<uint8_t*>(file_load_sized(path_resolve(path.c_str()), &size));
-  walk_name_file(path.c_str(), block, size, [&](int32_t k, const NAME_RECORD& record) {
+  walk_name_file(path.c_str(), block, size, [&](int32_t k, const NAME_FILE_RECORD& record) {
     if (k >= SQUAD_NAME_RECORDS) return false;
     if (k / 3 < squad_index) return true;
     if (k / 3 > squad_index) return false;
@@ -692,7 +686,7 @@ int32_t size_concat_buffer() {
     if (path.empty() || !exists(path)) continue;
     int32_t size = 0;
     auto* block = static_cast<uint8_t*>(file_load_sized(path_resolve(path.c_str()), &size));
-    walk_name_file(path.c_str(), block, size, [&](int32_t, const NAME_RECORD& record) {
+    walk_name_file(path.c_str(), block, size, [&](int32_t, const NAME_FILE_RECORD& record) {
       speaker.max_name_size = std::max(speaker.max_name_size, record.data_bytes);
       return true;
     });

@@ -2,30 +2,49 @@
 
 #include <climits>
 
+#include "audio/name_file.h"
 #include "core/sound_library.h"
 
 bool read_sample_records(const uint8_t* bytes, size_t size, bool many, std::vector<SAMPLE_RECORD>& records,
                          std::string& problem) {
   records.clear();
-  size_t offset = 0;
-  while (offset < size) {
+  if (size > static_cast<size_t>(INT32_MAX)) {
+    problem = "larger than any sample file";
+    return false;
+  }
+  const int32_t total = static_cast<int32_t>(size);
+  auto take = [&records](const uint8_t* at, const uint8_t* start) {
+    const ADPCM_SAMPLE_HEADER h = adpcm_header_read(at);
+    records.push_back(SAMPLE_RECORD{static_cast<size_t>(at - start), h.data_bytes, h.sample_rate, h.flags});
+  };
+  if (many) {
+    // A name file is read as the speaker reads it.
+    int32_t offset = 0;
+    NAME_FILE_RECORD record;
+    const char* why = nullptr;
+    while (true) {
+      const NAME_RECORD_READ read = read_name_record(bytes, total, offset, record, &why);
+      if (read == NAME_RECORD_READ::end) break;
+      if (read == NAME_RECORD_READ::bad) {
+        problem = "record " + std::to_string(records.size()) + ": " + why;
+        return false;
+      }
+      take(record.bytes, bytes);
+    }
+  } else {
     ADPCM_SAMPLE_HEADER h;
-    const size_t left = size - offset;
-    const int32_t block_bytes = left > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(left);
-    if (const char* why = adpcm_block_problem(bytes + offset, block_bytes, &h)) {
-      problem = "record " + std::to_string(records.size()) + ": " + why;
+    if (const char* why = adpcm_block_problem(bytes, total, &h)) {
+      problem = std::string("record 0: ") + why;
       return false;
     }
-    records.push_back(SAMPLE_RECORD{offset, h.data_bytes, h.sample_rate, h.flags});
-    offset += ADPCM_HEADER_BYTES + h.data_bytes;
-    if (!many) break;
+    take(bytes, bytes);
+    if (static_cast<size_t>(ADPCM_HEADER_BYTES) + h.data_bytes != size) {
+      problem = std::to_string(size - ADPCM_HEADER_BYTES - h.data_bytes) + " bytes after the record";
+      return false;
+    }
   }
   if (records.empty()) {
     problem = "no record";
-    return false;
-  }
-  if (!many && offset != size) {
-    problem = std::to_string(size - offset) + " bytes after the record";
     return false;
   }
   return true;

@@ -14,7 +14,8 @@ struct SAMPLE_RECORD {
 };
 
 // False, with the problem, for a record shorter than its header or claiming more data than the
-// bytes hold; a ".FKA" (many = false) must also be exactly one record.
+// bytes hold; a name file's (many) records are read as the speaker reads them, so each must be
+// compressed; a ".FKA" (many = false) must be exactly one record.
 bool read_sample_records(const uint8_t* bytes, size_t size, bool many, std::vector<SAMPLE_RECORD>& records,
                          std::string& problem);
 // The record's samples as the sound library plays them: decoded when compressed (a stereo record's
