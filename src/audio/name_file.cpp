@@ -8,6 +8,7 @@ NAME_RECORD_READ read_name_record(const uint8_t* file, int32_t size, int32_t& of
   ADPCM_SAMPLE_HEADER header;
   const char* why = adpcm_block_problem(file + offset, size - offset, &header);
   if (why == nullptr && (header.flags & ADPCM_FLAG_COMPRESSED) == 0) why = "record not compressed";
+  if (why == nullptr) why = adpcm_playback_problem(header);
   if (why != nullptr) {
     if (problem != nullptr) *problem = why;
     return NAME_RECORD_READ::bad;

@@ -12,7 +12,7 @@ struct NAME_FILE_RECORD {
 enum class NAME_RECORD_READ { record, end, bad };
 
 // The record at offset, moving offset past it. end once the file is used up; bad, with *problem
-// set, for a record shorter than its header, claiming more data than the file holds, or not
-// compressed (offset is then left on it).
+// set, for a record shorter than its header, claiming more data than the file holds, not
+// compressed, or of a rate or size the mixer cannot play (offset is then left on it).
 NAME_RECORD_READ read_name_record(const uint8_t* file, int32_t size, int32_t& offset, NAME_FILE_RECORD& record,
                                   const char** problem);

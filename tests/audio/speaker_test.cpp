@@ -140,7 +140,11 @@ TEST_F(SpeakerBank, BrokenNameFilesStopTheProgramNamingThem) {
   uncompressed[8 + 120 + 6] = ADPCM_FLAG_16BIT;
   std::vector<uint8_t> short_tail = good;
   short_tail.insert(short_tail.end(), {1, 2, 3, 4, 5});
-  for (const std::vector<uint8_t>* bytes : {&overclaiming, &uncompressed, &short_tail}) {
+  // A rate the mixer cannot play would stop the program at the name's first play instead.
+  std::vector<uint8_t> no_rate = good;
+  no_rate[8 + 120 + 4] = 0;
+  no_rate[8 + 120 + 5] = 0;
+  for (const std::vector<uint8_t>* bytes : {&overclaiming, &uncompressed, &short_tail, &no_rate}) {
     write_bytes(root() / "eng_cd" / "TEAM01.DAT", *bytes);
     EXPECT_EXIT(load_commentary(), testing::ExitedWithCode(1), "Couldn't load file: english_commentary.eng_cd.TEAM01.DAT");
   }
