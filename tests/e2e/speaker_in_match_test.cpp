@@ -97,10 +97,8 @@ class SpeakerInMatch : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_folder = new TEMP_FOLDER("speaker_in_match");
-    fs::create_directories(tree() / "game/data");
-    for (const char* part : {"data", "game/data/pafs", "game/data/pgfs", "sfx_data", "english_commentary"}) {
-      copy_data_tree(tree(), part);
-    }
+    // The runner draws and sounds the match as the game does: it reads the whole tree.
+    copy_data_tree(tree());
   }
   static void TearDownTestSuite() {
     delete work_folder;
@@ -117,13 +115,13 @@ class SpeakerInMatch : public ::testing::Test {
     std::string audio;
     std::vector<int16_t> wav;
   };
-  static RUN run(const std::string& arguments, const fs::path& in = tree()) {
+  static RUN run(const std::string& arguments) {
     const fs::path speech = work() / "s.log";
     const fs::path audio = work() / "a.log";
     const fs::path wav = work() / "s.wav";
     for (const fs::path& p : {speech, audio, wav}) fs::remove(p);
     RUN r;
-    r.result = run_program(std::string(TRYZONE_BIN_DIR) + "/match_runner --data " + in.string() + " " + BASE +
+    r.result = run_program(std::string(TRYZONE_BIN_DIR) + "/match_runner --data " + tree().string() + " " + BASE +
                            " --speech-log " + speech.string() + " --audio-log " + audio.string() + " --audio-wav " +
                            wav.string() + " " + arguments + " 2>&1");
     r.speech = file_text(speech);
@@ -224,15 +222,9 @@ TEST_F(SpeakerInMatch, WithoutCommentaryNothingIsLoadedOrHeard) {
 }
 
 TEST_F(SpeakerInMatch, AMissingNameFileStopsTheMatchNamingIt) {
-  // A tree of its own without the away side's name file.
-  const fs::path cut = work() / "cut";
-  fs::create_directories(cut / "game/data");
-  fs::create_directories(cut / "english_commentary");
-  for (const char* part : {"data", "game/data/pafs", "game/data/pgfs", "sfx_data", "english_commentary/eng_cd"}) {
-    copy_data_tree(cut, part);
-  }
-  fs::remove(cut / "english_commentary/eng_cd/TEAM02.DAT");
-  const RUN r = run("", cut);
+  // Each test runs on its own copy of the tree: this one without the away side's name file.
+  ASSERT_TRUE(fs::remove(names("TEAM02.DAT")));
+  const RUN r = run("");
   EXPECT_EQ(r.result.exit_code, 1);
   EXPECT_NE(r.result.output.find("File not found: english_commentary\\eng_cd\\TEAM02.DAT"), std::string::npos)
       << r.result.output;
