@@ -88,12 +88,17 @@ TEST_F(MatchRunnerTree, VenueAtNightInTheRainOpensTheNightStadiumTheDirtyNightPi
     EXPECT_NE(opened.find(path), std::string::npos) << path;
   }
   EXPECT_EQ(opened.find("/low/day/"), std::string::npos);
-  // Only the device choice, which the first run creates, may be missing.
+  // Only the device choice, which the first run creates, may be missing, and the commentary's
+  // probes: an eng_cd copy of each phrase it loads, the other folder's copy of each phrase it sizes
+  // its join by (both optional in the tree's manifest).
   std::istringstream lines(opened);
   for (std::string line; std::getline(lines, line);) {
-    if (line.find(" failed ") != std::string::npos) {
-      EXPECT_EQ(line, "read failed devconfig.dat");
+    if (line.find(" failed ") == std::string::npos) continue;
+    if (line.rfind("read failed english_commentary\\", 0) == 0 && line.size() > 4 &&
+        line.compare(line.size() - 4, 4, ".FKA") == 0) {
+      continue;
     }
+    EXPECT_EQ(line, "read failed devconfig.dat");
   }
 }
 
