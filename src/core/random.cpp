@@ -1,12 +1,14 @@
 #include "core/random.h"
 
 namespace {
-uint32_t random_state = 1;
+uint32_t state = 1;
 }
 
-void random_seed(uint32_t seed) { random_state = seed; }
+void random_seed(uint32_t seed) { state = seed; }
 
 int random_int() {
-  random_state = random_state * 214013u + 2531011u;
-  return static_cast<int>((random_state >> 16) & 0x7FFFu);
+  state = state * 214013u + 2531011u;
+  return static_cast<int>((state >> 16) & 0x7FFFu);
 }
+
+uint32_t random_state() { return state; }

@@ -8,3 +8,5 @@ constexpr int RANDOM_MAX = 32767;
 void random_seed(uint32_t seed);
 // 0 to 32767.
 int random_int();
+// The generator's state (the seed until the first draw), read without drawing.
+uint32_t random_state();

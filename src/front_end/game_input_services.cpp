@@ -19,6 +19,13 @@ const INPUT_SERVICES game_input_services = {
     [](int team) {
       if (team == 0 || team == 1) detach_team_controllers(teams[team]);
     },
+    [] { poll_input_devices(); },
+    [](int device) { enable_input_device(device); },
+    [](int device) { return static_cast<int>(get_buttons_held(device)); },
+    [](int device) { return static_cast<int>(get_device_setting(device)); },
+    [](int team, int device, int indicator) {
+      if (team == 0 || team == 1) teams[team].attach_controller(device, indicator);
+    },
 };
 
 static_assert(DEVICE_MAP_ENTRIES == PAD_INPUT_COUNT);

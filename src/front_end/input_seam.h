@@ -26,11 +26,21 @@ struct INPUT_SERVICES {
   void (*disable_input_device)(int device);
   // Drops every controller bound to match team 0 or 1.
   void (*detach_team_controllers)(int team);
+  // One poll of every enabled device.
+  void (*poll_input_devices)();
+  // Takes the device into polling.
+  void (*enable_input_device)(int device);
+  // The device's held word: 0x10 up, 0x20 down, 0x40 left, 0x80 right, buttons from 0x100.
+  int (*buttons_held)(int device);
+  // The device's first configuration word.
+  int (*device_setting)(int device);
+  // Attaches the device to match team 0 or 1 with its colour indicator (36-39).
+  void (*attach_controller)(int team, int device, int indicator);
 };
 
 // The installed services; the null set until something is installed.
 const INPUT_SERVICES& input_services();
-// Installs a full table; null entries are filled from the null set.
+// Installs a table; null entries are filled from the null set.
 void install_input_services(const INPUT_SERVICES& services);
 // Back to the null set.
 void reset_input_services();

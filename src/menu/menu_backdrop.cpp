@@ -15,6 +15,7 @@
 #include "engine/engine_camera.h"
 #include "engine/engine_start.h"
 #include "engine/frame_present.h"
+#include "engine/image_file.h"
 #include "engine/render_states.h"
 #include "engine/texture_manager.h"
 #include "menu/overlay_planes.h"
@@ -516,6 +517,19 @@ void free_backdrop_tiles() {
   }
   tile_rows.assign(BACKDROP_TILE_TEXTURES, -1);
   tiles_loaded = false;
+}
+
+uint32_t* load_screen_picture(const char* name) {
+  int32_t width = 0, height = 0;
+  uint32_t* pixels = image_load(name, &width, &height);
+  if (width != screen_width() || height != screen_height()) {
+    delete[] pixels;
+    char text[400];
+    std::snprintf(text, sizeof(text), "Backdrop picture %s is %d x %d, not %d x %d", name, width, height, screen_width(),
+                  screen_height());
+    fatal_error_text(text, 0, 0, __FILE__, __LINE__);
+  }
+  return pixels;
 }
 
 int32_t create_backdrop(const uint32_t* pixels, int32_t kind, int32_t parameter, int32_t visible) {

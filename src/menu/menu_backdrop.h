@@ -87,6 +87,10 @@ struct BACKDROP {
   int32_t kind = 0, parameter = 0;  // the transition as set up (after the random choices)
 };
 
+// A picture of the screen's size for create_backdrop, which reads exactly that many pixels: made
+// with new[]; a picture of any other size is fatal, naming the file.
+uint32_t* load_screen_picture(const char* name);
+
 void load_backdrop_tiles();
 void free_backdrop_tiles();
 // pixels: width x height 32-bit pixels of screen size (blue, green, red, alpha). The slot, or -1

@@ -140,16 +140,7 @@ void update_and_draw_icons(MENU_SCREEN* screen) {
 uint32_t* load_backdrop_picture(const MENU_SCREEN* screen) {
   const char* name = screen->backdrop_names != nullptr ? screen->backdrop_names[1] : nullptr;
   if (name == nullptr) fatal_error_text("File not found: (no backdrop name)", 0, 0, __FILE__, __LINE__);
-  int32_t width = 0, height = 0;
-  uint32_t* pixels = image_load(name, &width, &height);
-  if (width != screen_width() || height != screen_height()) {
-    delete[] pixels;
-    char text[400];
-    std::snprintf(text, sizeof(text), "Backdrop picture %s is %d x %d, not %d x %d", name, width, height,
-                  screen_width(), screen_height());
-    fatal_error_text(text, 0, 0, __FILE__, __LINE__);
-  }
-  return pixels;
+  return load_screen_picture(name);
 }
 
 void open_backdrop(MENU_SCREEN* screen) {

@@ -2,6 +2,7 @@
 // platform): SDL's monotonic tick count, or a manual clock on the headless backend.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ void advance(uint32_t ms);                  // move forward, firing due timers
 void set_present_step(uint32_t ms);         // milliseconds added at every present (0 = manual only)
 uint32_t present_step();
 void on_present();                          // called by the display's present: advance(present_step())
+// The program's step: TRYZONE_FRAME_MS (1 to 1000) when set, else `fallback`; false with the
+// reason for any other value, leaving the step as it was.
+bool set_present_step_from_environment(uint32_t fallback, std::string* error);
 }  // namespace headless_clock
 
 }  // namespace platform

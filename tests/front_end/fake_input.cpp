@@ -14,6 +14,19 @@ void fake_button_map(int device, const int32_t* masks) {
 }
 void fake_control_set(int device, int control_set) { active->control_sets[device] = control_set; }
 void fake_detach(int team) { active->detached_teams.push_back(team); }
+void fake_set_setting(int device, int value) {
+  if (device >= 0 && device < DEVICE_SLOT_COUNT) active->settings[device] = value;
+}
+int fake_setting(int device) { return device >= 0 && device < DEVICE_SLOT_COUNT ? active->settings[device] : 0; }
+void fake_enable(int device) {
+  if (device >= 0 && device < DEVICE_SLOT_COUNT) active->enabled[device] = true;
+}
+void fake_disable(int device) {
+  if (device >= 0 && device < DEVICE_SLOT_COUNT) active->enabled[device] = false;
+}
+int fake_held(int device) { return device >= 0 && device < DEVICE_SLOT_COUNT ? active->held[device] : 0; }
+void fake_poll() { ++active->polls; }
+void fake_attach(int team, int device, int indicator) { active->attached.push_back({team, device, indicator}); }
 
 }  // namespace
 
@@ -27,6 +40,13 @@ FAKE_INPUT::FAKE_INPUT() {
   services.set_device_button_map = fake_button_map;
   services.set_controller_control_set = fake_control_set;
   services.detach_team_controllers = fake_detach;
+  services.set_device_setting = fake_set_setting;
+  services.device_setting = fake_setting;
+  services.enable_input_device = fake_enable;
+  services.disable_input_device = fake_disable;
+  services.buttons_held = fake_held;
+  services.poll_input_devices = fake_poll;
+  services.attach_controller = fake_attach;
   install_input_services(services);
 }
 

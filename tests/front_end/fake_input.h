@@ -14,6 +14,16 @@ struct FAKE_INPUT {
   std::vector<int32_t> button_maps[DEVICE_SLOT_COUNT];
   int control_sets[DEVICE_SLOT_COUNT];
   std::vector<int> detached_teams;
+  // The held words the pads report, the side settings kept, polling, and the attachments made.
+  int held[DEVICE_SLOT_COUNT] = {};
+  int settings[DEVICE_SLOT_COUNT] = {};
+  bool enabled[DEVICE_SLOT_COUNT] = {};
+  int polls = 0;
+  struct ATTACHMENT {
+    int team, device, indicator;
+    bool operator==(const ATTACHMENT&) const = default;
+  };
+  std::vector<ATTACHMENT> attached;
 
   FAKE_INPUT();
   ~FAKE_INPUT();

@@ -145,3 +145,32 @@ TEST_F(HeadlessTimersTest, RefusesWhatCannotRun) {
 }
 
 }  // namespace
+
+TEST(HeadlessFrameStep, TheEnvironmentSetsTheStepOrNamesWhatItCannotRead) {
+  struct CASE {
+    const char* value;  // null: unset
+    bool good;
+    uint32_t step;
+  };
+  const CASE cases[] = {
+      {nullptr, true, 16}, {"", true, 16},      {"5", true, 5},       {"1000", true, 1000},
+      {"0", false, 7},     {"1001", false, 7},  {"12ms", false, 7},   {"-3", false, 7},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.value != nullptr ? c.value : "(unset)");
+    if (c.value != nullptr) {
+      setenv("TRYZONE_FRAME_MS", c.value, 1);
+    } else {
+      unsetenv("TRYZONE_FRAME_MS");
+    }
+    headless_clock::set_present_step(7);
+    std::string error;
+    EXPECT_EQ(headless_clock::set_present_step_from_environment(16, &error), c.good);
+    EXPECT_EQ(headless_clock::present_step(), c.step);
+    if (!c.good) {
+      EXPECT_NE(error.find(std::string("TRYZONE_FRAME_MS \"") + c.value + "\""), std::string::npos) << error;
+    }
+  }
+  unsetenv("TRYZONE_FRAME_MS");
+  headless_clock::set_present_step(0);
+}

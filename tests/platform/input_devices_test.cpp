@@ -304,3 +304,65 @@ TEST(InputScript, TheEnvironmentNamesTheScriptReadAtTheFirstInputObject) {
       },
       testing::ExitedWithCode(1), "input_script_bad.txt\", line 1: ");
 }
+
+TEST(InputScript, MarkedLinesCountFromTheLatestPostingOfTheirMark) {
+  input_test_support::reset_headless_input();
+  headless_input::declare_marks({"menu", "toss"});
+  std::string error;
+  ASSERT_TRUE(headless_input::load_script_text("menu+100 keyboard down escape\n"
+                                               "toss+0 keyboard up escape\n"
+                                               "menu+0500 mouse cursor 7 9\n",
+                                               &error))
+      << error;
+  headless_clock::advance(1000);
+  headless_input::on_frame();
+  EXPECT_EQ(get_async_key_state(VIRTUAL_KEY_ESCAPE), 0) << "no mark posted yet";
+  headless_input::post_mark("menu");
+  headless_clock::advance(99);
+  headless_input::on_frame();
+  EXPECT_EQ(get_async_key_state(VIRTUAL_KEY_ESCAPE), 0);
+  headless_clock::advance(1);
+  headless_input::on_frame();
+  EXPECT_NE(get_async_key_state(VIRTUAL_KEY_ESCAPE), 0);
+  // The toss line holds back the later menu line until its own mark comes.
+  const auto cursor_x = [] {
+    int32_t x = 0, y = 0;
+    cursor_position(&x, &y);
+    return x;
+  };
+  cursor_set_position(0, 0);
+  headless_clock::advance(1000);
+  headless_input::on_frame();
+  EXPECT_EQ(cursor_x(), 0);
+  headless_input::post_mark("menu");  // again: the cursor line counts from here
+  headless_input::post_mark("toss");
+  headless_input::on_frame();
+  EXPECT_EQ(get_async_key_state(VIRTUAL_KEY_ESCAPE), 0);
+  headless_clock::advance(499);
+  headless_input::on_frame();
+  EXPECT_EQ(cursor_x(), 0);
+  headless_clock::advance(1);
+  headless_input::on_frame();
+  EXPECT_EQ(cursor_x(), 7) << "500 decimal, not octal";
+  uint32_t at = 0;
+  EXPECT_TRUE(headless_input::mark_time("menu", &at));
+  EXPECT_EQ(at, 2100u);
+  headless_input::declare_marks({});
+  input_test_support::reset_headless_input();
+}
+
+TEST(InputScript, MarksTheProgramDidNotDeclareAreRefused) {
+  input_test_support::reset_headless_input();
+  headless_input::declare_marks({"menu"});
+  const char* const bad[] = {"tos+10 keyboard down a\n", "menu+ keyboard down a\n", "+10 keyboard down a\n",
+                             "menu+-5 keyboard down a\n", "menu+20 keyboard down a\nmenu+10 keyboard up a\n"};
+  for (const char* text : bad) {
+    std::string error;
+    EXPECT_FALSE(headless_input::load_script_text(text, &error)) << text;
+    EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(headless_input::load_script_text("menu+20 keyboard down a\n10 keyboard up a\n", &error)) << error;
+  headless_input::declare_marks({});
+  input_test_support::reset_headless_input();
+}

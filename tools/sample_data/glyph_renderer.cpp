@@ -4,7 +4,10 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cstring>
+
+#include "sample_data/fixture_glyphs.h"
 
 // The font is taken into the program when it is built, so the tree depends on nothing outside the
 // generator, and a changed font file rebuilds the generator and so the tree.
@@ -30,7 +33,29 @@ FT_Face as_face(void* face) { return static_cast<FT_Face>(face); }
 
 int32_t pixels_from_26_6(FT_Pos value) { return static_cast<int32_t>((value + 32) >> 6); }
 
+bool fixture_glyphs = false;
+
+// Every character but the space is its framed shape; the space only moves the pen.
+void render_fixture_glyph(uint8_t code, int32_t scale, GLYPH& glyph) {
+  glyph.advance = (FRAMED_GLYPH_WIDTH + 1) * scale;
+  glyph.top = FRAMED_GLYPH_HEIGHT * scale;
+  if (code == ' ') return;
+  const std::vector<uint8_t> shape = framed_glyph(code);
+  glyph.width = FRAMED_GLYPH_WIDTH * scale;
+  glyph.height = FRAMED_GLYPH_HEIGHT * scale;
+  glyph.coverage.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height));
+  for (int32_t y = 0; y < glyph.height; ++y) {
+    for (int32_t x = 0; x < glyph.width; ++x) {
+      glyph.coverage[static_cast<size_t>(y * glyph.width + x)] =
+          shape[static_cast<size_t>((y / scale) * FRAMED_GLYPH_WIDTH + x / scale)];
+    }
+  }
+}
+
 }  // namespace
+
+void use_fixture_glyphs(bool on) { fixture_glyphs = on; }
+bool fixture_glyphs_in_use() { return fixture_glyphs; }
 
 uint32_t windows_1252_character(uint8_t code) {
   if (code < 0x20 || code == 0x7F) return 0;
@@ -39,6 +64,13 @@ uint32_t windows_1252_character(uint8_t code) {
 }
 
 GLYPH_RENDERER::GLYPH_RENDERER(int32_t pixel_size, int32_t stroke_weight) : weight(stroke_weight < 0 ? 0 : stroke_weight) {
+  if (fixture_glyphs) {
+    if (pixel_size <= 0) return;
+    fixture_scale = std::max(1, (pixel_size + 6) / 12);
+    ascent = FRAMED_GLYPH_HEIGHT * fixture_scale;
+    descent = 2 * fixture_scale;
+    return;
+  }
   FT_Library ft = nullptr;
   if (pixel_size <= 0 || FT_Init_FreeType(&ft) != 0) return;
   library = ft;
@@ -62,7 +94,12 @@ GLYPH_RENDERER::~GLYPH_RENDERER() {
 bool GLYPH_RENDERER::render(uint8_t code, GLYPH& glyph) {
   glyph = GLYPH{};
   const uint32_t character = windows_1252_character(code);
-  if (face == nullptr || character == 0) return false;
+  if (character == 0) return false;
+  if (fixture_scale > 0) {
+    render_fixture_glyph(code, fixture_scale, glyph);
+    return true;
+  }
+  if (face == nullptr) return false;
   FT_Face f = as_face(face);
   const FT_UInt index = FT_Get_Char_Index(f, character);
   if (index == 0) return false;

@@ -17,6 +17,12 @@ struct GLYPH {
 // The Unicode character of a Windows-1252 byte; 0 for the undefined codes and the control codes.
 uint32_t windows_1252_character(uint8_t code);
 
+// From here on every renderer draws the fixture glyphs of the tests' fonts instead of the font's
+// outlines: a framed 7 by 8 shape per character, scaled by whole pixels to the size, so a tree
+// written so depends on no font library.
+void use_fixture_glyphs(bool on);
+bool fixture_glyphs_in_use();
+
 class GLYPH_RENDERER {
  public:
   // Glyphs for lines of the given height in pixels (the font's em size); a weight above 0
@@ -27,7 +33,7 @@ class GLYPH_RENDERER {
   GLYPH_RENDERER& operator=(const GLYPH_RENDERER&) = delete;
 
   // False when the font cannot be opened.
-  bool ready() const { return face != nullptr; }
+  bool ready() const { return face != nullptr || fixture_scale > 0; }
   // False, with an empty glyph, for a byte without a glyph.
   bool render(uint8_t code, GLYPH& glyph);
   // Pixels above and below the baseline for the font's tallest and deepest glyphs.
@@ -42,4 +48,5 @@ class GLYPH_RENDERER {
   int32_t ascent = 0;
   int32_t descent = 0;
   int32_t weight = 0;
+  int32_t fixture_scale = 0;  // above 0: the fixture glyphs at that many pixels a glyph pixel
 };

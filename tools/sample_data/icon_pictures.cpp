@@ -506,6 +506,15 @@ TGA_PICTURE common_frame(const std::string& set_path, const ICON_FRAME_SPEC& spe
     paint_mask(picture, arrow, style.ink);
     return picture;
   }
+  if (label == "pointer") {
+    // An arrow whose tip is the frame's centre, the hot spot, pointing up and to the left.
+    PAINT_MASK arrow = mask_for(picture);
+    const int32_t x = centre.x, y = centre.y, u = paint_px(1);
+    mask_polygon(arrow, {{x, y}, {x, y + 14 * u}, {x + 4 * u, y + 10 * u}, {x + 7 * u, y + 15 * u},
+                         {x + 9 * u, y + 14 * u}, {x + 6 * u, y + 9 * u}, {x + 11 * u, y + 9 * u}});
+    lay(picture, arrow, paint_rgb(0xffffff));
+    return picture;
+  }
   if (label == "tooltip_box") {
     PAINT_MASK box = mask_for(picture);
     mask_rounded_box(box, {paint_px(0), paint_px(0)}, w, h, paint_px(6));

@@ -1,6 +1,10 @@
 #include "sample_data/icon_set_manifest.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "front_end/icon_sets.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ constexpr SHAPE INDICATOR{28, 28};
 constexpr SHAPE CONTROLLER{88, 44};
 constexpr SHAPE COIN{64, 64};
 constexpr SHAPE BALL{32, 32};
+constexpr SHAPE POINTER{32, 32};
 constexpr SHAPE IGM_BUTTON{60, 36};
 constexpr SHAPE IGM_PANEL{144, 48};
 constexpr SHAPE IGM_PICTURE{64, 48};
@@ -54,7 +59,8 @@ std::vector<ICON_FRAME_SPEC> joined(std::initializer_list<std::vector<ICON_FRAME
 // frame of the plain set and the blue set is the same again in blue. The screens name frame 0
 // (quit), 1 and 2 (the coin toss's next button), 2 (the main menu's next), 24 to 26 (check box
 // off, on and disabled), 38 (the plain button behind idle bottom buttons and tabs) and 39 to 42
-// (the configuration tabs); the worded buttons have French twins.
+// (the configuration tabs); 43 is the mouse pointer, its tip at the frame's centre, where every
+// frame's hot spot is; the worded buttons have French twins.
 std::vector<ICON_FRAME_SPEC> common_frames() {
   return joined({
       frames_of({"quit_button", "continue_button", "next_button", "back_button", "done_button", "ok_button", "yes_button",
@@ -75,66 +81,90 @@ std::vector<ICON_FRAME_SPEC> common_frames() {
       frames_of({"tooltip_box"}, TOOLTIP),
       frames_of({"plain_button"}, BAR_BUTTON),
       frames_of({"tab_audio", "tab_controller", "tab_game_settings", "tab_video"}, TAB),
+      frames_of({"pointer"}, POINTER),
   });
 }
 
-std::vector<ICON_SET_SPEC> build_manifest() {
+// The frames each set is drawn with, by the front end's set; the paths and frame counts are the
+// front end's own.
+std::vector<std::pair<ICON_SET_ID, std::vector<ICON_FRAME_SPEC>>> set_frames() {
   constexpr int32_t TEAMS = 21;
   return {
-      {"front_end\\gfx\\icons\\common\\common.sph", common_frames()},
-      {"front_end\\gfx\\icons\\common_red\\common_red.sph", common_frames()},
-      {"front_end\\gfx\\icons\\common_blue\\common_blue.sph", common_frames()},
-      {"front_end\\gfx\\icons\\controller_icons\\controller_icons.sph",
+      {SET_COMMON, common_frames()},
+      {SET_COMMON_RED, common_frames()},
+      {SET_COMMON_BLUE, common_frames()},
+      {SET_CONTROLLER_ICONS,
        frames_of({"keyboard_picture", "mouse_picture", "joystick_picture", "gamepad_picture"}, CONTROLLER)},
-      {"front_end\\gfx\\icons\\team_logo_icons\\team_logo_icons.sph", numbered("team_logo_", TEAMS, LOGO)},
-      {"front_end\\gfx\\icons\\team_logo_icons_cropped\\team_logo_icons_cropped.sph",
+      {SET_TEAM_LOGOS, numbered("team_logo_", TEAMS, LOGO)},
+      {SET_TEAM_LOGOS_CROPPED,
        joined({numbered("team_crest_", TEAMS, LOGO), frames_of({"team_crest_alt_06", "team_crest_alt_07", "team_crest_alt_18"}, LOGO)})},
-      {"front_end\\gfx\\icons\\team_selection_wc_names\\team_select_wc_names.sph", numbered("team_name_", TEAMS, NAME_PLATE)},
-      {"front_end\\gfx\\francais\\icons\\team_select_wc_names_french\\team_select_wc_names_french.sph",
+      {SET_TEAM_NAMES, numbered("team_name_", TEAMS, NAME_PLATE)},
+      {SET_TEAM_NAMES_FRENCH,
        numbered("team_name_french_", TEAMS, NAME_PLATE)},
-      {"front_end\\gfx\\icons\\player_stats_icons\\player_stats_icons.sph",
+      {SET_PLAYER_STATS,
        frames_of({"forwards_heading", "scrummaging_heading", "lineout_heading", "rucking_heading", "mauling_heading",
                   "forward_tackling_heading", "strength_heading", "backs_heading", "pace_heading", "handling_heading",
                   "passing_heading", "kicking_heading", "back_tackling_heading", "awareness_heading"},
                  HEADING)},
-      {"front_end\\gfx\\Francais\\icons\\player_stats_icons_french\\player_stats_icons_french.sph",
+      {SET_PLAYER_STATS_FRENCH,
        frames_of({"forwards_heading_french", "scrummaging_heading_french", "lineout_heading_french", "rucking_heading_french",
                   "mauling_heading_french", "forward_tackling_heading_french", "strength_heading_french", "backs_heading_french",
                   "pace_heading_french", "handling_heading_french", "passing_heading_french", "kicking_heading_french",
                   "back_tackling_heading_french", "awareness_heading_french"},
                  HEADING)},
       // Frames 0 to 3 are the indicators 36 to 39 of the controllers sent to a side.
-      {"front_end\\gfx\\icons\\controller_colour_indicator\\controller_colour_indicator_icons.sph",
+      {SET_CONTROLLER_INDICATORS,
        frames_of({"red_indicator", "blue_indicator", "green_indicator", "yellow_indicator"}, INDICATOR)},
-      {"front_end\\gfx\\igm_icons\\igm_common_icons\\igm_common_icons.sph",
+      {SET_IGM_COMMON,
        joined({frames_of({"igm_yes_button", "igm_no_button", "igm_done_button", "igm_back_button"}, IGM_BUTTON),
                frames_of({"igm_replay_indicator"}, IGM_PICTURE),
                frames_of({"igm_arrow_left", "igm_arrow_right", "igm_arrow_up", "igm_arrow_down"}, ARROW),
                frames_of({"igm_check_box_off", "igm_check_box_on"}, CHECK_BOX)})},
       // Frames 0 to 3 the arrows up, right, down and left; 4 the highlight; 5 and 6 the left and
       // right instructions, 7 and 8 their French twins.
-      {"front_end\\gfx\\igm_icons\\igm_dtc_selection_icons\\igm_dtc_selection_icons.sph",
+      {SET_IGM_PLAY_SELECTION,
        joined({frames_of({"set_play_arrow_up", "set_play_arrow_right", "set_play_arrow_down", "set_play_arrow_left",
                           "set_play_highlight"},
                          ARROW),
                frames_of({"set_play_left_instructions", "set_play_right_instructions", "set_play_left_instructions_french",
                           "set_play_right_instructions_french"},
                          IGM_PANEL)})},
-      {"front_end\\gfx\\igm_icons\\igm_infringement_icons\\igm_infringement_icons.sph",
+      {SET_IGM_INFRINGEMENT,
        frames_of({"scrum_picture", "penalty_kick_picture", "kick_for_touch_picture", "tap_penalty_picture", "drop_out_picture"},
                  IGM_PICTURE)},
-      {"front_end\\gfx\\igm_icons\\igm_controller_selection_icons\\igm_controller_selection_icons.sph",
+      {SET_IGM_CONTROLLER_SELECTION,
        frames_of({"igm_keyboard_picture", "igm_mouse_picture", "igm_joystick_picture", "igm_gamepad_picture", "igm_home_side",
                   "igm_away_side"},
                  IGM_PICTURE)},
-      {"front_end\\gfx\\igm_icons\\igm_replay_icons\\igm_replay_icons.sph",
+      {SET_IGM_REPLAY,
        frames_of({"replay_play", "replay_pause", "replay_rewind", "replay_fast_forward", "replay_frame_back",
                   "replay_frame_forward", "replay_exit"},
                  ARROW)},
-      {"front_end\\gfx\\icons\\animating\\spin_ball_xo\\spin_ball_xo.sph", numbered("spinning_ball_", 8, BALL)},
+      {SET_BUSY, numbered("spinning_ball_", 8, BALL)},
       // Eighteen steps of a turning coin: frame 0 the heads face, frame 9 the tails face.
-      {"front_end\\gfx\\icons\\coin_toss_icons\\coin_toss_icons.sph", numbered("coin_turn_", 18, COIN)},
+      {SET_COIN_TOSS, numbered("coin_turn_", 18, COIN)},
   };
+}
+
+// A set drawn with other frames than the front end counts would put the screens' pictures out
+// of step with its files: the generator stops, naming it.
+std::vector<ICON_SET_SPEC> build_manifest() {
+  std::vector<ICON_SET_SPEC> manifest;
+  for (auto& [id, frames] : set_frames()) {
+    const ICON_SET_FILE& file = ICON_SET_FILES[id];
+    if (static_cast<int32_t>(frames.size()) != file.frame_count) {
+      std::fprintf(stderr, "sample_data: %s is drawn with %zu frames, the front end shows %d\n", file.path, frames.size(),
+                   static_cast<int>(file.frame_count));
+      std::exit(1);
+    }
+    manifest.push_back({file.path, std::move(frames)});
+  }
+  if (manifest.size() != static_cast<size_t>(ICON_SET_COUNT)) {
+    std::fprintf(stderr, "sample_data: %zu icon sets drawn, the front end loads %d\n", manifest.size(),
+                 static_cast<int>(ICON_SET_COUNT));
+    std::exit(1);
+  }
+  return manifest;
 }
 
 }  // namespace

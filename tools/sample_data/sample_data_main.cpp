@@ -1,4 +1,6 @@
 // sample_data --out DIR writes the whole data tree into DIR (the same bytes on every run)
+//   (--out DIR --fixture-glyphs: every text and font drawn with the tests' fixture glyphs, for
+//   golden pictures that depend on no font library)
 // sample_data --check DIR checks a written tree: one line per family
 // sample_data --manifest prints every file the program opens: "<kind> <family> <path>"
 // sample_data --fixtures DIR writes the engine's test pictures and the palettised path's fixture
@@ -17,6 +19,7 @@
 #include "engine_demo/engine_fixtures.h"
 #include "sample_data/contact_sheet.h"
 #include "sample_data/family_registry.h"
+#include "sample_data/glyph_renderer.h"
 #include "sample_data/paint_text.h"
 #include "sample_data/palettised_fixtures.h"
 #include "sample_data/tree_manifest.h"
@@ -28,7 +31,9 @@ namespace fs = std::filesystem;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: sample_data --out DIR | --check DIR | --manifest | --fixtures DIR | --contact-sheet DIR\n");
+  std::fprintf(stderr,
+               "usage: sample_data --out DIR [--fixture-glyphs] | --check DIR | --manifest | --fixtures DIR | "
+               "--contact-sheet DIR\n");
   return 2;
 }
 
@@ -52,11 +57,13 @@ int write_tree(const fs::path& out) {
     return 1;
   }
   for (const SAMPLE_FAMILY* family : sample_families()) family->write(fresh);
-  // A caption that does not fit its box would be missing from its picture.
-  for (const PAINTED_TEXT& t : unfitted_texts()) {
+  // A caption that does not fit its box would be missing from its picture. The fixture glyphs are
+  // wider than the font's and only serve golden pictures, where a cut caption does no harm.
+  const bool refuse_unfitted = !fixture_glyphs_in_use();
+  for (const PAINTED_TEXT& t : refuse_unfitted ? unfitted_texts() : std::vector<PAINTED_TEXT>{}) {
     std::fprintf(stderr, "sample_data: %s: \"%s\" does not fit its box\n", t.picture.c_str(), t.text.c_str());
   }
-  if (!unfitted_texts().empty()) {
+  if (refuse_unfitted && !unfitted_texts().empty()) {
     fs::remove_all(fresh, error);
     return 1;
   }
@@ -148,6 +155,10 @@ int sample_data_main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--manifest") == 0) {
     std::fputs(manifest_text(tree_manifest()).c_str(), stdout);
     return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--out") == 0 && std::strcmp(argv[3], "--fixture-glyphs") == 0) {
+    use_fixture_glyphs(true);
+    argc = 3;
   }
   if (argc != 3 || argv[2][0] == '\0') return usage();
   if (std::strcmp(argv[1], "--out") == 0) {

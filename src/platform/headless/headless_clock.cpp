@@ -1,6 +1,7 @@
 #include "platform/headless/headless_clock.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -69,6 +70,22 @@ void advance(uint32_t ms) {
 }
 
 void set_present_step(uint32_t ms) { step_per_present.store(ms); }
+
+bool set_present_step_from_environment(uint32_t fallback, std::string* error) {
+  const char* text = std::getenv("TRYZONE_FRAME_MS");
+  if (text == nullptr || text[0] == '\0') {
+    set_present_step(fallback);
+    return true;
+  }
+  char* end = nullptr;
+  const long ms = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || ms < 1 || ms > 1000) {
+    if (error != nullptr) *error = std::string("TRYZONE_FRAME_MS \"") + text + "\" is not a step of 1 to 1000 ms";
+    return false;
+  }
+  set_present_step(static_cast<uint32_t>(ms));
+  return true;
+}
 uint32_t present_step() { return step_per_present.load(); }
 void on_present() { advance(step_per_present.load()); }
 

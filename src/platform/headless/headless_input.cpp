@@ -18,8 +18,11 @@ namespace {
 enum class ACTION { key, mouse_move, mouse_button, mouse_wheel, mouse_cursor, joystick_attach, joystick_axis,
                     joystick_button, window_focus };
 
+enum class TIMING { clock, frame, mark };
+
 struct SCRIPT_LINE {
-  bool by_frame = false;
+  TIMING timing = TIMING::clock;
+  std::string mark;  // TIMING::mark: counted from its latest posting
   uint32_t when = 0;
   ACTION action = ACTION::key;
   int32_t a = 0, b = 0, c = 0;
@@ -29,8 +32,15 @@ struct SCRIPT_LINE {
 std::vector<SCRIPT_LINE> script;
 size_t next_timed = 0;  // lines are kept in file order; each kind is walked by its own cursor
 size_t next_framed = 0;
+size_t next_marked = 0;
 uint32_t frames = 0;
 bool environment_read = false;
+std::vector<std::string> declared_marks;
+struct POSTED_MARK {
+  std::string name;
+  uint32_t time = 0;
+};
+std::vector<POSTED_MARK> posted_marks;
 
 struct KEY_NAME {
   const char* name;
@@ -70,12 +80,20 @@ bool parse_line(const std::vector<std::string>& w, SCRIPT_LINE* line, std::strin
     return false;
   }
   int32_t when = 0;
-  line->by_frame = w[0][0] == '@';
-  if (!parse_int(line->by_frame ? w[0].substr(1) : w[0], &when) || when < 0) {
-    *why = "bad time \"" + w[0] + "\"";
-    return false;
+  if (w[0].find('+') != std::string::npos) {
+    line->timing = TIMING::mark;
+    if (!parse_mark_time(w[0], &line->mark, &line->when)) {
+      *why = "bad time \"" + w[0] + "\" (not a declared mark and a time)";
+      return false;
+    }
+  } else {
+    line->timing = w[0][0] == '@' ? TIMING::frame : TIMING::clock;
+    if (!parse_int(line->timing == TIMING::frame ? w[0].substr(1) : w[0], &when) || when < 0) {
+      *why = "bad time \"" + w[0] + "\"";
+      return false;
+    }
+    line->when = static_cast<uint32_t>(when);
   }
-  line->when = static_cast<uint32_t>(when);
   const std::string& device = w[1];
   const std::string& action = w[2];
   const size_t n = w.size();
@@ -130,19 +148,28 @@ void run(const SCRIPT_LINE& line, uint32_t stamp) {
   }
 }
 
-// Moves a cursor past lines of the other kind and runs the due ones of its own kind in order.
+// Moves a cursor past lines of the other kinds and runs the due ones of its own kind in order;
+// `due` gives the line's time stamp, or false while it is not due.
 template <typename DUE>
-void run_due(size_t* cursor, bool by_frame, DUE due, uint32_t stamp) {
+void run_due(size_t* cursor, TIMING timing, DUE due) {
   while (*cursor < script.size()) {
     const SCRIPT_LINE& line = script[*cursor];
-    if (line.by_frame != by_frame) {
+    if (line.timing != timing) {
       ++*cursor;
       continue;
     }
-    if (!due(line)) return;
+    uint32_t stamp = 0;
+    if (!due(line, &stamp)) return;
     ++*cursor;
-    run(line, by_frame ? stamp : line.when);
+    run(line, stamp);
   }
+}
+
+const POSTED_MARK* find_posted(const std::string& name) {
+  for (const POSTED_MARK& m : posted_marks) {
+    if (m.name == name) return &m;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -185,7 +212,7 @@ bool load_script_text(const std::string& text, std::string* error) {
     }
     // Lines run in file order, so a time before an earlier line's would never come round.
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-      if (it->by_frame != line.by_frame) continue;
+      if (it->timing != line.timing || it->mark != line.mark) continue;
       if (it->when > line.when) {
         if (error != nullptr) *error = "line " + std::to_string(number) + ": time goes back";
         return false;
@@ -197,6 +224,7 @@ bool load_script_text(const std::string& text, std::string* error) {
   script = lines;
   next_timed = 0;
   next_framed = 0;
+  next_marked = 0;
   apply_due(Clock::now_ms());
   return true;
 }
@@ -224,18 +252,74 @@ void clear_script() {
   script.clear();
   next_timed = 0;
   next_framed = 0;
+  next_marked = 0;
   frames = 0;
+  posted_marks.clear();
 }
 
 void apply_due(uint32_t now_ms) {
-  run_due(&next_timed, false, [now_ms](const SCRIPT_LINE& line) { return line.when <= now_ms; }, now_ms);
+  run_due(&next_timed, TIMING::clock, [now_ms](const SCRIPT_LINE& line, uint32_t* stamp) {
+    *stamp = line.when;
+    return line.when <= now_ms;
+  });
+  run_due(&next_marked, TIMING::mark, [now_ms](const SCRIPT_LINE& line, uint32_t* stamp) {
+    const POSTED_MARK* mark = find_posted(line.mark);
+    if (mark == nullptr) return false;
+    *stamp = mark->time + line.when;
+    // Unsigned distance from the mark, so a clock wrap between the two changes nothing.
+    return now_ms - mark->time >= line.when;
+  });
 }
 
 void on_frame() {
   ++frames;
   const uint32_t now = Clock::now_ms();
   apply_due(now);
-  run_due(&next_framed, true, [](const SCRIPT_LINE& line) { return line.when <= frames; }, now);
+  run_due(&next_framed, TIMING::frame, [now](const SCRIPT_LINE& line, uint32_t* stamp) {
+    *stamp = now;
+    return line.when <= frames;
+  });
+}
+
+void declare_marks(const std::vector<std::string>& names) { declared_marks = names; }
+
+bool is_declared_mark(const std::string& name) {
+  for (const std::string& n : declared_marks) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+void post_mark(const std::string& name) {
+  const uint32_t now = Clock::now_ms();
+  for (POSTED_MARK& m : posted_marks) {
+    if (m.name == name) {
+      m.time = now;
+      return;
+    }
+  }
+  posted_marks.push_back(POSTED_MARK{name, now});
+}
+
+bool mark_time(const std::string& name, uint32_t* ms) {
+  const POSTED_MARK* mark = find_posted(name);
+  if (mark == nullptr) return false;
+  if (ms != nullptr) *ms = mark->time;
+  return true;
+}
+
+bool parse_mark_time(const std::string& text, std::string* mark, uint32_t* ms) {
+  const size_t plus = text.rfind('+');
+  if (plus == std::string::npos || plus == 0) return false;
+  // Decimal only: a leading zero is not octal here.
+  const std::string digits = text.substr(plus + 1);
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  const long after = std::strtol(digits.c_str(), nullptr, 10);
+  const std::string name = text.substr(0, plus);
+  if (!is_declared_mark(name)) return false;
+  *mark = name;
+  *ms = static_cast<uint32_t>(after);
+  return true;
 }
 
 uint32_t frame_count() { return frames; }

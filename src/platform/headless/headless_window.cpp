@@ -1,12 +1,16 @@
 // The memory window: geometry kept in the record, events injected by tests, the last front surface
 // kept for capture and the manual clock stepped at every present.
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/headless/headless_input.h"
+#include "platform/system.h"
 #include "platform/window_backend.h"
 
 namespace platform {
@@ -36,13 +40,90 @@ HEADLESS_STATE& state() {
   return s;
 }
 
-// With TRYZONE_CAPTURE_DIR set, every frame shown is kept there as frame_NNNNN.png (from 1).
+// A setting read at every present, parsed again only when its text changes (tests set it between
+// frames).
+struct CAPTURE_POINT {
+  std::string mark;
+  uint32_t ms = 0;
+  bool taken = false;
+};
+struct RUN_LIMITS {
+  std::string capture_text;  // TRYZONE_CAPTURE_AT as last parsed
+  std::vector<CAPTURE_POINT> points;
+  std::string cap_text;  // TRYZONE_MAX_FRAMES as last parsed
+  int32_t max_frames = 0;
+};
+
+RUN_LIMITS& limits() {
+  static RUN_LIMITS l;
+  return l;
+}
+
+[[noreturn]] void refuse_setting(const char* variable, const std::string& entry) {
+  std::fprintf(stderr, "%s: cannot read \"%s\"\n", variable, entry.c_str());
+  System::exit_process(1);
+}
+
+// "<mark>+<ms>,..." of declared marks; a bad entry ends the run naming it.
+void parse_capture_points(const std::string& text) {
+  RUN_LIMITS& l = limits();
+  l.capture_text = text;
+  l.points.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(start, end - start);
+    CAPTURE_POINT point;
+    if (!headless_input::parse_mark_time(entry, &point.mark, &point.ms)) refuse_setting("TRYZONE_CAPTURE_AT", entry);
+    l.points.push_back(point);
+    start = end + 1;
+  }
+}
+
+// With TRYZONE_CAPTURE_DIR set, every frame shown is kept there as frame_NNNNN.png (from 1); with
+// TRYZONE_CAPTURE_AT as well, only the first frame shown at or after each of its points, as
+// "<mark>+<ms>.png".
 void capture_presented(const SURFACE& front, int32_t number) {
   const char* folder = std::getenv("TRYZONE_CAPTURE_DIR");
   if (folder == nullptr || folder[0] == '\0') return;
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame_%05d.png", static_cast<int>(number));
-  surface_save_png(&front, (std::string(folder) + name).c_str());
+  const char* at = std::getenv("TRYZONE_CAPTURE_AT");
+  if (at == nullptr || at[0] == '\0') {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%05d.png", static_cast<int>(number));
+    surface_save_png(&front, (std::string(folder) + name).c_str());
+    return;
+  }
+  if (limits().capture_text != at) parse_capture_points(at);
+  const uint32_t now = Clock::now_ms();
+  for (CAPTURE_POINT& point : limits().points) {
+    uint32_t posted = 0;
+    if (point.taken || !headless_input::mark_time(point.mark, &posted) || now - posted < point.ms) continue;
+    point.taken = true;
+    const std::string name = point.mark + "+" + std::to_string(point.ms) + ".png";
+    surface_save_png(&front, (std::string(folder) + "/" + name).c_str());
+  }
+}
+
+// TRYZONE_MAX_FRAMES: a scripted run that loses its way ends instead of waiting for ever.
+void check_frame_cap(int32_t presents) {
+  const char* text = std::getenv("TRYZONE_MAX_FRAMES");
+  RUN_LIMITS& l = limits();
+  if (text == nullptr || text[0] == '\0') {
+    l.cap_text.clear();
+    l.max_frames = 0;
+    return;
+  }
+  if (l.cap_text != text) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n < 1 || n > INT32_MAX) refuse_setting("TRYZONE_MAX_FRAMES", text);
+    l.cap_text = text;
+    l.max_frames = static_cast<int32_t>(n);
+  }
+  if (presents < l.max_frames) return;
+  std::fprintf(stderr, "headless: frame cap %d reached\n", static_cast<int>(l.max_frames));
+  System::exit_process(4);
 }
 
 class HEADLESS_WINDOW_BACKEND final : public WINDOW_BACKEND {
@@ -82,6 +163,7 @@ class HEADLESS_WINDOW_BACKEND final : public WINDOW_BACKEND {
     // Scripted input is the run's hardware, there from the first frame on.
     headless_input::load_script_from_environment();
     headless_input::on_frame();
+    check_frame_cap(state().presents);
   }
   void capture_mouse(bool) override {}
   void show_cursor(bool) override {}
@@ -122,6 +204,7 @@ void reset() {
   s.presented.reset();
   s.presents = 0;
   s.raises = 0;
+  limits() = RUN_LIMITS{};
   clear_queue();
 }
 

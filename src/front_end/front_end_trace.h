@@ -1,0 +1,22 @@
+// What the front end tells the debug output as it goes ("front_end: t=<ms> ..." lines, like the
+// start-up's), and the marks a headless script or capture may count from: each screen as it
+// takes its first input after its way in, by its name, the two splash pictures as they come up,
+// the closing picture and the start of the match.
+#pragma once
+#include <cstdint>
+
+#include "menu/menu_icons.h"
+
+inline constexpr const char* FRONT_END_MARKS[] = {
+    "splash_1", "splash_2", "closing", "controller_selection_screen", "coin_toss_screen", "report_screen",
+    "play_one_match",
+};
+
+// Declares the marks to the headless backend; once, before the first frame.
+void declare_front_end_marks();
+// "front_end: t=<clock ms> <text>".
+void trace_front_end(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Posts the mark and traces it.
+void mark_front_end(const char* mark);
+// run_screen between "open <name>" and "close <name> result <r>", posting the mark at its first pass.
+void run_traced_screen(MENU_SCREEN* screen, const char* name);

@@ -1,0 +1,149 @@
+// Which frames of which icon set each picture template shows in each of its five states, in English
+// and in French, and how long a frame lasts. The templates take their frame tables from here when
+// the language is applied; the sample data generator checks its sets against the same rows, so a
+// set that lost a frame a screen shows is found in the tree.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "front_end/icon_sets.h"
+
+// The picture templates, by number.
+enum ICON_TEMPLATE_ID : int32_t {
+  TEMPLATE_NEXT_BUTTON = 0,  // the main menu's bottom-right button
+  TEMPLATE_QUIT_BUTTON,      // bottom left of every front-end screen
+  TEMPLATE_BACK_BUTTON,
+  TEMPLATE_DONE_BUTTON,
+  TEMPLATE_OK_ARROW,   // the report box's buttons
+  TEMPLATE_YES_ARROW,
+  TEMPLATE_NO_ARROW,
+  TEMPLATE_COIN_TOSS_NEXT,
+  TEMPLATE_ARROW_LEFT,
+  TEMPLATE_ARROW_RIGHT,
+  TEMPLATE_KEYBOARD_PICTURE,
+  TEMPLATE_MOUSE_PICTURE,
+  TEMPLATE_JOYSTICK_PICTURE,
+  TEMPLATE_GAMEPAD_PICTURE,
+  TEMPLATE_INDICATOR_FIRST,  // indicators 36 to 39
+  TEMPLATE_BUSY_BALL = TEMPLATE_INDICATOR_FIRST + 4,
+  TEMPLATE_COIN,
+  TEMPLATE_POINTER,
+  TEMPLATE_TEAM_LOGO_FIRST,                               // team ids 0 to 20
+  TEMPLATE_TEAM_CROPPED_FIRST = TEMPLATE_TEAM_LOGO_FIRST + 21,
+  TEMPLATE_TEAM_CROPPED_ALTERNATIVE_FIRST = TEMPLATE_TEAM_CROPPED_FIRST + 21,  // team ids 6, 7 and 18
+  TEMPLATE_TEAM_NAME_FIRST = TEMPLATE_TEAM_CROPPED_ALTERNATIVE_FIRST + 3,
+  ICON_TEMPLATE_COUNT = TEMPLATE_TEAM_NAME_FIRST + 21,
+};
+
+constexpr int32_t TEAM_ID_COUNT = 21;
+constexpr int32_t COIN_FRAMES = 18;
+constexpr int32_t COIN_FRAME_MS = 20;
+constexpr int32_t BUSY_BALL_FRAME_MS = 60;
+// One step of a logo's moves and zooms.
+constexpr int32_t LOGO_STEP_MS = 20;
+// The team ids whose cropped logo has an alternative picture in the Six Nations.
+inline constexpr int32_t ALTERNATIVE_LOGO_TEAMS[3] = {6, 7, 18};
+
+// A run of frames of one set; a frame time of 0 or less stands still.
+struct FRAME_RUN {
+  int8_t set = -1;  // ICON_SET_ID, -1 for none
+  uint8_t first = 0;
+  uint8_t count = 0;
+  int8_t frame_time = 0;
+};
+
+struct ICON_FRAME_ROW {
+  int32_t icon = 0;  // ICON_TEMPLATE_ID
+  FRAME_RUN english[5];  // idle, disabled, focused, activated, held
+  FRAME_RUN french[5];
+};
+
+namespace icon_frame_map_detail {
+
+constexpr FRAME_RUN frames(ICON_SET_ID set, int32_t first, int32_t count, int32_t frame_time) {
+  return FRAME_RUN{static_cast<int8_t>(set), static_cast<uint8_t>(first), static_cast<uint8_t>(count),
+                   static_cast<int8_t>(frame_time)};
+}
+
+constexpr FRAME_RUN still(ICON_SET_ID set, int32_t frame) { return frames(set, frame, 1, 0); }
+
+// Idle and disabled show one frame, focused, activated and held another, in both languages.
+constexpr ICON_FRAME_ROW button(int32_t icon, FRAME_RUN plain, FRAME_RUN lit, FRAME_RUN plain_french,
+                                FRAME_RUN lit_french) {
+  return ICON_FRAME_ROW{icon, {plain, plain, lit, lit, lit}, {plain_french, plain_french, lit_french, lit_french, lit_french}};
+}
+
+constexpr ICON_FRAME_ROW picture(int32_t icon, FRAME_RUN run) { return button(icon, run, run, run, run); }
+
+// The common sets' frame numbers: the red set is the focused twin of the plain one.
+constexpr int32_t QUIT = 0, CONTINUE = 1, NEXT = 2, BACK = 3, DONE = 4, OK = 5, YES = 6, NO = 7, QUIT_FR = 8,
+                  NEXT_FR = 9, BACK_FR = 10, DONE_FR = 11, OK_FR = 12, CONTINUE_FR = 13, ARROW_LEFT = 14,
+                  ARROW_RIGHT = 15, YES_FR = 31, NO_FR = 32, PLAIN = 38, POINTER = 43;
+
+constexpr auto build() {
+  std::array<ICON_FRAME_ROW, ICON_TEMPLATE_COUNT> rows{};
+  int32_t n = 0;
+  const auto bar_button = [&](int32_t icon, int32_t english, int32_t french) {
+    rows[n++] = button(icon, still(SET_COMMON, PLAIN), still(SET_COMMON_RED, english), still(SET_COMMON, PLAIN),
+                       still(SET_COMMON_RED, french));
+  };
+  const auto worded = [&](int32_t icon, int32_t english, int32_t french) {
+    rows[n++] = button(icon, still(SET_COMMON, english), still(SET_COMMON_RED, english), still(SET_COMMON, french),
+                       still(SET_COMMON_RED, french));
+  };
+  bar_button(TEMPLATE_NEXT_BUTTON, NEXT, NEXT_FR);
+  bar_button(TEMPLATE_QUIT_BUTTON, QUIT, QUIT_FR);
+  bar_button(TEMPLATE_BACK_BUTTON, BACK, BACK_FR);
+  bar_button(TEMPLATE_DONE_BUTTON, DONE, DONE_FR);
+  worded(TEMPLATE_OK_ARROW, OK, OK_FR);
+  worded(TEMPLATE_YES_ARROW, YES, YES_FR);
+  worded(TEMPLATE_NO_ARROW, NO, NO_FR);
+  // The coin toss's next button shows frame 1 of the common set at rest and frame 2 when lit.
+  rows[n++] = button(TEMPLATE_COIN_TOSS_NEXT, still(SET_COMMON, CONTINUE), still(SET_COMMON, NEXT),
+                     still(SET_COMMON, CONTINUE_FR), still(SET_COMMON, NEXT_FR));
+  rows[n++] = button(TEMPLATE_ARROW_LEFT, still(SET_COMMON, ARROW_LEFT), still(SET_COMMON_RED, ARROW_LEFT),
+                     still(SET_COMMON, ARROW_LEFT), still(SET_COMMON_RED, ARROW_LEFT));
+  rows[n++] = button(TEMPLATE_ARROW_RIGHT, still(SET_COMMON, ARROW_RIGHT), still(SET_COMMON_RED, ARROW_RIGHT),
+                     still(SET_COMMON, ARROW_RIGHT), still(SET_COMMON_RED, ARROW_RIGHT));
+  for (int32_t kind = 0; kind < 4; ++kind) rows[n++] = picture(TEMPLATE_KEYBOARD_PICTURE + kind, still(SET_CONTROLLER_ICONS, kind));
+  for (int32_t i = 0; i < 4; ++i) rows[n++] = picture(TEMPLATE_INDICATOR_FIRST + i, still(SET_CONTROLLER_INDICATORS, i));
+  rows[n++] = picture(TEMPLATE_BUSY_BALL, frames(SET_BUSY, 0, 8, BUSY_BALL_FRAME_MS));
+  rows[n++] = picture(TEMPLATE_COIN, frames(SET_COIN_TOSS, 0, COIN_FRAMES, COIN_FRAME_MS));
+  rows[n++] = picture(TEMPLATE_POINTER, still(SET_COMMON, POINTER));
+  for (int32_t team = 0; team < TEAM_ID_COUNT; ++team) {
+    rows[n++] = picture(TEMPLATE_TEAM_LOGO_FIRST + team, frames(SET_TEAM_LOGOS, team, 1, LOGO_STEP_MS));
+  }
+  for (int32_t team = 0; team < TEAM_ID_COUNT; ++team) {
+    rows[n++] = picture(TEMPLATE_TEAM_CROPPED_FIRST + team, frames(SET_TEAM_LOGOS_CROPPED, team, 1, LOGO_STEP_MS));
+  }
+  for (int32_t i = 0; i < 3; ++i) {
+    rows[n++] = picture(TEMPLATE_TEAM_CROPPED_ALTERNATIVE_FIRST + i,
+                        frames(SET_TEAM_LOGOS_CROPPED, TEAM_ID_COUNT + i, 1, LOGO_STEP_MS));
+  }
+  for (int32_t team = 0; team < TEAM_ID_COUNT; ++team) {
+    const FRAME_RUN english = still(SET_TEAM_NAMES, team), french = still(SET_TEAM_NAMES_FRENCH, team);
+    rows[n++] = button(TEMPLATE_TEAM_NAME_FIRST + team, english, english, french, french);
+  }
+  return rows;
+}
+
+}  // namespace icon_frame_map_detail
+
+inline constexpr std::array<ICON_FRAME_ROW, ICON_TEMPLATE_COUNT> ICON_FRAME_MAP = icon_frame_map_detail::build();
+
+// Every template has one row, at its own number, and every run lies inside its set.
+constexpr bool icon_frame_map_is_whole() {
+  for (int32_t i = 0; i < ICON_TEMPLATE_COUNT; ++i) {
+    const ICON_FRAME_ROW& row = ICON_FRAME_MAP[static_cast<std::size_t>(i)];
+    if (row.icon != i) return false;
+    for (int32_t language = 0; language < 2; ++language) {
+      for (const FRAME_RUN& run : language == 0 ? row.english : row.french) {
+        if (run.set < 0 || run.set >= ICON_SET_COUNT || run.count == 0) return false;
+        if (run.first + run.count > ICON_SET_FILES[run.set].frame_count) return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(icon_frame_map_is_whole(), "a template row for every template, inside its set");

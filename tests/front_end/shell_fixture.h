@@ -1,0 +1,29 @@
+// The front end's screens in the test process: the headless engine and menu library as the game
+// starts them, in a fresh folder holding small fixture files at the game's paths (the test fonts
+// for all twelve font files, every icon set with its frame count of distinct squares, the tint
+// box and the screens' backdrops), a fake device table and the front end opened on it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fake_input.h"
+#include "menu/menu_icons.h"
+
+class SHELL_FIXTURE : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the screen with a frame handler of the test's own after its own, from the first pass
+  // on; the test's handler may end the screen by setting the menu result.
+  void run_watched(MENU_SCREEN* screen, void (*watch)());
+
+  std::filesystem::path previous;
+  std::filesystem::path folder;
+  FAKE_INPUT input;
+};
+
+// The first seed from 1 up whose draws modulo 2 are the bits given, in order.
+uint32_t seed_drawing(std::initializer_list<int> bits);
