@@ -36,7 +36,7 @@ void set_flags(int32_t first, int32_t count, uint32_t flags) {
 bool build_templates() {
   apply_frame_map(0);
   set_flags(TEMPLATE_NEXT_BUTTON, 4, BUTTON_FLAGS);
-  set_flags(TEMPLATE_OK_ARROW, 3, BUTTON_FLAGS | ICON_SCALED);
+  set_flags(TEMPLATE_OK_ARROW, 3, BUTTON_FLAGS);
   set_flags(TEMPLATE_COIN_TOSS_NEXT, 1, BUTTON_FLAGS);
   set_flags(TEMPLATE_ARROW_LEFT, 2, BUTTON_FLAGS);
   set_flags(TEMPLATE_KEYBOARD_PICTURE, 4, ICON_MODE_0);

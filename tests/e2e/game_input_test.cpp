@@ -29,7 +29,7 @@ class SCOPED_ENVIRONMENT {
 
 TEST(GameInput, StartUpReportsTheMatchDevicesBetweenLoadingAndTheFrontEnd) {
   const fs::path script = fs::absolute("game_input_joystick.txt");
-  std::ofstream(script) << "0 joystick attach\n";
+  std::ofstream(script) << "0 joystick attach\n" << LEAVE_BY_THE_MENU;
   const SCOPED_ENVIRONMENT input("TRYZONE_INPUT_SCRIPT", script.string());
   const GAME_RUN run = run_game({"-game_num=1"});
   ASSERT_EQ(run.exit_code, 0) << run.error_output;

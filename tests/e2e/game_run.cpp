@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "support/program_run.h"
@@ -16,30 +18,72 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-GAME_RUN run_game(const std::vector<std::string>& arguments, const std::string& platform) {
-  return run_game_in_changed_tree(arguments, [](const fs::path&) {}, platform);
-}
+const char* const LEAVE_BY_THE_MENU =
+    "controller_selection_screen+500 keyboard down escape\n"
+    "controller_selection_screen+700 keyboard up escape\n"
+    "report_screen+300 mouse cursor 350 252\n"
+    "report_screen+600 mouse button 0 down\n"
+    "report_screen+1100 mouse button 0 up\n"
+    "closing+10500 keyboard down escape\n";
 
-GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
-                                  const std::function<void(const fs::path& tree)>& change, const std::string& platform) {
+const char* const SKIP_THE_INTRO = "@30 keyboard down escape\n@32 keyboard up escape\n";
+
+const char* const THROUGH_THE_TOSS_TO_THE_MATCH =
+    "@30 keyboard down escape\n"
+    "@32 keyboard up escape\n"
+    "controller_selection_screen+500 keyboard down left\n"
+    "controller_selection_screen+700 keyboard up left\n"
+    "controller_selection_screen+1000 keyboard down return\n"
+    "controller_selection_screen+1100 keyboard up return\n"
+    "coin_toss_screen+500 keyboard down return\n"
+    "coin_toss_screen+600 keyboard up return\n"
+    "coin_toss_screen+5000 keyboard down return\n"
+    "coin_toss_screen+5100 keyboard up return\n"
+    "coin_toss_screen+5500 keyboard down return\n"
+    "coin_toss_screen+5600 keyboard up return\n"
+    "coin_toss_screen+6000 keyboard down return\n"
+    "coin_toss_screen+6100 keyboard up return\n"
+    "coin_toss_screen+6500 keyboard down return\n"
+    "coin_toss_screen+6600 keyboard up return\n"
+    "play_one_match+500 keyboard down escape\n"
+    "play_one_match+1500 keyboard up escape\n"
+    "closing+10500 keyboard down escape\n";
+
+GAME_RUN run_game(const GAME_RUN_SETUP& setup) {
   GAME_RUN run;
   const TEMP_FOLDER folder("tryzone_e2e");
   if (folder.path().empty()) return run;
   const fs::path& tree = folder.path();
-  copy_data_tree(tree);
-  change(tree);
-  fs::path stderr_path = tree / "stderr.txt";
+  if (setup.tree.empty()) {
+    copy_data_tree(tree);
+  } else {
+    fs::copy(setup.tree, tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  if (setup.change) setup.change(tree);
+  const fs::path stderr_path = tree / "stderr.txt";
+
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const char* equals = std::strchr(*entry, '=');
+    if (equals != nullptr) variables[std::string(*entry, static_cast<size_t>(equals - *entry))] = equals + 1;
+  }
+  variables["TRYZONE_PLATFORM"] = setup.platform;
+  if (variables.count("TRYZONE_FRAME_MS") == 0) variables["TRYZONE_FRAME_MS"] = "250";
+  if (variables.count("TRYZONE_MAX_FRAMES") == 0) variables["TRYZONE_MAX_FRAMES"] = "20000";
+  if (!setup.script.empty() || variables.count("TRYZONE_INPUT_SCRIPT") == 0) {
+    const fs::path script = tree / "input_script.txt";
+    std::ofstream(script) << (setup.script.empty() ? LEAVE_BY_THE_MENU : setup.script);
+    variables["TRYZONE_INPUT_SCRIPT"] = script.string();
+  }
+  for (const auto& [name, value] : setup.environment) variables[name] = value;
 
   std::string program = std::string(TRYZONE_BIN_DIR) + "/tryzone";
   std::vector<char*> argv{program.data()};
-  std::vector<std::string> owned = arguments;
+  std::vector<std::string> owned = setup.arguments;
   for (std::string& argument : owned) argv.push_back(argument.data());
   argv.push_back(nullptr);
-
-  std::vector<std::string> environment{"TRYZONE_PLATFORM=" + platform};
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "TRYZONE_PLATFORM=", 17) != 0) environment.emplace_back(*entry);
-  }
+  std::vector<std::string> environment;
+  for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -59,5 +103,35 @@ GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
   std::stringstream text;
   text << in.rdbuf();
   run.error_output = text.str();
+  if (setup.inspect) setup.inspect(tree);
   return run;
+}
+
+GAME_RUN run_game(const std::vector<std::string>& arguments, const std::string& platform) {
+  GAME_RUN_SETUP setup;
+  setup.arguments = arguments;
+  setup.platform = platform;
+  return run_game(setup);
+}
+
+GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
+                                  const std::function<void(const fs::path& tree)>& change, const std::string& platform) {
+  GAME_RUN_SETUP setup;
+  setup.arguments = arguments;
+  setup.platform = platform;
+  setup.change = change;
+  return run_game(setup);
+}
+
+std::vector<std::string> front_end_events(const std::string& error_output) {
+  std::vector<std::string> events;
+  std::istringstream in(error_output);
+  std::string line;
+  const std::string prefix = "front_end: t=";
+  while (std::getline(in, line)) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    const size_t space = line.find(' ', prefix.size());
+    if (space != std::string::npos) events.push_back(line.substr(space + 1));
+  }
+  return events;
 }

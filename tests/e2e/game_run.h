@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct GAME_RUN {
@@ -11,10 +12,40 @@ struct GAME_RUN {
   std::string error_output;
 };
 
-// Copies the data tree into a fresh temporary folder, runs the game there with the arguments and
-// removes the copy afterwards. TRYZONE_PLATFORM is set to the given value.
+// Script lines that take a run out through the main menu (Escape, then Yes on "Exit Friendly
+// Match?") and past the closing picture; they count from the screens' marks, so they suit any
+// script that leaves the menu alone before them.
+extern const char* const LEAVE_BY_THE_MENU;
+// Escape during the intro movie.
+extern const char* const SKIP_THE_INTRO;
+// The whole way through (at frames of up to 100 ms): Escape in the intro movie; the keyboard's row
+// slid home with Left held 200 ms and next with Return; Return on "Perform The Coin Toss" and
+// then every 500 ms until the toss has closed; Escape held in the match; Escape at the closing
+// picture.
+extern const char* const THROUGH_THE_TOSS_TO_THE_MATCH;
+
+struct GAME_RUN_SETUP {
+  std::vector<std::string> arguments;
+  // TRYZONE_INPUT_SCRIPT's lines; empty: LEAVE_BY_THE_MENU (unless the caller's environment names
+  // a script of its own).
+  std::string script;
+  // Further variables for the run, over the caller's environment.
+  std::vector<std::pair<std::string, std::string>> environment;
+  // The tree to copy; empty: the built sample tree.
+  std::filesystem::path tree;
+  // Changes the copy before the game starts in it; looks at it once the game has ended.
+  std::function<void(const std::filesystem::path& tree)> change;
+  std::function<void(const std::filesystem::path& tree)> inspect;
+  std::string platform = "headless";
+};
+
+// The copy is removed afterwards. Unless given, TRYZONE_FRAME_MS is 250 (a run needs few frames)
+// and TRYZONE_MAX_FRAMES 20000 (a run that loses its way ends with exit 4).
+GAME_RUN run_game(const GAME_RUN_SETUP& setup);
 GAME_RUN run_game(const std::vector<std::string>& arguments, const std::string& platform = "headless");
 // The same, with a step that changes the copy of the tree before the game starts in it.
 GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
                                   const std::function<void(const std::filesystem::path& tree)>& change,
                                   const std::string& platform = "headless");
+// The "front_end: t=<ms> ..." lines of a run, without their prefix and time.
+std::vector<std::string> front_end_events(const std::string& error_output);

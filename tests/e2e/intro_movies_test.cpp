@@ -71,10 +71,15 @@ class IntroMovies : public testing::Test {
     unsetenv("TRYZONE_INPUT_SCRIPT");
     fs::remove_all(folder);
   }
+  // The lines, then the way out by the menu.
   void script(const std::string& lines) {
     const fs::path path = folder / "input.txt";
-    std::ofstream(path) << lines;
+    std::ofstream(path) << lines << LEAVE_BY_THE_MENU;
     setenv("TRYZONE_INPUT_SCRIPT", path.c_str(), 1);
+  }
+  // After the movies only the front end's pictures: no frame of either movie again.
+  static void expect_no_movie_after(const std::vector<SHOWN_FRAME>& frames, size_t at) {
+    for (size_t i = at; i < frames.size(); ++i) EXPECT_EQ(frames[i].movie, -1) << "capture " << i + 1;
   }
   // The frames of one movie, checked to run 0, 1, 2, ... without a gap.
   static int32_t count_in_order(const std::vector<SHOWN_FRAME>& frames, size_t* at, SAMPLE_MOVIE movie) {
@@ -93,13 +98,15 @@ class IntroMovies : public testing::Test {
 
 TEST_F(IntroMovies, BothMoviesPlayWholeOntoTheBackBufferInTurn) {
   if (!platform::movie_decoding_available()) GTEST_SKIP() << "built without movie support";
+  script("");
   const GAME_RUN run = run_game({"-game_num=1"});
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
   const std::vector<SHOWN_FRAME> frames = read_captures(folder / "frames");
   size_t at = 0;
   EXPECT_EQ(count_in_order(frames, &at, SAMPLE_MOVIE::xolo), MOVIE_FRAME_COUNT);
   EXPECT_EQ(count_in_order(frames, &at, SAMPLE_MOVIE::intro), MOVIE_FRAME_COUNT);
-  EXPECT_EQ(at, frames.size()) << "a frame that is neither movie's";
+  EXPECT_LT(at, frames.size()) << "the front end shows nothing after the movies";
+  expect_no_movie_after(frames, at);
 }
 
 TEST_F(IntroMovies, EscapeEndsTheIntroMovieButNotThePublishersMovie) {
@@ -125,7 +132,7 @@ TEST_F(IntroMovies, EscapeEndsTheIntroMovieButNotThePublishersMovie) {
     size_t at = 0;
     EXPECT_EQ(count_in_order(frames, &at, SAMPLE_MOVIE::xolo), MOVIE_FRAME_COUNT);
     EXPECT_EQ(count_in_order(frames, &at, SAMPLE_MOVIE::intro), c.intro_frames);
-    EXPECT_EQ(at, frames.size());
+    expect_no_movie_after(frames, at);
   }
 }
 

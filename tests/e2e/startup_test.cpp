@@ -29,7 +29,7 @@ TEST(Startup, RunsTheStartUpOrderWithTheGivenSeedAndSoftwareRenderer) {
                                                  "startup: init_display sw=1",
                                                  "startup: play_intro_movies",
                                                  "startup: load_match_resources",
-                                                 "startup: front_end_main draws 290 16146 20523",
+                                                 "startup: front_end_main random state 77",
                                                  "startup: show_demo_end_screen 10.0",
                                                  "startup: shutdown_display",
                                              }))
@@ -43,11 +43,11 @@ TEST(Startup, ArgumentWithASpaceKeepsItsValueWhole) {
   std::vector<std::string> lines = startup_lines(run.error_output);
   ASSERT_EQ(lines.size(), 6u) << run.error_output;
   EXPECT_EQ(lines[0], "startup: init_display sw=0");
-  EXPECT_EQ(lines[3], "startup: front_end_main draws 41 18467 6334");
+  EXPECT_EQ(lines[3], "startup: front_end_main random state 1");
 }
 
 TEST(Startup, WithoutOptionsTheHardwareRendererIsChosen) {
-  GAME_RUN run = run_game({});
+  GAME_RUN run = run_game(std::vector<std::string>{});
   EXPECT_EQ(run.exit_code, 0) << run.error_output;
   std::vector<std::string> lines = startup_lines(run.error_output);
   ASSERT_FALSE(lines.empty()) << run.error_output;

@@ -89,10 +89,14 @@ TEST(TreeComplete, GameOpensOnlyListedFilesAndEveryRequiredOneOpens) {
   ASSERT_FALSE(manifest.empty());
   const fs::path log_path = fs::absolute("tree_complete_file_log.txt");
   fs::remove(log_path);
-  setenv("TRYZONE_FILE_LOG", log_path.c_str(), 1);
-  const GAME_RUN run = run_game({"-game_num=1"});
-  unsetenv("TRYZONE_FILE_LOG");
+  // The whole way through: the menu, the toss, the match and the closing picture.
+  GAME_RUN_SETUP setup;
+  setup.arguments = {"-game_num=1"};
+  setup.script = THROUGH_THE_TOSS_TO_THE_MATCH;
+  setup.environment = {{"TRYZONE_FILE_LOG", log_path.string()}, {"TRYZONE_FRAME_MS", "100"}};
+  const GAME_RUN run = run_game(setup);
   EXPECT_EQ(run.exit_code, 0) << run.error_output;
+  EXPECT_NE(run.error_output.find("play_one_match"), std::string::npos) << run.error_output;
   const std::string log = file_bytes(log_path);
   for (const std::string& problem : file_log_problems(manifest, log)) ADD_FAILURE() << problem;
 }

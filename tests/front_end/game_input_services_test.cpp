@@ -73,3 +73,23 @@ TEST_F(GameInputServices, DetachingATeamLetsItsControllersGoAndSettingsReachTheD
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameInputServices, TheMenuReachesPollingHeldWordsSidesAndAttachmentsThroughTheServices) {
+  input_services().enable_input_device(0);
+  EXPECT_TRUE(is_input_device_enabled(0));
+  platform::input_set_joystick_axis(0, 0, -32768);
+  input_services().poll_input_devices();
+  EXPECT_NE(input_services().buttons_held(0) & 0x40, 0) << "held left";
+  EXPECT_EQ(input_services().buttons_held(0) & 0x80, 0);
+  input_services().set_device_setting(0, 1);
+  EXPECT_EQ(input_services().device_setting(0), 1);
+  input_services().attach_controller(1, 0, 38);
+  input_services().attach_controller(2, 0, 39);  // no such team
+  EXPECT_EQ(teams[0].get_controller_count(), 0);
+  ASSERT_EQ(teams[1].get_controller_count(), 1);
+  EXPECT_EQ(teams[1].controller_device[0], 38) << "the indicator goes with the device";
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "core/menu_input_devices.h"
@@ -77,6 +78,8 @@ void watching_handler(MENU_SCREEN* screen) {
 }  // namespace
 
 void SHELL_FIXTURE::SetUp() {
+  // A screen that never ends stops the test instead of hanging it.
+  setenv("TRYZONE_MAX_FRAMES", "20000", 1);
   input_test_support::reset_headless_input();
   previous = std::filesystem::current_path();
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -109,6 +112,7 @@ void SHELL_FIXTURE::TearDown() {
   menu_test::forget_screens();
   menu_test::forget_menu();
   platform::headless_clock::set_present_step(0);
+  unsetenv("TRYZONE_MAX_FRAMES");
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
 }

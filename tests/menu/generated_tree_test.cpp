@@ -13,6 +13,7 @@
 #include "menu/icon_set_file.h"
 #include "menu_test_support.h"
 #include "sample_data/icon_set_manifest.h"
+#include "sample_data/icon_set_writer.h"
 
 namespace {
 
@@ -294,6 +295,32 @@ TEST_F(GeneratedTree, TheCheckNamesARemovedOrCutFile) {
     EXPECT_NE(r.output.find(d.named), std::string::npos) << r.output;
     fs::remove_all(damaged);
   }
+}
+
+TEST_F(GeneratedTree, TheCheckNamesASetThatLostAFrame) {
+  const fs::path damaged = previous / "damaged_tree";
+  fs::remove_all(damaged);
+  fs::copy(tree, damaged, fs::copy_options::recursive);
+  // The coin written again with its last frame left out.
+  const char* const coin = "front_end\\gfx\\icons\\coin_toss_icons\\coin_toss_icons.sph";
+  std::vector<ICON_FRAME_PICTURE> frames(17);
+  for (ICON_FRAME_PICTURE& f : frames) {
+    f.picture.width = f.picture.height = 8;
+    f.picture.pixels.assign(8 * 8 * 4, 255);
+  }
+  std::vector<ICON_SET_FILE_BYTES> files;
+  std::string problem;
+  ASSERT_TRUE(encode_icon_set(coin, frames, files, problem)) << problem;
+  for (const ICON_SET_FILE_BYTES& f : files) {
+    std::string path = f.path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::ofstream(damaged / path, std::ios::binary).write(reinterpret_cast<const char*>(f.bytes.data()),
+                                                          static_cast<std::streamsize>(f.bytes.size()));
+  }
+  const RUN r = run_generator("--check " + damaged.string());
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.output.find("coin_toss_icons.sph: 17 frames, the front end shows 18"), std::string::npos) << r.output;
+  fs::remove_all(damaged);
 }
 
 }  // namespace

@@ -86,7 +86,11 @@ std::vector<std::string> check_icon_sets(const std::filesystem::path& root) {
       problems.push_back(set.path + ": " + problem);
       continue;
     }
-    if (frames.size() != set.frames.size()) problems.push_back(set.path + ": not the manifest's frame count");
+    // The front end's screens name frames up to its count: a set with fewer would show nothing there.
+    if (frames.size() != set.frames.size()) {
+      problems.push_back(set.path + ": " + std::to_string(frames.size()) + " frames, the front end shows " +
+                         std::to_string(set.frames.size()));
+    }
     if (!parse_sprite_offsets(table_bytes.data(), table_bytes.size(), offsets, problem)) {
       problems.push_back(table_name + ": " + problem);
       continue;
