@@ -47,6 +47,10 @@ void fill_match_options() {
   match_options.auto_replay = o.auto_replay;
   match_options.game_mode = game_state.game_mode;
   match_options.replay_size = o.replay_size;
+  MATCH_RECORD& current = game_state.current_match;
+  match_options.venue = current.venue();
+  match_options.kickoff_hour = current.kickoff_hour();
+  match_options.detail_level = o.detail_level;
 }
 
 bool escape_held() { return (platform::get_async_key_state(platform::VIRTUAL_KEY_ESCAPE) & 0x8000) != 0; }
