@@ -135,13 +135,28 @@ void expect_the_way_through(const CAPTURED_RUN& r) {
 
 TEST(FrontEndShell, TheWayThroughRunsTheTossOverTheMenuAndItsFramesMatchTheirGoldens) {
   const CAPTURED_RUN r = run_through_the_toss({"-game_num=5"}, fixture_glyph_tree(),
-                                              "controller_selection_screen+800,coin_toss_screen+300", "hardware");
+                                              "controller_selection_screen+800,coin_toss_screen+300,play_one_match+300",
+                                              "hardware");
   expect_the_way_through(r);
   const std::vector<std::string> events = front_end_events(r.run.error_output);
   // With the hardware renderer the toss runs while the menu is still open.
   EXPECT_LT(position_of(events, "open coin_toss_screen"), position_of(events, "close controller_selection_screen"));
   expect_golden(r.captures / "controller_selection_screen+800.png", "front_end_menu_after_left_hw.png");
   expect_golden(r.captures / "coin_toss_screen+300.png", "front_end_toss_over_menu_hw.png");
+
+  // The match the launcher starts is drawn in its stadium: the camera looks down on the pitch, so
+  // grass fills most of the picture's lower half.
+  platform::RGB_PICTURE match_frame;
+  ASSERT_TRUE(platform::png_read_rgb((r.captures / "play_one_match+300.png").c_str(), match_frame));
+  int grass = 0, pixels = 0;
+  for (int y = match_frame.height / 2; y < match_frame.height; ++y) {
+    for (int x = 0; x < match_frame.width; ++x) {
+      const uint8_t* p = &match_frame.rgb[(static_cast<size_t>(y) * static_cast<size_t>(match_frame.width) + x) * 3];
+      grass += p[1] > p[0] + 20 && p[1] > p[2] + 20 ? 1 : 0;
+      ++pixels;
+    }
+  }
+  EXPECT_GT(grass, pixels * 3 / 4) << "the match frame shows no pitch";
 }
 
 TEST(FrontEndShell, TheSoftwareRendererRunsTheTossAfterTheMenuAndTwoRunsTraceAlike) {
