@@ -43,6 +43,34 @@ TEST(ActionLab, TheBallsActionsKeepTheirExpectationsInACopyOfTheTree) {
   }
 }
 
+TEST(ActionLab, TheContactMovesKeepTheirExpectationsInACopyOfTheTree) {
+  TEMP_FOLDER tree("action_lab_contact");
+  copy_data_tree(tree.path(), "game");
+  copy_data_tree(tree.path(), "data");
+  for (const char* scenario : {"tackle_head_on", "tackle_side", "tackle_from_behind", "tackle_static",
+                               "tackle_low_impact", "tackle_near_line", "tackle_offside", "tackle_late",
+                               "hand_off_human", "charge_down"}) {
+    const PROGRAM_RUN run = run_program(std::string(TRYZONE_BIN_DIR) + "/action_lab --data " + tree.path().string() +
+                                        " --scenario " + scenario + " --seed 5 2>&1");
+    EXPECT_EQ(run.exit_code, 0) << scenario << "\n" << run.output;
+    EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << scenario;
+    EXPECT_NE(run.output.find("passed"), std::string::npos) << scenario;
+  }
+}
+
+TEST(ActionLab, ATackleRepeatsItsOutputForASeed) {
+  const PROGRAM_RUN first = run_lab("--scenario tackle_head_on --seed 5");
+  const PROGRAM_RUN again = run_lab("--scenario tackle_head_on --seed 5");
+  EXPECT_EQ(first.exit_code, 0) << first.output;
+  EXPECT_EQ(first.output, again.output);
+}
+
+TEST(ActionLab, APlayerLyingByARuckGetsUpOnceItIsGoneWithoutTheWatchdog) {
+  const PROGRAM_RUN run = run_lab("--scenario lying_by_ruck --seconds 10");
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.output.find("watchdog"), std::string::npos) << run.output;
+}
+
 TEST(ActionLab, ACutCatchClipStopsTheLoadNamingItsFile) {
   TEMP_FOLDER tree("action_lab_cut");
   copy_data_tree(tree.path(), "game");
