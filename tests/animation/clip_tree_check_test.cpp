@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "animation/anim_slot_list.h"
+#include "animation/dlt_track.h"
 #include "sample_data/anim_clips_plan.h"
+#include "sample_data/dlt_writer.h"
 #include "sample_data/paf_writer.h"
 #include "support/program_run.h"
 
@@ -91,4 +94,36 @@ TEST(ClipTree, KicksSharingAContactPointOrAFirstCatchAwayFromTheChestAreViolatio
   const std::string low = check_with_clip("low_first_catch", 218, low_first);
   EXPECT_NE(low.find("slot 217: catch 0 takes the ball at 0.350 m, not at the chest (1.0-1.4 m)"), std::string::npos)
       << low;
+}
+
+TEST(ClipTree, EveryContactRowFitsItsClipsAndATrackTurnedAQuarterBreaksItsRow) {
+  const std::string tool = std::string(TRYZONE_BIN_DIR) + "/anim_inspect";
+  std::string output;
+  EXPECT_EQ(run("'" + tool + "' '" + TRYZONE_DATA_DIR + "' --contact-fit", output), 0) << output;
+  EXPECT_NE(output.find("\n0 contact rules broken\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("row  4: ends 0.58 m apart"), std::string::npos) << output;
+  // The head-on tackle's track turned a quarter about the carrier.
+  const TEMP_FOLDER folder("contact_fit_turned");
+  std::filesystem::create_directories(folder.path() / "game" / "data");
+  copy_data_tree(folder.path(), "game/data/pafs");
+  copy_data_tree(folder.path(), "game/data/pgfs");
+  const std::filesystem::path file = folder.path() / "game/data/pafs/tackle/dynamic/B289-05.dlt";
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  DLT_TRACK* track = dlt_parse(bytes.data(), static_cast<int32_t>(bytes.size()), 0, nullptr);
+  ASSERT_NE(track, nullptr);
+  std::vector<DLT_KEY> turned;
+  for (int32_t i = 0; i < track->key_count; ++i) {
+    const DLT_KEY& k = track->keys[i];
+    turned.push_back(DLT_KEY{k.time, k.z * 100.0f, 0.0f, -k.x * 100.0f});
+  }
+  const std::vector<uint8_t> written = dlt_file_bytes(track->heading_offset, turned);
+  dlt_free(track);
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
+  EXPECT_NE(run("'" + tool + "' '" + folder.path().string() + "' --contact-fit", output), 0) << output;
+  EXPECT_EQ(output.find("\n0 contact rules broken\n"), std::string::npos) << output;
+  EXPECT_NE(run("'" + tool + "' '" + folder.path().string() + "' --check", output), 0) << output;
+  EXPECT_NE(output.find("contact row  4"), std::string::npos) << output;
 }
