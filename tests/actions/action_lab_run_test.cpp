@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "animation/anim_slot_list.h"
@@ -13,6 +14,28 @@ namespace {
 PROGRAM_RUN run_lab(const std::string& arguments) {
   return run_program(std::string(TRYZONE_BIN_DIR) + "/action_lab --data " + TRYZONE_DATA_DIR + " " + arguments +
                      " 2>&1");
+}
+
+// Each scenario run with the seed on a copy of the built tree keeps every expectation.
+void expect_scenarios_in_a_copy(const char* folder, std::initializer_list<const char*> scenarios, const char* seed) {
+  TEMP_FOLDER tree(folder);
+  copy_data_tree(tree.path(), "game");
+  copy_data_tree(tree.path(), "data");
+  for (const char* scenario : scenarios) {
+    const PROGRAM_RUN run = run_program(std::string(TRYZONE_BIN_DIR) + "/action_lab --data " + tree.path().string() +
+                                        " --scenario " + scenario + " --seed " + seed + " 2>&1");
+    EXPECT_EQ(run.exit_code, 0) << scenario << "\n" << run.output;
+    EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << scenario;
+    EXPECT_NE(run.output.find("passed"), std::string::npos) << scenario;
+  }
+}
+
+// Two runs with the same arguments print alike.
+void expect_repeats(const std::string& arguments) {
+  const PROGRAM_RUN first = run_lab(arguments);
+  const PROGRAM_RUN again = run_lab(arguments);
+  EXPECT_EQ(first.exit_code, 0) << first.output;
+  EXPECT_EQ(first.output, again.output);
 }
 
 }  // namespace
@@ -29,41 +52,18 @@ TEST(ActionLab, EveryScenarioKeepsItsExpectations) {
 }
 
 TEST(ActionLab, TheBallsActionsKeepTheirExpectationsInACopyOfTheTree) {
-  TEMP_FOLDER tree("action_lab_ball");
-  copy_data_tree(tree.path(), "game");
-  copy_data_tree(tree.path(), "data");
-  for (const char* scenario : {"catch_pass", "catch_high_kick", "catch_and_pass", "catch_contested", "catch_unreachable",
+  expect_scenarios_in_a_copy("action_lab_ball", {"catch_pass", "catch_high_kick", "catch_and_pass", "catch_contested", "catch_unreachable",
                                "pass_grid", "pass_cancel", "gather_loose", "gather_touchline", "gather_in_goal_dive",
-                               "gather_round_teammate"}) {
-    const PROGRAM_RUN run = run_program(std::string(TRYZONE_BIN_DIR) + "/action_lab --data " + tree.path().string() +
-                                        " --scenario " + scenario + " --seed 3 2>&1");
-    EXPECT_EQ(run.exit_code, 0) << scenario << "\n" << run.output;
-    EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << scenario;
-    EXPECT_NE(run.output.find("passed"), std::string::npos) << scenario;
-  }
+                               "gather_round_teammate"}, "3");
 }
 
 TEST(ActionLab, TheContactMovesKeepTheirExpectationsInACopyOfTheTree) {
-  TEMP_FOLDER tree("action_lab_contact");
-  copy_data_tree(tree.path(), "game");
-  copy_data_tree(tree.path(), "data");
-  for (const char* scenario : {"tackle_head_on", "tackle_side", "tackle_from_behind", "tackle_static",
+  expect_scenarios_in_a_copy("action_lab_contact", {"tackle_head_on", "tackle_side", "tackle_from_behind", "tackle_static",
                                "tackle_low_impact", "tackle_near_line", "tackle_offside", "tackle_late",
-                               "hand_off_human", "charge_down"}) {
-    const PROGRAM_RUN run = run_program(std::string(TRYZONE_BIN_DIR) + "/action_lab --data " + tree.path().string() +
-                                        " --scenario " + scenario + " --seed 5 2>&1");
-    EXPECT_EQ(run.exit_code, 0) << scenario << "\n" << run.output;
-    EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << scenario;
-    EXPECT_NE(run.output.find("passed"), std::string::npos) << scenario;
-  }
+                               "hand_off_human", "charge_down"}, "5");
 }
 
-TEST(ActionLab, ATackleRepeatsItsOutputForASeed) {
-  const PROGRAM_RUN first = run_lab("--scenario tackle_head_on --seed 5");
-  const PROGRAM_RUN again = run_lab("--scenario tackle_head_on --seed 5");
-  EXPECT_EQ(first.exit_code, 0) << first.output;
-  EXPECT_EQ(first.output, again.output);
-}
+TEST(ActionLab, ATackleRepeatsItsOutputForASeed) { expect_repeats("--scenario tackle_head_on --seed 5"); }
 
 TEST(ActionLab, APlayerLyingByARuckGetsUpOnceItIsGoneWithoutTheWatchdog) {
   const PROGRAM_RUN run = run_lab("--scenario lying_by_ruck --seconds 10");
@@ -87,12 +87,7 @@ TEST(ActionLab, ACutCatchClipStopsTheLoadNamingItsFile) {
   EXPECT_EQ(run.output.find("passed"), std::string::npos);
 }
 
-TEST(ActionLab, ABallScenarioRepeatsItsOutputForASeed) {
-  const PROGRAM_RUN first = run_lab("--scenario gather_loose --seed 3");
-  const PROGRAM_RUN again = run_lab("--scenario gather_loose --seed 3");
-  EXPECT_EQ(first.exit_code, 0) << first.output;
-  EXPECT_EQ(first.output, again.output);
-}
+TEST(ActionLab, ABallScenarioRepeatsItsOutputForASeed) { expect_repeats("--scenario gather_loose --seed 3"); }
 
 TEST(ActionLab, AJoggerGivenAFidgetEveryTickStillRunsAfterTenSeconds) {
   const PROGRAM_RUN run = run_lab("--scenario idle_running --seconds 10");

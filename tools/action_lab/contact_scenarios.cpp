@@ -81,6 +81,15 @@ void first_key_place(int row, const PERSON& anchor, VECTOR_3D& at, float& headin
   at.y = 0.0f;
 }
 
+// How far apart the static pair starts.
+float static_pair_distance(float scale) {
+  VECTOR_3D offset;
+  float v = 0.0f, upper = 0.0f, lower = 0.0f, facing = 0.0f;
+  int32_t primary = 0, partner = 0, kind = 0;
+  CONTACT_PAIR::get(9, offset, v, primary, partner, upper, lower, facing, kind, scale);
+  return std::sqrt(horizontal_length_squared(offset));
+}
+
 // The heading the static pair needs of a tackler at the point against a carrier at the other.
 float static_pair_heading(const VECTOR_3D& carrier, const VECTOR_3D& tackler, float scale) {
   CONTACT_FIT fit;
@@ -269,11 +278,7 @@ void tackle_static(float seconds) {
     set_up_contact();
     PLAYER& carrier = teams[0].players[9];
     PLAYER& tackler = teams[1].players[TACKLER_SLOT];
-    VECTOR_3D offset;
-    float v = 0.0f, upper = 0.0f, lower = 0.0f, facing = 0.0f;
-    int32_t primary = 0, partner = 0, kind = 0;
-    CONTACT_PAIR::get(9, offset, v, primary, partner, upper, lower, facing, kind, tackler.body_scale);
-    const float r0 = std::sqrt(horizontal_length_squared(offset));
+    const float r0 = static_pair_distance(tackler.body_scale);
     // He faces the way the pair lines up from where he stands.
     const float hs = static_pair_heading(ZERO_VECTOR, VECTOR_3D(-r0, 0.0f, 0.0f), tackler.body_scale);
     tackler.reset_motion(VECTOR_3D(-r0, 0.0f, 0.0f), hs);
@@ -430,11 +435,7 @@ void tackle_late(float seconds) {
       }
       if (!placed && kicker.anim_state.anim == c.clip) {
         // Behind him at the static pair's distance.
-        VECTOR_3D offset;
-        float v = 0.0f, upper = 0.0f, lower = 0.0f, facing = 0.0f;
-        int32_t primary = 0, partner = 0, kind = 0;
-        CONTACT_PAIR::get(9, offset, v, primary, partner, upper, lower, facing, kind, tackler.body_scale);
-        const float r0 = std::sqrt(horizontal_length_squared(offset));
+        const float r0 = static_pair_distance(tackler.body_scale);
         const VECTOR_3D from = kicker.kinematics.position + VECTOR_3D(-r0, 0.0f, 0.0f);
         tackler.reset_motion(from, static_pair_heading(kicker.kinematics.position, from, tackler.body_scale));
         start_running(tackler, tackler.speed_class[1] + 0.05f);
