@@ -203,7 +203,7 @@ void load_venue(const VENUE_SETTINGS& settings, int32_t empty_stadium) {
     load_model(PITCH_MODEL, pitch_model);
     match_world.pitch.build(nullptr, sundries, pitch_model, KIND_PLAIN, PLACE_STATIC_SORTED, KEY_PITCH, nullptr, nullptr,
                             nullptr, COLOUR_WHITE, LOOKUP_FOLDER, GRADIENT_NONE);
-    pitch_shadows.init_pitch_shadows(*pitch_model, PITCH_SHADOWS_BY_OBJECTS, nullptr);
+    pitch_shadows.init_pitch_shadows(match_world.pitch, *pitch_model, PITCH_SHADOWS_BY_OBJECTS, nullptr);
   } else {
     const bool dirty = settings.weather != 0;
     const char* model = night ? (dirty ? PITCH_NIGHT_DIRTY_MODEL : PITCH_NIGHT_MODEL) : (dirty ? PITCH_DAY_DIRTY_MODEL : PITCH_DAY_MODEL);
@@ -211,8 +211,8 @@ void load_venue(const VENUE_SETTINGS& settings, int32_t empty_stadium) {
     load_model(model, pitch_model);
     match_world.pitch.build(nullptr, folder, pitch_model, KIND_PLAIN, PLACE_STATIC_SORTED, KEY_PITCH, nullptr, nullptr,
                             nullptr, COLOUR_WHITE, LOOKUP_FOLDER, GRADIENT_NONE);
-    pitch_shadows.init_pitch_shadows(*pitch_model, PITCH_SHADOWS_WHOLE_PITCH, nullptr);
-    if (night) pitch_shadows.set_shadow_colour(160, 160, 160, 255);
+    pitch_shadows.init_pitch_shadows(match_world.pitch, *pitch_model, PITCH_SHADOWS_WHOLE_PITCH, nullptr);
+    if (night) pitch_shadows.set_shadow_colour(SHADOW_NIGHT_COLOUR);
     match_world.pitch_markings.build(PITCH_MARKINGS_MODEL, SUNDRIES_DAY_FOLDER, nullptr, KIND_BLENDED, PLACE_STATIC_SORTED,
                                      KEY_MARKINGS, nullptr, nullptr, nullptr, COLOUR_WHITE, LOOKUP_FOLDER, GRADIENT_NONE);
     match_world.pitch_markings.set_colour(MARKINGS_ALPHA, 0, 0, 0, 0);
@@ -252,8 +252,8 @@ void load_venue_sw(const VENUE_SETTINGS& settings, int32_t empty_stadium) {
   load_model(PITCH_SW_MODEL, pitch_model);
   match_world.pitch.build(nullptr, sundries, pitch_model, KIND_SOFTWARE_FILL, PLACE_STATIC_SORTED, KEY_PITCH, nullptr,
                           nullptr, nullptr, COLOUR_WHITE, LOOKUP_FOLDER, GRADIENT_NONE);
-  const std::string shadow_folder = std::string(sundries) + "shadows/";
-  pitch_shadows.init_pitch_shadows(*pitch_model, PITCH_SHADOWS_BY_OBJECTS, shadow_folder.c_str());
+  const std::string shadow_folder = std::string(sundries) + SHADOW_TEXTURE_SUBFOLDER;
+  pitch_shadows.init_pitch_shadows(match_world.pitch, *pitch_model, PITCH_SHADOWS_BY_OBJECTS, shadow_folder.c_str());
   free_model(pitch_model);
   match_world.pitch.model = nullptr;
   load_markers_sw();

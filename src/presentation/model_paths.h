@@ -45,6 +45,8 @@ constexpr int32_t SUNDRIES_TEXTURE_FOLDER_COUNT = 3;
 inline constexpr const char* SUNDRIES_TEXTURE_FOLDERS[SUNDRIES_TEXTURE_FOLDER_COUNT] = {
     SUNDRIES_DAY_FOLDER, SUNDRIES_RAIN_FOLDER, SUNDRIES_NIGHT_FOLDER};
 
+// Below a sundries folder: the darkened pitch textures the software renderer draws shadows with.
+inline constexpr const char* SHADOW_TEXTURE_SUBFOLDER = "shadows/";
 inline constexpr const char* SKY_MODEL = "game/data/stadia/sundries/sky.qrm";
 inline constexpr const char* PITCH_MODEL = "game/data/stadia/sundries/pitch.qrm";
 inline constexpr const char* PITCH_DAY_MODEL = "game/data/stadia/sundries/pitch_day.qrm";

@@ -4,7 +4,8 @@
 // from close to the players (their kits, looks and body shapes at a finer level of detail),
 // compared pixel for pixel with tests/golden/match_frame[_near]_{hw,sw}.png
 // (TRYZONE_WRITE_GOLDENS=1 writes a missing or differing picture instead); the road it prints is
-// the same with and without the pictures; the hour and the weather choose the venue's files.
+// the same with and without the pictures; the hour and the weather choose the venue's files; the
+// night match in the rain has its own close picture (match_frame_night_hw.png).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,6 +64,22 @@ TEST_P(WorldFrameGolden, TheDefaultFriendlyMatchesTheGoldenFrames) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WorldFrameGolden, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int32_t>& info) { return info.param != 0 ? "Software" : "Hardware"; });
+
+// By night in the rain the shadows are a darker grey; the hardware renderer's picture of the close view.
+TEST_F(MatchRunnerTree, TheNightMatchInTheRainMatchesItsGoldenFrame) {
+  const std::string night = std::string(MATCH_ARGUMENTS) + " --hour 16 --weather 2";
+  const PROGRAM_RUN plain = run(night);
+  ASSERT_EQ(plain.exit_code, 3) << plain.output;
+  const fs::path out = tree.path() / "match_frame_night.png";
+  const PROGRAM_RUN drawn = run(night + GOLDEN_VIEWS[1].view + " --capture 30:" + out.string());
+  EXPECT_EQ(drawn.output, plain.output) << "drawing changes nothing of the match";
+  RGB_PICTURE actual;
+  ASSERT_TRUE(read_capture_png(out.string(), actual));
+  scene_test::expect_golden(actual, "match_frame_night_hw.png", fs::current_path(), [&out](const std::string& path) {
+    std::error_code error;
+    return fs::copy_file(out, path, fs::copy_options::overwrite_existing, error);
+  });
+}
 
 std::string read_text(const fs::path& path) {
   std::ifstream in(path);

@@ -197,6 +197,13 @@ MODEL_DRAFT pitch_rectangles(const char* texture, bool mirrored = false) {
   return scenery.draft;
 }
 
+TGA_PICTURE darkened(TGA_PICTURE picture, int32_t grey) {
+  for (size_t i = 0; i < picture.pixels.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) picture.pixels[i + c] = static_cast<uint8_t>(picture.pixels[i + c] * grey / 255);
+  }
+  return picture;
+}
+
 MODEL_DRAFT pitch_grid(const char* texture) {
   SCENERY scenery;
   MODEL_PART& pitch = scenery.part(texture, "PITCH");
@@ -389,6 +396,11 @@ void write_sundries(const MODEL_FILE_SINK& sink) {
     write_painted_texture(sink, folder, "PITCH.TGA", [&] { return stadium_pitch_texture(seed, light, false); });
     write_painted_texture(sink, folder, "PITCH_DIRTY.TGA", [&] { return stadium_pitch_texture(seed, light, true); });
     write_painted_texture(sink, folder, "PITCH_SW.TGA", [&] { return stadium_pitch_quarter_texture(seed, light); });
+    // The software renderer draws the pitch's shadows with a darkened copy of its texture, as dark
+    // as the grey the hardware renderer multiplies it by.
+    write_painted_texture(sink, name + SHADOW_TEXTURE_SUBFOLDER, "PITCH_SW.TGA", [&] {
+      return darkened(stadium_pitch_quarter_texture(seed, light), light == STADIUM_LIGHT::night ? 160 : 170);
+    });
     write_painted_texture(sink, folder, "LINES.TGA", [&] { return stadium_lines_texture(seed); });
     write_painted_texture(sink, folder, "POSTS.TGA", [&] { return stadium_posts_texture(seed); });
     write_painted_texture(sink, folder, "FLAG.TGA", [&] { return stadium_flag_texture(seed); });
