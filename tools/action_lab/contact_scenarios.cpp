@@ -11,6 +11,7 @@
 #include "actions/contact_moves.h"
 #include "actions/hand_off_actions.h"
 #include "actions/locomotion.h"
+#include "actions/pass_action.h"
 #include "actions/run_to_action.h"
 #include "actions/tackle_action.h"
 #include "actions/tackled_action.h"
@@ -124,12 +125,20 @@ struct TACKLE_SEEN {
   float tackler_end = 0.0f;
   bool predicted = false;
   VECTOR_3D predicted_at;
+  // The carrier held the ball going into the contact tick, and still once it was over.
+  bool carried_before_contact = false;
+  bool carried_after_contact = false;
+  // The run's time at the end of the contact tick.
+  float contact_time = 0.0f;
   bool grounded = false;
   float ball_off = 0.0f;
   int32_t statistics_before_up = 0;
   bool up = false;
   bool carrier_done = false;
 };
+
+// When set, the carrier starts a pass to his partner at this time of the run.
+float pass_at = -1.0f;
 
 // The carrier runs on with the ball (renewing his run each tick), the tackler is offered the
 // chasers' tackle each tick until one starts; then both play their halves out.
@@ -177,8 +186,13 @@ TACKLE_SEEN run_tackle(const TACKLE_RUN& run, float seconds) {
       const VECTOR_3D want = carrier.kinematics.position + k;
       error = std::hypot(want.x - tackler.kinematics.position.x, want.z - tackler.kinematics.position.z);
     }
+    if (pass_at >= 0.0f && lab.time + 1e-4f >= pass_at) {
+      carrier.force_action(PASS_ACTION(&carrier, 1000, 0));
+      pass_at = -1.0f;
+    }
     const int32_t clip_before = tackler.anim_state.anim;
     const float time_before = tackler.anim_state.time;
+    const bool carried_before = ball.carrier == &carrier;
     lab.tick();
     tackle = tackle_of(tackler);
     if (seen.row < 0 && under_way(tackle)) {
@@ -192,6 +206,9 @@ TACKLE_SEEN run_tackle(const TACKLE_RUN& run, float seconds) {
       seen.carrier_state = tackled_of(carrier)->state;
       seen.carrier_clip = carrier.anim_state.anim;
       seen.carrier_start = carrier.anim_state.time;
+      seen.carried_before_contact = carried_before;
+      seen.carried_after_contact = ball.carrier == &carrier;
+      seen.contact_time = lab.time;
       seen.tackler_end = clip_before == seen.tackler_clip ? time_before + lab.dt : time_before;
       seen.tackler_end = std::fmin(seen.tackler_end, anim_get_end_time(seen.tackler_clip));
       if (teams[0].back_line.has_rest_point()) {
@@ -458,6 +475,54 @@ void tackle_late(float seconds) {
   }
 }
 
+// The carrier lets his pass go as he is tackled: the wind-up's last moments at contact give the
+// ball away, and he goes down with nothing to put down.
+void tackle_pass_off(float seconds) {
+  const TACKLE_RUN run{"tackle_pass_off", 4, 1, 0.05f, VECTOR_3D(0.0f, 0.0f, 0.0f), UP_FIELD};
+  // A first run learns the wind-up he picks, its length and rate, and when contact comes.
+  float contact = -1.0f, length = 0.0f, rate = 1.0f, pass_time = 0.0f;
+  {
+    set_up_contact();
+    PLAYER& carrier = teams[0].players[9];
+    PLAYER& receiver = teams[0].players[12];
+    carrier.reset_motion(run.carrier_at, run.carrier_heading);
+    receiver.reset_motion(VECTOR_3D(-4.0f, 0.0f, -6.0f), UP_FIELD);
+    start_running(receiver, gait_table.rows[1][1].run_speed);
+    carrier.link.partner = &receiver;
+    carrier.link.counter = -1;
+    ball.give_to_player(carrier, 0.0f);
+    start_running(carrier, gait_table.rows[1][1].run_speed);
+    carrier.force_action(PASS_ACTION(&carrier, 1000, 0));
+    lab.tick();
+    length = anim_get_end_time(carrier.anim_state.anim);
+    rate = carrier.anim_state.rate;
+    pass_time = carrier.attributes.pass_speed_factor;
+    set_up_contact();
+    const TACKLE_SEEN dry = run_tackle(run, 2.0f);
+    contact = dry.contact_time;
+  }
+  set_up_contact();
+  PLAYER& carrier = teams[0].players[9];
+  PLAYER& receiver = teams[0].players[12];
+  receiver.reset_motion(VECTOR_3D(-4.0f, 0.0f, -6.0f), UP_FIELD);
+  start_running(receiver, gait_table.rows[1][1].run_speed);
+  carrier.link.partner = &receiver;
+  carrier.link.counter = -1;
+  // Half his pass time of the wind-up left at contact.
+  pass_at = std::fmax(contact - (length - 0.5f * pass_time) / rate, 0.0f);
+  lab.note("tackle_pass_off: wind-up %.3f s at rate %.2f, pass time %.3f s, contact at %.3f s, pass at %.3f s", length,
+           rate, pass_time, contact, pass_at);
+  const TACKLE_SEEN seen = run_tackle(run, seconds > 0.0f ? seconds : 8.0f);
+  pass_at = -1.0f;
+  lab.expect(seen.contact && seen.row == 4, "tackle_pass_off: the tackle reaches contact on row %d", seen.row);
+  lab.expect(seen.carried_before_contact && !seen.carried_after_contact,
+             "tackle_pass_off: the pass, still in his hands as the tackle lands, leaves them at contact");
+  lab.expect(!seen.predicted && teams[1].chaser_selection.engaged_tackler == nullptr,
+             "tackle_pass_off: no ball spot for a carrier who passed, and the tackler's side is free again");
+  lab.expect(lab.decisions.empty(), "tackle_pass_off: nothing is put down or judged");
+  lab.expect(seen.carrier_done && seen.up, "tackle_pass_off: both get up");
+}
+
 // A human carrier fends off a computer tackler who runs at him: the hand-off row fits under the
 // human's wider limits, the tackler is steered along its track and both run on.
 void hand_off_human(float seconds) {
@@ -625,6 +690,7 @@ const SCENARIO contact_scenarios[] = {
     {"tackle_near_line", tackle_near_line},
     {"tackle_offside", tackle_offside},
     {"tackle_late", tackle_late},
+    {"tackle_pass_off", tackle_pass_off},
     {"hand_off_human", hand_off_human},
     {"charge_down", charge_down},
     {"lying_by_ruck", lying_by_ruck},
