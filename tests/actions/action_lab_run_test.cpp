@@ -52,15 +52,19 @@ TEST(ActionLab, EveryScenarioKeepsItsExpectations) {
 }
 
 TEST(ActionLab, TheBallsActionsKeepTheirExpectationsInACopyOfTheTree) {
-  expect_scenarios_in_a_copy("action_lab_ball", {"catch_pass", "catch_high_kick", "catch_and_pass", "catch_contested", "catch_unreachable",
-                               "pass_grid", "pass_cancel", "gather_loose", "gather_touchline", "gather_in_goal_dive",
-                               "gather_round_teammate"}, "3");
+  expect_scenarios_in_a_copy("action_lab_ball",
+                             {"catch_pass", "catch_high_kick", "catch_and_pass", "catch_contested",
+                              "catch_unreachable", "pass_grid", "pass_cancel", "gather_loose", "gather_touchline",
+                              "gather_in_goal_dive", "gather_round_teammate"},
+                             "3");
 }
 
 TEST(ActionLab, TheContactMovesKeepTheirExpectationsInACopyOfTheTree) {
-  expect_scenarios_in_a_copy("action_lab_contact", {"tackle_head_on", "tackle_side", "tackle_from_behind", "tackle_static",
-                               "tackle_low_impact", "tackle_near_line", "tackle_offside", "tackle_late", "tackle_pass_off",
-                               "hand_off_human", "charge_down"}, "5");
+  expect_scenarios_in_a_copy("action_lab_contact",
+                             {"tackle_head_on", "tackle_side", "tackle_from_behind", "tackle_static",
+                              "tackle_low_impact", "tackle_near_line", "tackle_offside", "tackle_late",
+                              "tackle_pass_off", "hand_off_human", "charge_down"},
+                             "5");
 }
 
 TEST(ActionLab, ATackleRepeatsItsOutputForASeed) { expect_repeats("--scenario tackle_head_on --seed 5"); }
