@@ -5,6 +5,7 @@
 
 #include "actions/action_phases.h"
 #include "actions/actions_world_seam.h"
+#include "actions/charge_down_action.h"
 #include "actions/locomotion.h"
 #include "match_model/ball.h"
 #include "match_model/ball_services_seam.h"
@@ -194,8 +195,9 @@ void KICK_FROM_HAND_ACTION::first_update() {
     }
   }
   p.set_animation(clip, start, 0, 1);
-  // The charge-down of punts and drop kicks is the tackling actions' and is not sent yet.
-  const PLAYER* kicker = p.as_team_player();
+  PLAYER* kicker = p.as_team_player();
+  // An opponent may be sent to charge a punt or a drop kick down.
+  if (kicker != nullptr && (kind == PUNT_ACTION_KIND || kind == DROP_KICK_ACTION_KIND)) try_charge_down(*kicker, clip);
   // A computer grubber aimed near where he runs is struck quicker; either way round counts.
   if (kind == GRUBBER_KICK_ACTION_KIND && kicker != nullptr && !kicker->is_human_controlled() &&
       std::fabs(turn) < DEGREES_45) {

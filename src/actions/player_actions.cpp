@@ -16,6 +16,7 @@
 #include "actions/stand_action.h"
 #include "actions/tackle_action.h"
 #include "actions/stop_action.h"
+#include "actions/touchdown_action.h"
 #include "actions/unbuilt_actions.h"
 #include "match_model/actions_seam.h"
 
@@ -70,7 +71,7 @@ PLAYER_ACTION* build_reach_catch(void* storage, PERSON* player, int32_t priority
 }
 
 PLAYER_ACTION* build_touchdown(void* storage, PERSON* player, int32_t priority) {
-  return unbuilt(storage, player, priority, TOUCHDOWN_ACTION_KIND, "TOUCHDOWN_ACTION");
+  return new (storage) TOUCHDOWN_ACTION(player, priority);
 }
 PLAYER_ACTION* build_kick(void* storage, PERSON* player, int32_t priority, int32_t kind,
                           const VECTOR_3D& displacement) {

@@ -3,6 +3,7 @@
 #include "engine/draw_interface.h"
 #include "match_flow/match.h"
 #include "match_flow/scene_seam.h"
+#include "match_model/player.h"
 #include "match_model/presentation_seam.h"
 #include "presentation/camera_controller.h"
 #include "presentation/camera_director.h"
@@ -78,6 +79,7 @@ PRESENTATION_SEAM presentation_of_match() {
   presentation.draw_player_lod = draw_player_lod;
   presentation.project_clamped = project_point_clamped;
   presentation.set_kit_region_state = set_kit_region_state;
+  presentation.muddy_all_kit_regions = muddy_all_kit_regions;
   return presentation;
 }
 

@@ -43,7 +43,10 @@ void expect_repeats(const std::string& arguments) {
 TEST(ActionLab, EveryScenarioKeepsItsExpectations) {
   for (const char* scenario : {"run_grid", "turn_about", "line", "pass_targeting", "defensive_line",
                                "set_piece_stance", "intercept", "official_position", "timed_approach", "idle",
-                               "celebrate_near_touch", "contact_pairs"}) {
+                               "celebrate_near_touch", "contact_pairs", "punt_left_footed", "kick_off",
+                               "grubber_computer", "soccer_kick_taken", "run_up_conversion_left_footed",
+                               "tap_pass_side1", "try_dive", "try_computer_waits", "referee_signals",
+                               "lineout_flag", "touch_judge_follow"}) {
     const PROGRAM_RUN run = run_lab(std::string("--quiet --scenario ") + scenario);
     EXPECT_EQ(run.exit_code, 0) << scenario << "\n" << run.output;
     EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << scenario;

@@ -18,6 +18,11 @@ const ACTIONS_WORLD_SEAM recording_world = [] {
   w.kick_tracker_note_kick = [](uint32_t bits) { recording->noted_kicks.push_back(bits); };
   w.kick_tracker_add_flags = [](uint32_t bits) { recording->added_flags.push_back(bits); };
   w.kick_tracker_set_player = [](PLAYER& kicker) { recording->kick_players.push_back(&kicker); };
+  w.grounding_flag = [] { return recording->grounding; };
+  w.set_grounding = [](PLAYER* player) {
+    recording->grounding = 1;
+    recording->grounded.push_back(player);
+  };
   return w;
 }();
 
@@ -35,6 +40,10 @@ void KickFixture::SetUp() {
   build_formations();
   fill_match_squad(0, 3);
   teams[0].init(0, 0, squad_for_side(0));
+  // Nobody is a person's unless a test says so.
+  for (TEAM& team : teams) {
+    for (uint8_t& human : team.slot_human) human = 0;
+  }
   for (PLAYER& q : teams[0].players) {
     q.reset_motion(VECTOR_3D(-45.0f, 0.0f, -30.0f + 4.0f * static_cast<float>(q.slot)), 0.0f);
   }

@@ -15,6 +15,8 @@ struct WORLD_CALLS {
   std::vector<PLAYER*> kick_players;
   std::vector<int32_t> camera_modes;
   int32_t awarded_team = -1;
+  int32_t grounding = 0;
+  std::vector<PLAYER*> grounded;
 };
 
 class KickFixture : public ActionFixture {

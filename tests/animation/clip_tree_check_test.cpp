@@ -127,3 +127,27 @@ TEST(ClipTree, EveryContactRowFitsItsClipsAndATrackTurnedAQuarterBreaksItsRow) {
   EXPECT_NE(run("'" + tool + "' '" + folder.path().string() + "' --check", output), 0) << output;
   EXPECT_NE(output.find("contact row  4"), std::string::npos) << output;
 }
+
+TEST(ClipTree, ASquareRunLoopOrAPullUpOffItsPredictionIsAViolation) {
+  // The touch judge's run loop straight across his heading, as a square loop would go.
+  CLIP_PLAN square = plan_clip(598);
+  square.travel = VECTOR_3D(150.0f, 0.0f, 0.0f);
+  const std::string loop = check_with_clip("square_run_loop", 598, square);
+  EXPECT_NE(loop.find("slot 598: the run loop's bearing is 90.0 degrees, not near +80"), std::string::npos) << loop;
+  // A pull-up that stops dead ahead of him: turned square it goes along the pitch, really it
+  // barely does.
+  CLIP_PLAN ahead = plan_clip(599);
+  ahead.travel = VECTOR_3D(0.0f, 0.0f, 60.0f);
+  const std::string pull_up = check_with_clip("pull_up_ahead", 599, ahead);
+  EXPECT_NE(pull_up.find("slot 599: on the positive touchline the pull-up goes"), std::string::npos) << pull_up;
+}
+
+TEST(ClipTree, InspectPrintsTheKickPointsAndTheOfficialsTravel) {
+  const std::string tool = std::string(TRYZONE_BIN_DIR) + "/anim_inspect";
+  std::string output;
+  ASSERT_EQ(run("'" + tool + "' '" + TRYZONE_DATA_DIR + "' --kicks --officials", output), 0) << output;
+  EXPECT_NE(output.find("kick foot points: 11\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("  clip 390: right foot "), std::string::npos) << output;
+  EXPECT_NE(output.find("  bearings: 597 -80.0 deg, 598 80.0 deg\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("  pull-up 600 on the other touchline: predicted x "), std::string::npos) << output;
+}

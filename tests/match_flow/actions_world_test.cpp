@@ -6,6 +6,7 @@
 #include "match_flow/actions_world.h"
 #include "match_flow/match_setup.h"
 #include "match_flow/phase_table.h"
+#include "match_model/team.h"
 
 namespace {
 
@@ -59,6 +60,27 @@ TEST_F(ActionsWorld, TheActionsDecisionsAndStatisticsReachTheMatch) {
   // The maul forming is not built: it takes the pair and has not decided.
   world.maul_forming_set_pair(&offender, &offender);
   EXPECT_EQ(world.maul_forming_request_end(), 0);
+}
+
+TEST_F(ActionsWorld, TheDecisionAndGroundingEntriesAreTheMatchsOwn) {
+  install_actions_world();
+  start(4, 0, 300.0f);
+  const ACTIONS_WORLD_SEAM& world = actions_world_seam();
+  match.decision.live.team = -1;
+  EXPECT_EQ(world.decision_awarded_team(), -1);
+  match.decision.live.team = 1;
+  EXPECT_EQ(world.decision_awarded_team(), 1);
+  match.laws.grounding_flag = 0;
+  EXPECT_EQ(world.grounding_flag(), 0);
+  PLAYER& scorer = teams[0].players[9];
+  world.set_grounding(&scorer);
+  EXPECT_EQ(world.grounding_flag(), 1);
+  EXPECT_EQ(match.laws.grounding_player, &scorer);
+  // The touch judges' state is not the match's yet: nothing is kept.
+  PERSON judge;
+  world.set_judge_state(judge, 3);
+  EXPECT_EQ(world.judge_state(judge), 0);
+  install_actions_world_seam(nullptr);
 }
 
 }  // namespace

@@ -145,11 +145,19 @@ ACTIONS_WORLD_SEAM lab_world() {
   w.set_lead_ready = set_lead_ready;
   w.request_camera_mode = [](int32_t mode) { say("world: request_camera_mode %d", static_cast<int>(mode)); };
   w.decision_awarded_team = [] {
-    say("world: decision_awarded_team -1");
-    return int32_t{-1};
+    say("world: decision_awarded_team %d", static_cast<int>(lab.awarded_team));
+    return lab.awarded_team;
   };
-  w.kick_tracker_note_kick = [](uint32_t bits) { say("world: kick_tracker_note_kick 0x%x", static_cast<unsigned>(bits)); };
-  w.kick_tracker_add_flags = [](uint32_t bits) { say("world: kick_tracker_add_flags 0x%x", static_cast<unsigned>(bits)); };
+  w.judge_state = [](const PERSON& judge) { return lab.judge_state_of(judge); };
+  w.set_judge_state = [](PERSON& judge, int32_t bits) { lab.set_judge_state(judge, bits); };
+  w.kick_tracker_note_kick = [](uint32_t bits) {
+    say("world: kick_tracker_note_kick 0x%x", static_cast<unsigned>(bits));
+    lab.kick_bits.push_back(bits);
+  };
+  w.kick_tracker_add_flags = [](uint32_t bits) {
+    say("world: kick_tracker_add_flags 0x%x", static_cast<unsigned>(bits));
+    lab.kick_bits.push_back(bits);
+  };
   w.kick_tracker_set_player = [](PLAYER& p) { say("world: kick_tracker_set_player team %d slot %d", p.team_index, p.slot); };
   w.grounding_flag = grounding_flag;
   w.set_grounding = set_grounding;
@@ -187,6 +195,10 @@ PRESENTATION_SEAM lab_presentation() {
   PRESENTATION_SEAM seam{};
   seam.set_kit_region_state = [](PLAYER_APPEARANCE&, int32_t region, int32_t state) {
     say("kit: set_kit_region_state region %d state %d", static_cast<int>(region), static_cast<int>(state));
+  };
+  seam.muddy_all_kit_regions = [](PLAYER_APPEARANCE&) {
+    say("kit: muddy_all_kit_regions");
+    ++lab.mud_all;
   };
   return seam;
 }
@@ -254,6 +266,23 @@ PLAYER& LAB_WORLD::add_player(int32_t team, int32_t slot, const VECTOR_3D& at, f
   return p;
 }
 
+int32_t LAB_WORLD::judge_state_of(const PERSON& judge) const {
+  for (const auto& [who, bits] : judge_states) {
+    if (who == &judge) return bits;
+  }
+  return 0;
+}
+
+void LAB_WORLD::set_judge_state(const PERSON& judge, int32_t bits) {
+  for (auto& [who, kept] : judge_states) {
+    if (who == &judge) {
+      kept = bits;
+      return;
+    }
+  }
+  judge_states.emplace_back(&judge, bits);
+}
+
 void LAB_WORLD::watch(PERSON& p) {
   people.push_back(&p);
   watches.push_back(WATCH{p.anim_state.anim, p.anim_state.time, p.motion_flags, 0});
@@ -263,6 +292,7 @@ void LAB_WORLD::clear() {
   people.clear();
   own_people.clear();
   watches.clear();
+  judge_states.clear();
   time = 0.0f;
   team_play = false;
   collisions = true;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match_model/player.h"
@@ -60,6 +61,14 @@ struct LAB_WORLD {
   int32_t boos = 0;
   int32_t big_cheers = 0;
   int32_t camera_returns = 0;
+  // What the match flow would answer the kicks and the officials: the live 's awarded team, the kick tracker's bits as noted and added, the kits muddied whole and
+  // the touch judges' state bits.
+  int32_t awarded_team = -1;
+  std::vector<uint32_t> kick_bits;
+  int32_t mud_all = 0;
+  std::vector<std::pair<const PERSON*, int32_t>> judge_states;
+  int32_t judge_state_of(const PERSON& judge) const;
+  void set_judge_state(const PERSON& judge, int32_t bits);
 
   // A person standing at the point facing the heading: ratings of a middling player, speeds from
   // the gait table, his own pose.

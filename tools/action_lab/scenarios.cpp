@@ -63,6 +63,7 @@ float distance_to(const PERSON& p, const VECTOR_3D& point) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
+
 // The clip a standing start or a turn on the spot begins with for a target at bearing a and d m.
 int32_t expected_first_clip(float distance, float bearing, bool ball) {
   if (distance * distance < 0.25f) {
@@ -148,6 +149,8 @@ void turn_about(float) {
   lab.expect(turns_about(12.0f), "turn_about: a runner reversing to a point 12 m behind turns about");
   lab.expect(!turns_about(9.0f), "turn_about: at 9 m he does not");
 }
+
+
 
 // The home side's real back line: a carrier running on a diagonal toward the -z touchline with
 // four free backs round him, the line rebuilt every tick as open play does.
@@ -604,6 +607,32 @@ const SCENARIO scenarios[] = {
 
 }  // namespace
 
+// Running along his heading at the speed on the run cycle for it.
+void start_running(PERSON& p, float speed) {
+  float rate = 1.0f, phase = 0.0f;
+  p.set_animation(gait_table.pick_run_cycle(speed, 1.0f, is_carrying(p) ? 1 : 0, rate, phase), 0.0f, 0, 1);
+  p.anim_state.set_rate(rate);
+  p.kinematics.set_velocity(heading_direction(p.kinematics.heading) * speed);
+}
+
+// Both match teams from the tree's squads, sides 0 and 1, every player stepped by the lab.
+void set_up_match_teams() {
+  if (!lab.set_up_teams()) {
+    lab.expect(false, "the tree's user team files load");
+    return;
+  }
+  for (TEAM& team : teams) {
+    for (PLAYER& p : team.players) lab.add_team_player(p);
+  }
+}
+
+// Out of everyone's way, in a column behind the own try line.
+void stand_aside(PLAYER& p) {
+  p.reset_motion(VECTOR_3D(p.team_index == 0 ? -60.0f : 60.0f, 0.0f, -30.0f + 4.0f * static_cast<float>(p.slot)),
+                 0.0f);
+  p.set_committed();
+}
+
 const SCENARIO* find_scenario(const std::string& name) {
   for (const SCENARIO& s : scenarios) {
     if (name == s.name) return &s;
@@ -612,6 +641,8 @@ const SCENARIO* find_scenario(const std::string& name) {
   const SCENARIO* more = ball_scenarios(count);
   for (size_t i = 0; i < count; ++i) {
     if (name == more[i].name) return &more[i];
+  for (const SCENARIO& s : KICK_SCENARIOS) {
+    if (name == s.name) return &s;
   }
   for (const SCENARIO* s = contact_scenarios; s->name != nullptr; ++s) {
     if (name == s->name) return s;
@@ -626,5 +657,6 @@ void list_scenarios() {
   for (size_t i = 0; i < count; ++i) std::printf(" %s", more[i].name);
 
   for (const SCENARIO* s = contact_scenarios; s->name != nullptr; ++s) std::printf(" %s", s->name);
+  for (const SCENARIO& s : KICK_SCENARIOS) std::printf(" %s", s.name);
   std::printf("\n");
 }

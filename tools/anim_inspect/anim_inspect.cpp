@@ -4,6 +4,8 @@
 // anim_inspect DIR --gait / --turns / --derived   also prints the tables built from the clips
 // anim_inspect DIR --catch    also prints the catch predictors and the chain predictors 0-6
 // anim_inspect DIR --contact-fit   also shows how each contact row fits its clips (--check checks it too)
+// anim_inspect DIR --kicks / --officials   also prints the kick foot points, the officials' ends
+//                                          and their pull-ups' predicted and real travel
 // The exit code is non-zero on any violation or bad argument; a broken clip stops the load itself.
 #include <cmath>
 #include <cstdio>
@@ -67,6 +69,8 @@ int anim_inspect_main(int argc, char** argv) {
   bool derived = false;
   bool catches = false;
   bool contact_fit = false;
+  bool kicks = false;
+  bool officials = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) {
       check = true;
@@ -80,6 +84,10 @@ int anim_inspect_main(int argc, char** argv) {
       catches = true;
     } else if (std::strcmp(argv[i], "--contact-fit") == 0) {
       contact_fit = true;
+    } else if (std::strcmp(argv[i], "--kicks") == 0) {
+      kicks = true;
+    } else if (std::strcmp(argv[i], "--officials") == 0) {
+      officials = true;
     } else if (std::strcmp(argv[i], "--slot") == 0 && i + 1 < argc) {
       char* end = nullptr;
       slot = static_cast<int>(std::strtol(argv[++i], &end, 10));
@@ -95,7 +103,8 @@ int anim_inspect_main(int argc, char** argv) {
     }
   }
   if (dir == nullptr) {
-    std::fprintf(stderr, "usage: anim_inspect DIR [--slot N] [--check] [--gait] [--turns] [--derived] [--catch] [--contact-fit]\n");
+    std::fprintf(stderr, "usage: anim_inspect DIR [--slot N] [--check] [--gait] [--turns] [--derived] [--catch] [--contact-fit]"
+                         " [--kicks] [--officials]\n");
     return 2;
   }
   std::error_code error;
@@ -118,6 +127,8 @@ int anim_inspect_main(int argc, char** argv) {
     std::printf("%d contact rules broken\n", static_cast<int>(broken.size()));
     tables_ok = broken.empty() && tables_ok;
   }
+  if (kicks) tables_ok = print_kick_points() && tables_ok;
+  if (officials) tables_ok = print_official_travel() && tables_ok;
   if (!check) return tables_ok ? 0 : 1;
   std::vector<std::string> violations = check_clips();
   for (const std::string& v : check_pass_catch_clips()) violations.push_back(v);

@@ -1,5 +1,7 @@
 #include "anim_inspect/clip_checks.h"
 
+#include "anim_inspect/derived_report.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -322,6 +324,28 @@ void check_sidesteps(CHECKER& c) {
 
 // Every kick meets the ball at its own point in front of the kicker, so that a getter that reads
 // the wrong clip's point shows.
+// A touch judge runs along his touchline on loops that go off his heading by a bearing near 80
+// degrees either way, never square (a square loop would run him exactly along the pitch, where
+// the pull-up test cannot tell one way from the other), and each pull-up's travel along the pitch
+// is what the follow action predicts by turning it square.
+void check_official_runs(CHECKER& c) {
+  const DERIVED_ANIM_TABLES& t = derived_anim_tables;
+  const float b597 = t.official_bearings[0] * 57.29578f;
+  const float b598 = t.official_bearings[1] * 57.29578f;
+  if (!(b597 < -60.0f && b597 > -89.0f)) c.fail(597, "the run loop's bearing is %.1f degrees, not near -80", b597);
+  if (!(b598 > 60.0f && b598 < 89.0f)) c.fail(598, "the run loop's bearing is %.1f degrees, not near +80", b598);
+  for (int i = 0; i < 4; ++i) {
+    int pull_up = 0;
+    bool positive = false;
+    float predicted = 0.0f, real = 0.0f;
+    official_pull_up_travel(i, pull_up, positive, predicted, real);
+    if (!(std::fabs(predicted - real) <= 0.05f)) {
+      c.fail(pull_up, "on the %s touchline the pull-up goes %.3f m along the pitch, predicted %.3f",
+             positive ? "positive" : "other", real, predicted);
+    }
+  }
+}
+
 void check_kick_points(CHECKER& c) {
   constexpr float KICK_POINT_GAP = 0.05f;
   for (int i = 0; i < KICK_CONTACT_POINT_COUNT; ++i) {
@@ -397,6 +421,7 @@ std::vector<std::string> check_clips() {
   check_travel(c);
   check_sidesteps(c);
   check_kick_points(c);
+  check_official_runs(c);
   check_catch_heights(c);
   return c.violations;
 }

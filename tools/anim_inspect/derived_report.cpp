@@ -120,3 +120,67 @@ bool print_derived_tables() {
   std::printf(ok ? "derived tables: all finite\n" : "derived tables: a value is not finite\n");
   return ok;
 }
+
+namespace {
+
+// The pitch x that a clip's displacement gives to a person with the heading.
+float x_turned(const VECTOR_3D& e, float a) { return e.x * std::cos(a) + e.z * std::sin(a); }
+
+}  // namespace
+
+bool official_pull_up_travel(int case_index, int& pull_up, bool& positive, float& predicted, float& real) {
+  const DERIVED_ANIM_TABLES& t = derived_anim_tables;
+  constexpr float HALF_PI = 1.5707964f;
+  positive = case_index == 0 || case_index == 2;
+  const bool after_598 = case_index < 2;
+  pull_up = after_598 ? 599 : 600;
+  // The ends are kept in the order 595, 596, 599, 600, 597, 598; the bearings of 597 and 598.
+  const VECTOR_3D& e = t.official_ends[after_598 ? 2 : 3];
+  const float b = after_598 ? t.official_bearings[1] : t.official_bearings[0];
+  float heading = 0.0f;
+  float turn = 0.0f;
+  if (after_598) {
+    heading = positive ? -b - HALF_PI : -b + HALF_PI;
+    turn = positive ? -HALF_PI : HALF_PI;
+  } else {
+    heading = positive ? -b + HALF_PI : -b - HALF_PI;
+    turn = positive ? HALF_PI : -HALF_PI;
+  }
+  predicted = x_turned(e, turn);
+  real = x_turned(e, heading);
+  return std::isfinite(predicted) && std::isfinite(real);
+}
+
+bool print_kick_points() {
+  bool ok = true;
+  std::printf("kick foot points: %d\n", KICK_CONTACT_POINT_COUNT);
+  for (int i = 0; i < KICK_CONTACT_POINT_COUNT; ++i) {
+    const KICK_CONTACT_POINT& k = kick_state.contact_points[i];
+    std::printf("  clip %d: right foot %.3f m ahead, %.3f m up, %.3f m across; struck at %.3f s\n", KICK_CONTACT_CLIPS[i],
+                k.point.z, k.point.y, k.point.x, k.length);
+    ok = ok && finite(k.point) && std::isfinite(k.length);
+  }
+  return ok;
+}
+
+bool print_official_travel() {
+  const DERIVED_ANIM_TABLES& t = derived_anim_tables;
+  bool ok = true;
+  std::printf("officials' ends:\n");
+  for (int i = 0; i < OFFICIAL_END_COUNT; ++i) {
+    std::printf("  clip %d: (%.3f, %.3f, %.3f)\n", OFFICIAL_END_CLIPS[i], t.official_ends[i].x, t.official_ends[i].y,
+                t.official_ends[i].z);
+    ok = ok && finite(t.official_ends[i]);
+  }
+  std::printf("  bearings: 597 %.1f deg, 598 %.1f deg\n", t.official_bearings[0] * 57.29578f,
+              t.official_bearings[1] * 57.29578f);
+  for (int c = 0; c < 4; ++c) {
+    int pull_up = 0;
+    bool positive = false;
+    float predicted = 0.0f, real = 0.0f;
+    ok = official_pull_up_travel(c, pull_up, positive, predicted, real) && ok;
+    std::printf("  pull-up %d on the %s touchline: predicted x %+.3f m, real x %+.3f m\n", pull_up,
+                positive ? "positive" : "other", predicted, real);
+  }
+  return ok;
+}

@@ -15,6 +15,11 @@
 namespace {
 
 constexpr float PI = 3.14159265f;
+// The touch judge's run loops' bearing off his heading, and his pull-ups: sideways centimetres
+// and the forward share that keeps the pitch x a square turn would predict.
+constexpr float OFFICIAL_RUN_BEARING = 80.0f * PI / 180.0f;
+constexpr float OFFICIAL_PULL_UP_SIDEWAYS = 30.0f;
+const float OFFICIAL_PULL_UP_RATIO = 1.0f / std::tan(OFFICIAL_RUN_BEARING * 0.5f);
 constexpr float START_SPEED = CLIP_START_SPEED;
 constexpr auto& CYCLE_SPEED = CLIP_CYCLE_SPEEDS;
 // Run cycle periods (keys, even so that half a cycle falls on a key) per gait row.
@@ -601,10 +606,20 @@ void plan_part_clip(int slot, const ANIM_SLOT_SOURCE& source, CLIP_PLAN& plan) {
       sideways = slot == 567 ? 60.0f : (slot == 568 ? -60.0f : 0.0f);
       forward = 80.0f;
     }
-    // The touch judge's sideways signals run along the touchline.
-    if (slot == 595 || slot == 598 || slot == 596 || slot == 597) {
-      sideways = slot == 595 || slot == 598 ? 150.0f : -150.0f;
+    // The touch judge's step-offs go straight sideways; his run loops go 80 degrees off his
+    // heading, never square, so that the run headings along the touchline are never exactly along
+    // the pitch's length; each pull-up carries on the way its loop ran.
+    if (slot == 595 || slot == 596) {
+      sideways = slot == 595 ? 150.0f : -150.0f;
       forward = 0.0f;
+    }
+    if (slot == 597 || slot == 598) {
+      sideways = (slot == 598 ? 150.0f : -150.0f) * std::sin(OFFICIAL_RUN_BEARING);
+      forward = 150.0f * std::cos(OFFICIAL_RUN_BEARING);
+    }
+    if (slot == 599 || slot == 600) {
+      sideways = slot == 599 ? OFFICIAL_PULL_UP_SIDEWAYS : -OFFICIAL_PULL_UP_SIDEWAYS;
+      forward = OFFICIAL_PULL_UP_SIDEWAYS * OFFICIAL_PULL_UP_RATIO;
     }
     plan.travel = VECTOR_3D(sideways, 0.0f, forward);
   }
