@@ -130,6 +130,7 @@ void BM_OfficialsFollowSignalAndAKick(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) {
     officials[i] = std::make_unique<PERSON>();
     officials[i]->team_index = -1;
+    officials[i]->pose = 0;
     officials[i]->attributes.pace = 0.5f;
     officials[i]->attributes.agility = 1.0f;
     officials[i]->derive_speeds(0.5f);

@@ -641,6 +641,7 @@ const SCENARIO* find_scenario(const std::string& name) {
   const SCENARIO* more = ball_scenarios(count);
   for (size_t i = 0; i < count; ++i) {
     if (name == more[i].name) return &more[i];
+  }
   for (const SCENARIO& s : KICK_SCENARIOS) {
     if (name == s.name) return &s;
   }
