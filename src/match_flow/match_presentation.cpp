@@ -79,7 +79,8 @@ PRESENTATION_SEAM presentation_of_match() {
   presentation.draw_player_lod = draw_player_lod;
   presentation.project_clamped = project_point_clamped;
   presentation.set_kit_region_state = set_kit_region_state;
-  presentation.muddy_all_kit_regions = muddy_all_kit_regions;
+  presentation.apply_tackle_mud = [](PLAYER& player, int32_t kind) { apply_tackle_mud(player.appearance, kind); };
+  presentation.muddy_all_kit_regions = [](PLAYER& player) { muddy_all_kit_regions(player.appearance); };
   return presentation;
 }
 

@@ -24,12 +24,14 @@ namespace {
 constexpr float PI = 3.1415927f;
 constexpr float HALF_PI = 1.5707964f;
 
-int ticks_for(float seconds) { return static_cast<int>(std::ceil(seconds / lab.dt)); }
-
 // The clips a person plays while the action of the kind is his, and the tick the ball left him.
 struct WATCHED {
   std::vector<int32_t> clips;
   int32_t launch_tick = -1;
+  // At the launch: where the flight comes down first, the point aimed at and the aim's spread.
+  VECTOR_3D landing;
+  VECTOR_3D aimed;
+  float spread = 0.0f;
   int32_t ticks = 0;
   bool ended = false;
 };
@@ -40,7 +42,12 @@ WATCHED watch_action(PERSON& p, int32_t kind, float seconds) {
     const bool held = static_cast<PERSON*>(ball.get_holder()) == &p;
     lab.tick();
     ++w.ticks;
-    if (held && static_cast<PERSON*>(ball.get_holder()) != &p && w.launch_tick < 0) w.launch_tick = i;
+    if (held && static_cast<PERSON*>(ball.get_holder()) != &p && w.launch_tick < 0) {
+      w.launch_tick = i;
+      w.landing = ball.landing_point();
+      w.aimed = kick_state.spot + kick_state.saved_aim;
+      w.spread = kick_state.error_radius;
+    }
     const int32_t clip = p.anim_state.get_anim();
     if (w.clips.empty() || w.clips.back() != clip) w.clips.push_back(clip);
     if (p.current_action == nullptr || p.current_action->kind != kind) {
@@ -60,8 +67,9 @@ bool starts_with(const std::vector<int32_t>& clips, std::initializer_list<int32_
   return true;
 }
 
-PLAYER& kicker(uint8_t footedness, const VECTOR_3D& at, float heading) {
+PLAYER& kicker(int32_t phase, uint8_t footedness, const VECTOR_3D& at, float heading) {
   lab.clear();
+  lab.phase = phase;
   set_up_match_teams();
   for (TEAM& t : teams) {
     for (PLAYER& p : t.players) stand_aside(p);
@@ -87,8 +95,7 @@ void punt_left_footed(float) {
     int32_t strike;
   };
   for (const PACE& pace : {PACE{"at jog speed", false, 366}, PACE{"at run speed", true, 370}}) {
-    lab.phase = 11;
-    PLAYER& k = kicker(0, VECTOR_3D(-20.0f, 0.0f, 4.0f), HALF_PI);
+    PLAYER& k = kicker(11, 0, VECTOR_3D(-20.0f, 0.0f, 4.0f), HALF_PI);
     ball.give_to_player(k, 0.0f);
     start_running(k, pace.running ? k.get_run_speed() : k.get_jog_speed());
     const VECTOR_3D v(30.0f, 0.0f, -4.0f);
@@ -104,19 +111,16 @@ void punt_left_footed(float) {
                pace.what, w.launch_tick, end_tick);
     lab.expect(lab.kick_bits.size() == 2 && lab.kick_bits[0] == 0x20000 && lab.kick_bits[1] == KICK_FOOT_MIRRORED,
                "punt_left_footed %s: the tracker notes 0x20000 then the foot bit 0x2000", pace.what);
-    const VECTOR_3D aimed = kick_state.spot + v;
-    const VECTOR_3D landing = ball.landing_point();
-    const float off = std::hypot(landing.x - aimed.x, landing.z - aimed.z);
-    lab.expect(off <= kick_state.error_radius + 0.5f, "punt_left_footed %s: lands %.2f m from the aim (spread %.2f)",
-               pace.what, off, kick_state.error_radius);
+    const float off = std::hypot(w.landing.x - w.aimed.x, w.landing.z - w.aimed.z);
+    lab.expect(off <= w.spread + 0.5f, "punt_left_footed %s: lands %.2f m from the aim (spread %.2f)", pace.what, off,
+               w.spread);
     lab.expect(w.ended && w.clips.back() == (pace.running ? 6 : 2), "punt_left_footed %s: runs out into clip %d",
                pace.what, w.clips.back());
   }
 }
 
 void kick_off(float) {
-  lab.phase = 2;
-  PLAYER& k = kicker(1, VECTOR_3D(-1.2f, 0.0f, 0.0f), HALF_PI);
+  PLAYER& k = kicker(2, 1, VECTOR_3D(-1.2f, 0.0f, 0.0f), HALF_PI);
   ball.place_for_restart(VECTOR_3D(0.0f, 0.15f, 0.0f));
   kick_state.spot = VECTOR_3D(0.0f, 0.15f, 0.0f);
   kick_state.aim = VECTOR_3D(15.0f, 0.0f, 8.0f);
@@ -128,8 +132,7 @@ void kick_off(float) {
 }
 
 void grubber_computer(float) {
-  lab.phase = 11;
-  PLAYER& k = kicker(1, VECTOR_3D(0.0f, 0.0f, 0.0f), HALF_PI);
+  PLAYER& k = kicker(11, 1, VECTOR_3D(0.0f, 0.0f, 0.0f), HALF_PI);
   ball.give_to_player(k, 0.0f);
   const VECTOR_3D v(9.0f, 0.0f, -3.0f);
   prepare(k, GRUBBER_KICK_ACTION_KIND, v);
@@ -142,8 +145,7 @@ void grubber_computer(float) {
 }
 
 void soccer_kick_taken(float) {
-  lab.phase = 11;
-  PLAYER& k = kicker(1, VECTOR_3D(0.0f, 0.0f, 0.0f), 0.0f);
+  PLAYER& k = kicker(11, 1, VECTOR_3D(0.0f, 0.0f, 0.0f), 0.0f);
   ball.place_for_restart(VECTOR_3D(0.2f, 0.15f, 1.2f));
   const VECTOR_3D v(2.0f, 0.0f, 10.0f);
   prepare(k, SOCCER_KICK_ACTION_KIND, v);
@@ -157,8 +159,7 @@ void soccer_kick_taken(float) {
 }
 
 void run_up_conversion_left_footed(float) {
-  lab.phase = 51;
-  PLAYER& k = kicker(0, VECTOR_3D(20.0f, 0.0f, 10.0f), HALF_PI);
+  PLAYER& k = kicker(51, 0, VECTOR_3D(20.0f, 0.0f, 10.0f), HALF_PI);
   run_up_state = RUN_UP_AIMING;
   run_up_step_count = 0;
   run_up_step_index = 0;
@@ -194,8 +195,7 @@ void run_up_conversion_left_footed(float) {
 }
 
 void tap_pass_side1(float) {
-  lab.phase = 11;
-  PLAYER& k = kicker(1, VECTOR_3D(10.0f, 0.0f, 0.0f), HALF_PI);
+  PLAYER& k = kicker(11, 1, VECTOR_3D(10.0f, 0.0f, 0.0f), HALF_PI);
   PLAYER& mate = teams[0].players[10];
   mate.reset_motion(VECTOR_3D(7.0f, 0.0f, -5.0f), HALF_PI);
   ball.place_for_restart(VECTOR_3D(10.4f, 0.15f, 0.0f));
@@ -217,8 +217,7 @@ void tap_pass_side1(float) {
 }
 
 PLAYER& try_scorer(float x, float heading, bool human) {
-  lab.phase = 11;
-  PLAYER& s = kicker(1, VECTOR_3D(x, 0.0f, 3.0f), heading);
+  PLAYER& s = kicker(11, 1, VECTOR_3D(x, 0.0f, 3.0f), heading);
   teams[0].slot_human[9] = human ? 1 : 0;
   ball.give_to_player(s, 0.0f);
   return s;

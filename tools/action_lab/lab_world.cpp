@@ -196,7 +196,7 @@ PRESENTATION_SEAM lab_presentation() {
   seam.set_kit_region_state = [](PLAYER_APPEARANCE&, int32_t region, int32_t state) {
     say("kit: set_kit_region_state region %d state %d", static_cast<int>(region), static_cast<int>(state));
   };
-  seam.muddy_all_kit_regions = [](PLAYER_APPEARANCE&) {
+  seam.muddy_all_kit_regions = [](PLAYER&) {
     say("kit: muddy_all_kit_regions");
     ++lab.mud_all;
   };

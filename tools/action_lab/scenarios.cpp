@@ -607,32 +607,6 @@ const SCENARIO scenarios[] = {
 
 }  // namespace
 
-// Running along his heading at the speed on the run cycle for it.
-void start_running(PERSON& p, float speed) {
-  float rate = 1.0f, phase = 0.0f;
-  p.set_animation(gait_table.pick_run_cycle(speed, 1.0f, is_carrying(p) ? 1 : 0, rate, phase), 0.0f, 0, 1);
-  p.anim_state.set_rate(rate);
-  p.kinematics.set_velocity(heading_direction(p.kinematics.heading) * speed);
-}
-
-// Both match teams from the tree's squads, sides 0 and 1, every player stepped by the lab.
-void set_up_match_teams() {
-  if (!lab.set_up_teams()) {
-    lab.expect(false, "the tree's user team files load");
-    return;
-  }
-  for (TEAM& team : teams) {
-    for (PLAYER& p : team.players) lab.add_team_player(p);
-  }
-}
-
-// Out of everyone's way, in a column behind the own try line.
-void stand_aside(PLAYER& p) {
-  p.reset_motion(VECTOR_3D(p.team_index == 0 ? -60.0f : 60.0f, 0.0f, -30.0f + 4.0f * static_cast<float>(p.slot)),
-                 0.0f);
-  p.set_committed();
-}
-
 const SCENARIO* find_scenario(const std::string& name) {
   for (const SCENARIO& s : scenarios) {
     if (name == s.name) return &s;

@@ -9,18 +9,9 @@ struct SCENARIO {
   void (*run)(float seconds);
 };
 
-struct PERSON;
-struct PLAYER;
-
 // The kicks', groundings' and officials' scenarios (kick_scenarios.cpp).
 constexpr int KICK_SCENARIO_COUNT = 11;
 extern const SCENARIO KICK_SCENARIOS[KICK_SCENARIO_COUNT];
-
-// Shared by the scenarios: both match teams from the tree's squads, stepped by the lab; a player
-// out of everyone's way behind his own try line; a person running along his heading at the speed.
-void set_up_match_teams();
-void stand_aside(PLAYER& p);
-void start_running(PERSON& p, float speed);
 
 const SCENARIO* find_scenario(const std::string& name);
 // The scenarios of the ball's actions (catches, passes, gathers).
