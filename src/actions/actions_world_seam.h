@@ -5,7 +5,8 @@
 // maul forming out of a held tackle and the crowd. The match flow installs its implementation; the
 // null one has no clock running (first half, time 0, no half length), keeps no lead-ready byte,
 // judge state or grounding, asks no camera, awards nobody, has no decision pending, posts and
-// tracks nothing, and answers phase 0 and a maul forming that has not decided.
+// tracks nothing, and answers phase 0, a maul forming that has not decided and no contest (its push
+// body at the origin).
 #pragma once
 #include <cstdint>
 
@@ -75,6 +76,16 @@ struct ACTIONS_WORLD_SEAM {
   void (*tackle_tracker_set_players)(PLAYER* tackler, PLAYER* carrier);
   void (*tackle_tracker_note_tackle)(int32_t bits);
   void (*play_tracker_set_player)(PLAYER* player);
+  // The ruck, maul or scrum under way: 1 while a contest is active (none: 0), and the position of
+  // its push body, which every binding place moves with.
+  int32_t (*contest_active)();
+  void (*push_body_position)(VECTOR_3D& out);
+  // The forming ruck counts a first binder bound (the second forms it), and the team index the
+  // ruck belongs to (none: -1).
+  void (*ruck_note_binder)();
+  int32_t (*ruck_team)();
+  // The open-play phase shifts both teams' free players along the play instead of placing them.
+  void (*raise_realignment)();
 };
 
 // Null entries are filled from the null seam; null installs the null seam. The game's table is

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "actions/bind_actions.h"
 #include "actions/catch_actions.h"
 #include "actions/defensive_line_action.h"
 #include "actions/gather_ball_action.h"
@@ -81,12 +82,11 @@ PLAYER_ACTION* build_kick(void* storage, PERSON* player, int32_t priority, int32
 PLAYER_ACTION* build_tackle(void* storage, PERSON* player, int32_t priority, PLAYER* carrier, const VECTOR_3D& aim) {
   return new (storage) TACKLE_ACTION(static_cast<PLAYER*>(player), priority, carrier, aim);
 }
-PLAYER_ACTION* build_bind(void* storage, PERSON* player, int32_t priority, int32_t kind, CONTEST_GROUP*,
-                          const VECTOR_3D&, int32_t, int32_t) {
-  const char* name = kind == BIND_ACTION_48_KIND   ? "BIND_ACTION_48"
-                     : kind == BIND_ACTION_49_KIND ? "BIND_ACTION_49"
-                                                   : "BIND_ACTION_67";
-  return unbuilt(storage, player, priority, kind, name);
+PLAYER_ACTION* build_bind(void* storage, PERSON* player, int32_t priority, int32_t kind, CONTEST_GROUP* group,
+                          const VECTOR_3D& offset, int32_t first_clip, int32_t second_clip) {
+  if (kind == BIND_ACTION_48_KIND) return new (storage) BIND_ACTION_48(player, priority, group, offset);
+  if (kind == BIND_ACTION_49_KIND) return new (storage) BIND_ACTION_49(player, priority, first_clip, second_clip);
+  return new (storage) BIND_ACTION_67(player, priority, first_clip);
 }
 PLAYER_ACTION* build_maul_ball(void* storage, PERSON* player, int32_t priority) {
   return unbuilt(storage, player, priority, MAUL_ACTION_73_KIND, "MAUL_ACTION_73");

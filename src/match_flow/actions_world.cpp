@@ -3,6 +3,7 @@
 #include "actions/actions_world_seam.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/match.h"
+#include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
 
@@ -41,6 +42,7 @@ ACTIONS_WORLD_SEAM match_world() {
   world.return_to_user_camera = [] { scene_seam().return_to_user_camera(); };
   world.crowd_play_boo = [] { audio_seam().crowd_play_boo(); };
   world.crowd_play_big_cheer = [] { audio_seam().crowd_play_big_cheer(); };
+  world.raise_realignment = [] { open_play_phase.realign_flag = 1; };
   return world;
 }
 

@@ -97,6 +97,7 @@ void CONTEST_GROUP::reset() {
   slot_offset = 0;
   open_places = 0;
   joiner_count = 0;
+  binders_under_way = 0;
   key_player = nullptr;
   ball_slot_players[0] = ball_slot_players[1] = nullptr;
   weight_sum = 0;

@@ -63,6 +63,8 @@ struct CONTEST_GROUP {
   // Progress (0-1) of each player on his way to a binding place this tick.
   float joiner_values[CONTEST_MEMBER_LIMIT] = {};
   int32_t joiner_count = 0;
+  // Binders running in who have not joined yet.
+  int32_t binders_under_way = 0;
   // The rearmost member in his team's direction of play.
   PLAYER* key_player = nullptr;
   PLAYER* ball_slot_players[2] = {};

@@ -58,10 +58,6 @@ TEST_F(UnbuiltActions, EachUnbuiltBuilderNamesItsActionAndGivesADoNothingActionO
     PLAYER_ACTION* (*build)(const ACTIONS_SEAM&, void*, PERSON*, int32_t);
   };
   const CASE cases[] = {
-      {BIND_ACTION_48_KIND, "BIND_ACTION_48",
-       [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) {
-         return s.build_bind(at, who, pr, BIND_ACTION_48_KIND, nullptr, ZERO_VECTOR, 0, 0);
-       }},
       {MAUL_ACTION_73_KIND, "MAUL_ACTION_73",
        [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_maul_ball(at, who, pr); }},
   };

@@ -21,6 +21,9 @@ TEST(ActionPhases, TheIdsTheActionsCompareAreThePhaseTables) {
       {ACTION_PHASE_CONVERSION_KICK, "conversion_kick_phase"},
       {ACTION_PHASE_DROP_OUT_KICK, "drop_out_kick_phase"},
   };
+  EXPECT_EQ(ACTION_PHASE_RUCK_CONTEST, PHASE_RUCK_CONTEST);
+  EXPECT_EQ(ACTION_PHASE_MAUL_FORMING, PHASE_MAUL_FORMING);
+  EXPECT_EQ(ACTION_PHASE_MAUL_CONTEST, PHASE_MAUL_CONTEST);
   for (const CASE& c : cases) EXPECT_EQ(std::string(phase_name(c.action_side)), c.name) << c.action_side;
   EXPECT_EQ(ACTION_PHASE_KICK_OFF, PHASE_KICK_OFF_KICK);
   EXPECT_EQ(ACTION_PHASE_RESTART_KICK, PHASE_RESTART_KICK);

@@ -5,6 +5,7 @@
 #include "match_fixture.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/match_setup.h"
+#include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_model/team.h"
 
@@ -81,6 +82,23 @@ TEST_F(ActionsWorld, TheDecisionAndGroundingEntriesAreTheMatchsOwn) {
   world.set_judge_state(judge, 3);
   EXPECT_EQ(world.judge_state(judge), 0);
   install_actions_world_seam(nullptr);
+}
+
+TEST_F(ActionsWorld, TheBasePassRaisesOpenPlaysRealignmentAndNoContestIsUnderWay) {
+  install_actions_world();
+  start(4, 1, 300.0f);
+  const ACTIONS_WORLD_SEAM& world = actions_world_seam();
+  open_play_phase.realign_flag = 0;
+  world.raise_realignment();
+  EXPECT_EQ(open_play_phase.realign_flag, 1);
+  open_play_phase.realign_flag = 0;
+  // The contest phases are not built: no contest, no ruck team, the push body at the origin.
+  EXPECT_EQ(world.contest_active(), 0);
+  EXPECT_EQ(world.ruck_team(), -1);
+  VECTOR_3D body(1.0f, 1.0f, 1.0f);
+  world.push_body_position(body);
+  EXPECT_EQ(body, ZERO_VECTOR);
+  world.ruck_note_binder();
 }
 
 }  // namespace

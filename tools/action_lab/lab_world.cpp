@@ -176,6 +176,19 @@ ACTIONS_WORLD_SEAM lab_world() {
   w.crowd_play_boo = boo;
   w.crowd_play_big_cheer = big_cheer;
   w.commentary_raise_event_with_players = commentary_event;
+  w.contest_active = [] { return lab.contest_active; };
+  w.push_body_position = [](VECTOR_3D& out) { out = lab.push_body; };
+  w.ruck_team = [] { return lab.ruck_team; };
+  w.ruck_note_binder = [] {
+    if (lab.ruck_one_bound != 0) {
+      lab.ruck_one_bound = 0;
+      lab.ruck_formed = 1;
+    } else {
+      lab.ruck_one_bound = 1;
+    }
+    say("world: ruck_note_binder one_bound %d formed %d", lab.ruck_one_bound, lab.ruck_formed);
+  };
+  w.raise_realignment = [] { say("world: raise_realignment"); };
   return w;
 }
 
@@ -312,6 +325,11 @@ void LAB_WORLD::clear() {
   boos = 0;
   big_cheers = 0;
   camera_returns = 0;
+  contest_active = 0;
+  push_body = ZERO_VECTOR;
+  ruck_team = -1;
+  ruck_one_bound = 0;
+  ruck_formed = 0;
 }
 
 void LAB_WORLD::note(const char* format, ...) {

@@ -69,6 +69,13 @@ struct LAB_WORLD {
   std::vector<std::pair<const PERSON*, int32_t>> judge_states;
   int32_t judge_state_of(const PERSON& judge) const;
   void set_judge_state(const PERSON& judge, int32_t bits);
+  // The contest record the set-piece scenarios script: whether a contest is active, its push body,
+  // the ruck's team and the forming ruck's two binds.
+  int32_t contest_active = 0;
+  VECTOR_3D push_body;
+  int32_t ruck_team = -1;
+  uint8_t ruck_one_bound = 0;
+  uint8_t ruck_formed = 0;
 
   // A person standing at the point facing the heading: ratings of a middling player, speeds from
   // the gait table, his own pose.

@@ -20,6 +20,8 @@ void list_scenarios();
 
 // The contact moves' scenarios (contact_scenarios.cpp), ended by one with no name.
 extern const SCENARIO contact_scenarios[];
+// The ruck binders and the plays from the base (set_piece_scenarios.cpp), ended likewise.
+extern const SCENARIO set_piece_scenarios[];
 
 // What the scenario files share.
 struct PERSON;
