@@ -38,7 +38,7 @@ class PackActions : public BallActionFixture {
 
 }  // namespace
 
-TEST(PackStep, TheStepClipFollowsTheMoveAlongAndAcross) {
+TEST_F(PackActions, TheStepClipFollowsTheMoveAlongAndAcross) {
   struct CASE {
     const char* name;
     float f, a, distance;
