@@ -66,23 +66,6 @@ const fs::path& fixture_glyph_tree() {
   return tree;
 }
 
-// Compares a capture with its golden picture; TRYZONE_WRITE_GOLDENS=1 writes a missing or
-// differing one instead.
-void expect_golden(const fs::path& capture, const std::string& name) {
-  const std::string golden = std::string(TRYZONE_SOURCE_DIR) + "/tests/golden/" + name;
-  platform::RGB_PICTURE actual, expected;
-  ASSERT_TRUE(platform::png_read_rgb(capture.c_str(), actual)) << "no capture " << capture;
-  const bool have = platform::png_read_rgb(golden.c_str(), expected);
-  const bool same = have && actual.width == expected.width && actual.height == expected.height && actual.rgb == expected.rgb;
-  if (!same && std::getenv("TRYZONE_WRITE_GOLDENS") != nullptr) {
-    fs::copy_file(capture, golden, fs::copy_options::overwrite_existing);
-    return;
-  }
-  ASSERT_TRUE(have) << "no golden picture " << golden;
-  if (!same) fs::copy_file(capture, fs::absolute(name + ".actual.png"), fs::copy_options::overwrite_existing);
-  EXPECT_TRUE(same) << name << " differs; the frame is in " << fs::absolute(name + ".actual.png");
-}
-
 // A run through the toss with its captures kept in a folder of its own.
 struct CAPTURED_RUN {
   GAME_RUN run;

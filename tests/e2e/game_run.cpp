@@ -1,5 +1,6 @@
 #include "game_run.h"
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/png_file.h"
 #include "support/program_run.h"
 
 extern char** environ;
@@ -134,4 +136,19 @@ std::vector<std::string> front_end_events(const std::string& error_output) {
     if (space != std::string::npos) events.push_back(line.substr(space + 1));
   }
   return events;
+}
+
+void expect_golden(const fs::path& capture, const std::string& name) {
+  const std::string golden = std::string(TRYZONE_SOURCE_DIR) + "/tests/golden/" + name;
+  platform::RGB_PICTURE actual, expected;
+  ASSERT_TRUE(platform::png_read_rgb(capture.c_str(), actual)) << "no capture " << capture;
+  const bool have = platform::png_read_rgb(golden.c_str(), expected);
+  const bool same = have && actual.width == expected.width && actual.height == expected.height && actual.rgb == expected.rgb;
+  if (!same && std::getenv("TRYZONE_WRITE_GOLDENS") != nullptr) {
+    fs::copy_file(capture, golden, fs::copy_options::overwrite_existing);
+    return;
+  }
+  ASSERT_TRUE(have) << "no golden picture " << golden;
+  if (!same) fs::copy_file(capture, fs::absolute(name + ".actual.png"), fs::copy_options::overwrite_existing);
+  EXPECT_TRUE(same) << name << " differs; the frame is in " << fs::absolute(name + ".actual.png");
 }

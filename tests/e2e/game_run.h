@@ -49,3 +49,6 @@ GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
                                   const std::string& platform = "headless");
 // The "front_end: t=<ms> ..." lines of a run, without their prefix and time.
 std::vector<std::string> front_end_events(const std::string& error_output);
+// Compares a capture with tests/golden/<name>; TRYZONE_WRITE_GOLDENS=1 writes a missing or
+// differing one instead.
+void expect_golden(const std::filesystem::path& capture, const std::string& name);
