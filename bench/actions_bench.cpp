@@ -1,11 +1,15 @@
-// The tackle's cost per tick on the built tree's clips: eight chasers planning a tackle every tick
-// with no row fitting them (each plan tries its rows and then runs one chase step) and two tackles
-// tracking their carriers, against the baseline of thirty players renewing a run every tick.
+// The ball's and the tackle's actions per tick on the built tree's clips, against the baseline of
+// thirty players renewing a run every tick: thirty catchers under a kick, the worst gather tick, and
+// eight chasers planning a tackle every tick with no row fitting them (each plan tries its rows and
+// then runs one chase step) beside two tackles tracking their carriers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
+#include "actions/catch_actions.h"
+#include "actions/gather_ball_action.h"
 #include "actions/locomotion.h"
 #include "actions/player_actions.h"
 #include "actions/run_to_action.h"
@@ -15,6 +19,7 @@
 #include "animation/contact_pairs.h"
 #include "animation/gait_table.h"
 #include "match_model/ball.h"
+#include "match_model/ball_flight.h"
 #include "match_model/match_seam.h"
 #include "match_model/squad.h"
 #include "match_model/team.h"
@@ -64,6 +69,33 @@ void reset_teams() {
   teams[1].init(1, 1, squad_for_side(1));
 }
 
+std::vector<PLAYER*> all_players() {
+  std::vector<PLAYER*> out;
+  for (TEAM& t : teams) {
+    for (PLAYER& p : t.players) out.push_back(&p);
+  }
+  return out;
+}
+
+void place_in_rows(const std::vector<PLAYER*>& players) {
+  for (size_t i = 0; i < players.size(); ++i) {
+    PLAYER& p = *players[i];
+    p.reset_motion(VECTOR_3D(-20.0f + 2.5f * static_cast<float>(i % 15), 0.0f, i < 15 ? -6.0f : 6.0f), 1.5707964f);
+    p.set_free();
+    p.kinematics.set_velocity(VECTOR_3D(5.0f, 0.0f, 0.0f));
+  }
+}
+
+// Both teams made afresh for a benchmark, or the benchmark skipped when the tree cannot give them.
+bool fresh_teams(benchmark::State& state) {
+  if (!set_up()) {
+    state.SkipWithError("the tree's squads do not load");
+    return false;
+  }
+  reset_teams();
+  return true;
+}
+
 void run_cycle(PERSON& p, float speed) {
   float rate = 1.0f, phase = 0.0f;
   p.set_animation(gait_table.pick_run_cycle(speed, p.body_scale, is_carrying(p) ? 1 : 0, rate, phase), 0.0f, 0, 1);
@@ -99,11 +131,7 @@ void start_pair(PLAYER& carrier, PLAYER& tackler, const VECTOR_3D& at) {
 }
 
 void BM_TackleTick(benchmark::State& state) {
-  if (!set_up()) {
-    state.SkipWithError("the tree's squads do not load");
-    return;
-  }
-  reset_teams();
+  if (!fresh_teams(state)) return;
   PLAYER& carrier = teams[0].players[9];
   carrier.reset_motion(VECTOR_3D(0.0f, 0.0f, 0.0f), 1.5707964f);
   ball.give_to_player(carrier, 0.0f);
@@ -140,11 +168,7 @@ void BM_TackleTick(benchmark::State& state) {
 BENCHMARK(BM_TackleTick);
 
 void BM_RunToBaseline(benchmark::State& state) {
-  if (!set_up()) {
-    state.SkipWithError("the tree's squads do not load");
-    return;
-  }
-  reset_teams();
+  if (!fresh_teams(state)) return;
   for (TEAM& t : teams) {
     for (PLAYER& p : t.players) {
       p.reset_motion(VECTOR_3D(t.side == 0 ? -20.0f : 20.0f, 0.0f, -28.0f + 4.0f * static_cast<float>(p.slot)), 0.0f);
@@ -172,5 +196,67 @@ void BM_RunToBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RunToBaseline);
+
+// Thirty catchers in the approach, the final approach and the catch clip under a kick's fall.
+void BM_CatchTick(benchmark::State& state) {
+  if (!fresh_teams(state)) return;
+  const std::vector<PLAYER*> players = all_players();
+  place_in_rows(players);
+  ball.body.position = VECTOR_3D(30.0f, 1.0f, 0.0f);
+  ball.launch_with_velocity(VECTOR_3D(-10.0f, 16.0f, 0.0f), 0.0f, SPIN_KICK_31, 80, &teams[1].players[9]);
+  std::vector<CATCH_ACTION> saved;
+  for (size_t i = 0; i < players.size(); ++i) {
+    PLAYER& p = *players[i];
+    CATCH_ACTION a(&p, 375);
+    a.flags |= ACTION_STARTED;
+    a.state = CATCH_APPROACH + static_cast<int32_t>(i % 3);
+    a.catch_anim = 234;
+    a.catch_duration = 0.6f;
+    a.set_target(p.kinematics.position + VECTOR_3D(8.0f, 0.0f, 0.0f), VECTOR_3D(0.0f, 1.2f, 0.45f), 2.0f);
+    saved.push_back(a);
+  }
+  for (auto _ : state) {
+    for (size_t i = 0; i < players.size(); ++i) {
+      PLAYER& p = *players[i];
+      p.kinematics.set_velocity(VECTOR_3D(5.0f, 0.0f, 0.0f));
+      p.force_action(saved[i]);
+      p.run_current_action();
+    }
+    benchmark::ClobberMemory();
+  }
+  // Every catcher still on his way: a catch given up would be a cheaper tick than the one meant.
+  int given_up = 0;
+  for (PLAYER* p : players) given_up += p->current_action->is_done() ? 1 : 0;
+  if (given_up > 0) state.SkipWithError("a catcher gave up his catch");
+}
+BENCHMARK(BM_CatchTick);
+
+// One gatherer over a ball at rest, running from it faster than he can sprint: he lengthens his
+// approach in tenths of a second all the way to 25 s within the tick and gives up.
+void BM_GatherWorstTick(benchmark::State& state) {
+  if (!fresh_teams(state)) return;
+  const std::vector<PLAYER*> players = all_players();
+  place_in_rows(players);
+  PLAYER& p = *players[7];
+  ball.body.position = VECTOR_3D(0.0f, 0.15f, 0.0f);
+  ball.launch_with_velocity(ZERO_VECTOR, 0.0f, SPIN_RECEIVE_PASS, 100, nullptr);
+  for (int i = 0; i < 60; ++i) ball.update(TICK);
+  const VECTOR_3D away(1.05f * p.speed_class[3], 0.0f, 0.0f);
+  p.kinematics.set_velocity(away);
+  GATHER_BALL_ACTION saved(&p, 375, 0);
+  saved.flags |= ACTION_STARTED;
+  saved.state = GATHER_APPROACH;
+  saved.gather_point = *ball.get_position();
+  saved.catch_duration = 0.5f;
+  saved.set_target(saved.gather_point, ZERO_VECTOR, 0.4f);
+  for (auto _ : state) {
+    p.kinematics.set_velocity(away);
+    p.force_action(saved);
+    p.run_current_action();
+    benchmark::ClobberMemory();
+  }
+  if (!p.current_action->is_done()) state.SkipWithError("the approach was made: not the worst tick");
+}
+BENCHMARK(BM_GatherWorstTick);
 
 }  // namespace
