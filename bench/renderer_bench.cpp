@@ -401,7 +401,12 @@ int32_t match_renderer = -1;
 int32_t match_record[MATCH_RECORD_WORD_COUNT] = {};
 MATCH_OPTIONS_VIEW match_options;
 
-const SETTINGS_SEAM england_and_australia = {nullptr, [] { return int32_t{3}; }, [] { return int32_t{1}; }};
+const SETTINGS_SEAM england_and_australia = [] {
+  SETTINGS_SEAM t{};
+  t.home_team_id = [] { return int32_t{3}; };
+  t.away_team_id = [] { return int32_t{1}; };
+  return t;
+}();
 
 // The match ends before the renderer changes: its venue and looks are built for the one in use.
 void use_match(int32_t software) {

@@ -8,6 +8,7 @@
 #include "audio/sfx_bank.h"
 #include "core/random.h"
 #include "front_end/input_seam.h"
+#include "front_end/string_table.h"
 #include "match_model/set_play_control.h"
 #include "match_model/settings_seam.h"
 #include "match_model/team_file.h"
@@ -29,7 +30,19 @@ const TEAM_PLAY_CHOICES DEFAULT_TEAM_PLAY_CHOICES = {{0, 4, 1, 3}, {0, 1, 2, 6}}
 int32_t seam_language() { return game_settings.language; }
 int32_t seam_home_team() { return game_state.current_match.home_team(); }
 int32_t seam_away_team() { return game_state.current_match.away_team(); }
-const SETTINGS_SEAM GAME_SETTINGS_SEAM = {seam_language, seam_home_team, seam_away_team};
+// The overlays and the substitution page belong to the in-game pages, which are not built yet.
+const SETTINGS_SEAM GAME_SETTINGS_SEAM = [] {
+  SETTINGS_SEAM t{};
+  t.current_language = seam_language;
+  t.home_team_id = seam_home_team;
+  t.away_team_id = seam_away_team;
+  t.team_name = [](int32_t team_id) { return team_name(team_id); };
+  t.device_ai_assist = [](int32_t device) {
+    return device >= 0 && device < DEVICE_SLOT_COUNT ? static_cast<int32_t>(game_settings.devices[device].ai_assist)
+                                                     : int32_t{0};
+  };
+  return t;
+}();
 
 const SFX_SETTINGS_SEAM GAME_SFX_SETTINGS = {[] { return static_cast<int32_t>(game_settings.sfx_on); },
                                              [] { return game_settings.sfx_volume; }};

@@ -52,6 +52,8 @@ constexpr int32_t GAME_MODE_TRAINING = 3;
 constexpr int32_t STOPPAGE_EVENT = 33;
 constexpr int32_t CAMERA_STILL = 0;
 constexpr int32_t CAMERA_INTRO = 17;
+constexpr int32_t MARK_INFO_TEXT = 56;
+constexpr int32_t MARK_DECISION_TEXT = 8;
 
 // What the teams and players read of the match.
 const MATCH_SEAM match_side_of_model = [] {
@@ -80,6 +82,21 @@ const MATCH_SEAM match_side_of_model = [] {
   t.update_officials = [] { return static_cast<int32_t>(update_officials()); };
   // The match's wind is not built yet: the null match's calm stands.
   t.is_replay_playback = [] { return match.is_replay_playback() ? int32_t{1} : int32_t{0}; };
+  t.pending_decision = [](PENDING_DECISION& out) {
+    const DECISION_RECORD& live = match.decision.live;
+    out.pending = live.pending;
+    out.team = live.team;
+    out.mark = live.mark;
+    out.next_phase = live.next_phase != nullptr ? live.next_phase->id : -1;
+  };
+  // A mark: a free kick to the catcher's side at the point, with its caption.
+  t.post_mark = [](PLAYER& catcher, const VECTOR_3D& mark, float time) {
+    match.decision.post(DECISION_MARK, nullptr, &catcher, phase_by_id(PHASE_FREE_KICK_AWARD), mark, time,
+                        MARK_INFO_TEXT, MARK_DECISION_TEXT);
+  };
+  t.is_referee_off = [] { return match.is_referee_off() ? int32_t{1} : int32_t{0}; };
+  t.elapsed_match_time = [] { return match.get_elapsed_match_time(); };
+  t.add_added_time = [](float seconds) { match.add_added_time(seconds); };
   // The contest phases' push model, scrum and contest leads come with those phases.
   return t;
 }();
@@ -96,7 +113,7 @@ const BALL_SERVICES_SEAM match_side_of_ball = {
     [](int32_t code) { audio_seam().commentary_raise_event(code); },
     [] { ball_intercept_table.age(); },
     [] { ball_intercept_table.mark_stale(); },
-    [](int32_t, int32_t) {},
+    [](int32_t team_index, int32_t record) { team_at(team_index).set_play_control.finish_play(record != 0); },
     [](PLAYER& player) { player.reset_possession_ratings(); },
     [](TEAM& team, int32_t slot, PLAYER& player) { team.set_controlled_player(slot, &player, 1); },
     // The commentary's pass and lineout trackers are not built yet.
@@ -471,12 +488,18 @@ void resume_match_with_audio() {
 
 namespace {
 
+void finish_both_set_plays() {
+  teams[0].set_play_control.finish_play(true);
+  teams[1].set_play_control.finish_play(true);
+}
+
 void switch_by_decision() {
   REFEREE_DECISION& decision = match.decision;
   audio_seam().commentary_raise_event(STOPPAGE_EVENT);
   if (match.current_phase != nullptr) match.previous_phase_id = match.current_phase->id;
   if (!decision.is_advantage()) {
-    // The teams' set plays end here as well once set-play control runs them.
+    // The running set plays end with the stoppage and are scored while it is still pending.
+    finish_both_set_plays();
     MATCH_PHASE* next = decision.live.next_phase != nullptr ? decision.live.next_phase : phase_by_id(PHASE_OPEN_PLAY);
     decision.live.pending = 0;
     if (match.watcher != nullptr && match.watcher->decision_handled != nullptr) {
@@ -486,6 +509,7 @@ void switch_by_decision() {
     decision.announce();
     enter_phase(next, ENTRY_DECISION);
   } else if (decision.check_advantage(match.get_match_time())) {
+    finish_both_set_plays();
     decision.restore_saved();
     if (match.watcher != nullptr && match.watcher->decision_handled != nullptr) {
       match.watcher->decision_handled(decision.live);

@@ -34,6 +34,7 @@ void OPEN_PLAY_PHASE::update() {
     play_round_loose_ball(choose_chaser());
   }
   for (TEAM& team : teams) team.mark_offscreen_controlled_players();
+  for (TEAM& team : teams) team.set_play_control.update();
   // A computer side's catcher calls his mark himself while the kick is still in the air.
   for (TEAM& team : teams) {
     if (team.get_controller_count() == 0 && team.catcher != nullptr) team.catcher->check_mark_call();

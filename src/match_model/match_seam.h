@@ -1,13 +1,23 @@
 // What the teams and players read of the match flow, which drives them from above. The match flow
 // installs its implementation at start-up; until then the null match is neutral: skill factor 0.5,
 // no time passing, fine weather, no phase, no scrums, no contest packs, no contest running, no
-// restart kick in the air, no officials to move, no wind and no replay playing.
+// restart kick in the air, no officials to move, no wind, no replay playing, no decision waiting
+// (a mark called goes nowhere), a referee on the pitch and no stoppage time.
 #pragma once
 #include <cstdint>
 
 #include "match_model/vector_maths.h"
 
 struct PLAYER;
+
+// The referee's decision waiting for the end of the tick: whether one waits, the team it awards
+// (-1 none), its mark and the id of the phase it leads to (-1 none).
+struct PENDING_DECISION {
+  int32_t pending = 0;
+  int32_t team = -1;
+  VECTOR_3D mark;
+  int32_t next_phase = -1;
+};
 
 struct MATCH_SEAM {
   // The team's skill factor: 0.5 neutral, above weakens, below strengthens.
@@ -49,6 +59,16 @@ struct MATCH_SEAM {
   void (*wind_vector)(VECTOR_3D& out);
   // 1 while a replay is playing back.
   int32_t (*is_replay_playback)();
+  // The decision that waits, if any.
+  void (*pending_decision)(PENDING_DECISION& out);
+  // A person's catcher calls a mark at the point: the referee records it at the time.
+  void (*post_mark)(PLAYER& catcher, const VECTOR_3D& mark, float time);
+  // 1 when the referee's decisions are not recorded (the game mode without a referee).
+  int32_t (*is_referee_off)();
+  // The match time shown (the second half counted on from the first), and stoppage time added to
+  // the half.
+  float (*elapsed_match_time)();
+  void (*add_added_time)(float seconds);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null match's.

@@ -10,7 +10,13 @@ namespace {
 constexpr const char* DEFAULT_ENGLAND = "data\\teams\\england.dat";
 constexpr const char* USER_ENGLAND = "data\\user_teams\\england.dat";
 
-const SETTINGS_SEAM england_and_australia = {[] { return 0; }, [] { return 3; }, [] { return 1; }};
+const SETTINGS_SEAM england_and_australia = [] {
+  SETTINGS_SEAM t{};
+  t.current_language = [] { return 0; };
+  t.home_team_id = [] { return 3; };
+  t.away_team_id = [] { return 1; };
+  return t;
+}();
 
 TEST(DefaultTeamCopy, CopiesBothChosenTeamsAndFreesTheSlots) {
   SCOPED_TEAM_FOLDER folder("both");

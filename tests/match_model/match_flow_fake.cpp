@@ -18,6 +18,12 @@ const MATCH_SEAM fake_seam = [] {
   t.clear_lead_ready = [](int32_t team_index) { flow.lead_ready_cleared.push_back(team_index); };
   t.update_push_position = [](PLAYER& p) { flow.push_position_moves.push_back(&p); };
   t.restart_kick_in_flight = [] { return flow.restart_kick_in_flight; };
+  t.clear_restart_kick_in_flight = [] { flow.restart_kick_in_flight = 0; };
+  t.pending_decision = [](PENDING_DECISION& out) { out = flow.decision; };
+  t.post_mark = [](PLAYER& p, const VECTOR_3D& mark, float time) { flow.marks.push_back({&p, mark, time}); };
+  t.is_referee_off = [] { return flow.referee_off; };
+  t.elapsed_match_time = [] { return flow.elapsed_time; };
+  t.add_added_time = [](float seconds) { flow.added_time += seconds; };
   return t;
 }();
 

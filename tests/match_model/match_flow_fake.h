@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "match_model/match_seam.h"
 #include "match_model/vector_maths.h"
 
 struct PLAYER;
@@ -17,6 +18,16 @@ struct MATCH_FLOW_FAKE {
   int32_t scrum_engaged = 0;
   float push_body_heading = 0.0f;
   int32_t restart_kick_in_flight = 0;
+  PENDING_DECISION decision;
+  int32_t referee_off = 0;
+  float elapsed_time = 0.0f;
+  float added_time = 0.0f;
+  struct MARK_POST {
+    PLAYER* catcher;
+    VECTOR_3D mark;
+    float time;
+  };
+  std::vector<MARK_POST> marks;
   std::vector<int32_t> lead_ready_cleared;
   std::vector<PLAYER*> push_position_moves;
 };

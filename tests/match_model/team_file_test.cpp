@@ -239,7 +239,13 @@ TEST(TeamFile, ByIdCallsReachTheLoadedSquad) {
 
 TEST(TeamFile, DisplayNameFollowsTheLanguage) {
   static int32_t language = 0;
-  static const SETTINGS_SEAM seam = {[] { return language; }, [] { return -1; }, [] { return -1; }};
+  static const SETTINGS_SEAM seam = [] {
+    SETTINGS_SEAM t{};
+    t.current_language = [] { return language; };
+    t.home_team_id = [] { return -1; };
+    t.away_team_id = [] { return -1; };
+    return t;
+  }();
   SQUAD squad;
   fill_small_squad(squad, 3, "En");
   EXPECT_STREQ(squad.display_name(), "En side");

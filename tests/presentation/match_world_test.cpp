@@ -317,7 +317,12 @@ class VenueMerge : public ::testing::Test {
     for (PLAYER_APPEARANCE& appearance : appearances) free_player_appearance(appearance);
     world.stop();
   }
-  static constexpr SETTINGS_SEAM teams_3_and_1 = {nullptr, [] { return int32_t{3}; }, [] { return int32_t{1}; }};
+  static const SETTINGS_SEAM teams_3_and_1 = [] {
+    SETTINGS_SEAM t{};
+    t.home_team_id = [] { return int32_t{3}; };
+    t.away_team_id = [] { return int32_t{1}; };
+    return t;
+  }();
   world_test::WORLD_FIXTURE world;
   PLAYER_APPEARANCE appearances[31];
   SQUAD_PLAYER records[31];

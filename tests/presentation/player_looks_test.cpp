@@ -108,7 +108,12 @@ class LooksOnTheTree : public ::testing::Test {
     build_player_appearance(appearances[i], &record, home_flag);
     return appearances[i];
   }
-  static constexpr SETTINGS_SEAM teams_3_and_1 = {nullptr, [] { return int32_t{3}; }, [] { return int32_t{1}; }};
+  static const SETTINGS_SEAM teams_3_and_1 = [] {
+    SETTINGS_SEAM t{};
+    t.home_team_id = [] { return int32_t{3}; };
+    t.away_team_id = [] { return int32_t{1}; };
+    return t;
+  }();
   world_test::WORLD_FIXTURE world;
   PLAYER_APPEARANCE appearances[4];
   SQUAD_PLAYER records[4];

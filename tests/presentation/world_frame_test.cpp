@@ -190,7 +190,12 @@ class WorldFrame : public ::testing::TestWithParam<int32_t> {
     sum = sum * (1.0f / static_cast<float>(packet.vertex_count));
     return VECTOR_3D(-sum.x / 100.0f, -sum.y / 100.0f, sum.z / 100.0f);
   }
-  static constexpr SETTINGS_SEAM teams_3_and_1 = {nullptr, [] { return int32_t{3}; }, [] { return int32_t{1}; }};
+  static const SETTINGS_SEAM teams_3_and_1 = [] {
+    SETTINGS_SEAM t{};
+    t.home_team_id = [] { return int32_t{3}; };
+    t.away_team_id = [] { return int32_t{1}; };
+    return t;
+  }();
   world_test::WORLD_FIXTURE world;
   INFO_TEXT_SEAM text_seam{};
 };

@@ -28,11 +28,13 @@ int32_t home_id = -1;
 int32_t away_id = -1;
 bool display_started = false;
 
-const SETTINGS_SEAM runner_settings = {
-    [] { return int32_t{0}; },
-    [] { return home_id; },
-    [] { return away_id; },
-};
+const SETTINGS_SEAM runner_settings = [] {
+  SETTINGS_SEAM t{};
+  t.current_language = [] { return int32_t{0}; };
+  t.home_team_id = [] { return home_id; };
+  t.away_team_id = [] { return away_id; };
+  return t;
+}();
 
 bool read_float(const char* text, float& out) {
   char* end = nullptr;
