@@ -82,7 +82,14 @@ TEST(MmSandbox, BadArgumentsAreRefusedWithUsage) {
                                 "--data . --fixed-dt 0.01 --ticks 5 --launch 1 2 3 4 5",
                                 "--data . --fixed-dt 0.01 --ticks 5 --launch 1 2 3 4 5 nan",
                                 "--data . --fixed-dt 0.01 --ticks 5 --open-play both",
-                                "--data . --fixed-dt 0.01 --ticks 5 --open-play home --launch 1 2 3 4 5 6"}) {
+                                "--data . --fixed-dt 0.01 --ticks 5 --open-play home --launch 1 2 3 4 5 6",
+                                "--data . --fixed-dt 0.01 --ticks 5 --set-piece maul --mark 0 0 --own 1",
+                                "--data . --fixed-dt 0.01 --ticks 5 --set-piece lineout --own 1",
+                                "--data . --fixed-dt 0.01 --ticks 5 --set-piece lineout --mark 0 40 --own 1",
+                                "--data . --fixed-dt 0.01 --ticks 5 --set-piece scrum --mark 0 0 --own 2",
+                                "--data . --fixed-dt 0.01 --ticks 5 --mark 0 0",
+                                "--data . --fixed-dt 0.01 --ticks 5 --human",
+                                "--data . --fixed-dt 0.01 --ticks 5 --open-play home --set-piece scrum --mark 0 0 --own 1"}) {
     const PROGRAM_RUN run = run_sandbox(arguments);
     EXPECT_NE(run.exit_code, 0) << arguments;
     EXPECT_NE(run.output.find("usage: mm_sandbox"), std::string::npos) << arguments;
@@ -296,4 +303,77 @@ TEST(MmSandbox, AfterTheKicksTheForwardsGatherRoundTheLastLandingAndTheBacksHold
   backs /= 14.0;
   EXPECT_LT(forwards, 20.0);
   EXPECT_LT(forwards, backs - 10.0) << "forwards " << forwards << " backs " << backs;
+}
+
+namespace {
+
+// The play a side runs: "tick T team S <kind> <own|against> P" as printed, or "" when none.
+std::string play_line(const std::string& text, int team) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    long long tick = 0;
+    double time = 0.0;
+    int side = -1;
+    char kind[16] = {};
+    char own[16] = {};
+    int play = -1;
+    if (std::sscanf(line.c_str(), "play: tick %lld time %lf team %d %15s %15s %d", &tick, &time, &side, kind, own,
+                    &play) == 6 &&
+        side == team) {
+      return "tick " + std::to_string(tick) + " " + kind + " " + own + " " + std::to_string(play);
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(MmSandbox, AtASetPieceEachSideRunsItsPlayAndAPersonChoosesFromTheMenu) {
+  struct CASE {
+    const char* what;
+    const char* arguments;
+    const char* script;  // keyboard events, or none
+    const char* home;    // the side's play line, or none to leave it unchecked
+    const char* away;
+    const char* menu;    // the overlay shown, or none
+  };
+  const CASE cases[] = {
+      {"the computer against the throw", "--set-piece lineout --team home --mark -20 -34.5 --own 0", nullptr,
+       "tick 1 lineout against 11", "tick 1 lineout own 2", nullptr},
+      {"a computer scrum 5 m from its line", "--set-piece scrum --team home --mark -45 0 --own 0", nullptr,
+       "tick 1 scrum against 9", nullptr, nullptr},
+      {"a person who presses nothing", "--set-piece lineout --team home --mark -20 -34.5 --own 1 --human", "",
+       "tick 270 lineout own 4", "tick 1 lineout against 11", "menu: shown 1 0 1 0\n"},
+      {"a person who presses up at 1 s", "--set-piece lineout --team home --mark -20 -34.5 --own 1 --human",
+       "1000 keyboard down up\n1100 keyboard up up\n", "tick 270 lineout own 0", "tick 1 lineout against 11",
+       "menu: home chose kind 0 entry 0\n"},
+      {"an away person pressing left", "--set-piece scrum --team away --mark 30 10 --own 1 --human",
+       "500 keyboard down left\n", nullptr, "tick 270 scrum own 3", "menu: shown 0 1 0 1\n"},
+  };
+  TEMP_FOLDER folder("mm_sandbox_set_piece");
+  for (const CASE& c : cases) {
+    std::string command = std::string(TRYZONE_BIN_DIR) + "/mm_sandbox " + sandbox_arguments(77, 300, c.arguments);
+    if (c.script != nullptr) {
+      const std::string path = (folder.path() / "script.txt").string();
+      FILE* f = std::fopen(path.c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fputs(c.script, f);
+      std::fclose(f);
+      command = "TRYZONE_INPUT_SCRIPT=" + path + " " + command;
+    }
+    const PROGRAM_RUN run = run_program(command + " 2>&1");
+    ASSERT_EQ(run.exit_code, 0) << c.what << "\n" << run.output;
+    if (c.home != nullptr) {
+      EXPECT_EQ(play_line(run.output, 0), c.home) << c.what << "\n" << run.output;
+    }
+    if (c.away != nullptr) {
+      EXPECT_EQ(play_line(run.output, 1), c.away) << c.what << "\n" << run.output;
+    }
+    if (c.menu != nullptr) {
+      EXPECT_NE(run.output.find(c.menu), std::string::npos) << c.what << "\n" << run.output;
+    }
+    EXPECT_NE(run.output.find("outcome: team 0 "), std::string::npos) << c.what;
+    EXPECT_NE(run.output.find("outcome: team 1 "), std::string::npos) << c.what;
+  }
 }

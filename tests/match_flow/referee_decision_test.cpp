@@ -4,6 +4,7 @@
 #include "match_flow/match_officials.h"
 #include "match_flow/phase_table.h"
 #include "match_model/ball.h"
+#include "match_model/set_plays.h"
 #include "match_model/squad.h"
 
 namespace {
@@ -319,5 +320,36 @@ TEST_F(DecisionClears, EveryRecordingClearingOrRestoringOfADecisionLetsBothTeams
     c.act();
     EXPECT_EQ(teams[0].chaser_selection.tackle_out_of_play, 0) << c.what;
     EXPECT_EQ(teams[1].chaser_selection.tackle_out_of_play, 0) << c.what;
+  }
+}
+
+namespace {
+
+class DecisionFinishesPlays : public Decisions {};
+
+}  // namespace
+
+TEST_F(DecisionFinishesPlays, ADecisionSwitchScoresBothRunningPlaysWhileTheDecisionStillWaits) {
+  start();
+  open_play();
+  build_set_plays_a();
+  for (TEAM& team : teams) {
+    SET_PLAY_CONTROL& s = team.set_play_control;
+    s.init(&team);
+    s.play = &lineout_plays[3];
+    s.play_index = 3;
+    s.start_x = 0.0f;
+    s.flags = SET_PLAY_RUNNING | SET_PLAY_TRIGGERED;
+  }
+  TEAM& scorers = team_on_side(0);
+  match.decision.post_score(DECISION_TRY, nullptr, &scorers.players[9], phase_by_id(PHASE_TRY), 0, 0);
+  frame(16);
+  ASSERT_EQ(match.current_phase_id(), PHASE_TRY);
+  // The scorers are awarded the try; the others are scored by who stands nearest the ball.
+  EXPECT_EQ(scorers.set_play_control.lineout_history[3][0], 30);
+  const int8_t other = scorers.opponents->set_play_control.lineout_history[3][0];
+  EXPECT_TRUE(other == 5 || other == -15) << static_cast<int>(other);
+  for (const TEAM& team : teams) {
+    EXPECT_EQ(team.set_play_control.flags & (SET_PLAY_RUNNING | SET_PLAY_RECORDED), SET_PLAY_RECORDED);
   }
 }

@@ -1,5 +1,7 @@
 // mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]
-//            [--launch X Y Z VX VY VZ | --kicks | --open-play home|away] [--trace-actions]
+//            [--launch X Y Z VX VY VZ | --kicks | --open-play home|away
+//             | --set-piece lineout|scrum --team home|away --mark X Z --own 0|1]
+//            [--human [home|away]] [--trace-actions]
 //
 // Steps the two match teams headless: england (home) and australia (away) from DIR's user team
 // files, over the data tree's clip table, with the ball resting on the centre spot. Every 2 s of
@@ -27,6 +29,15 @@
 // tick, time, team, plan and kick kinds, whether it was planned, and where it comes down with the
 // arrival table's usable entries. A run that stops on an action not built still prints its --dump
 // and --hash for the tick it stopped after.
+//
+// --set-piece: a lineout or scrum at the mark, awarded to the --team side with its throw or feed
+// when --own is 1 (to the other side when 0), the ball on the mark. Each tick the sandbox makes
+// the set-piece phases' calls for both sides: a side still choosing is asked again (placed in
+// the play's formation once it has chosen), a side with its play runs it; after the last tick
+// both plays are finished and scored. It prints each side's play, each role's runs, the end of a
+// play and both outcomes, and the menu's overlay as it would be shown. --human attaches the
+// keyboard to the named side (the --team or --open-play side without a name) as the game's front
+// end does, and polls it each tick with TRYZONE_INPUT_SCRIPT's keys.
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -56,6 +67,7 @@
 #include "match_model/squad.h"
 #include "match_model/team.h"
 #include "match_model/team_file.h"
+#include "mm_sandbox/sandbox_people.h"
 #include "presentation/model_loader.h"
 #include "tool_support/tool_files.h"
 #include "tool_support/tool_main.h"
@@ -89,6 +101,11 @@ struct OPTIONS {
   bool kicks = false;
   // The team whose slot-9 player holds the ball in open play, or -1.
   int32_t open_play_team = -1;
+  SET_PIECE_OPTIONS set_piece;
+  bool mark_given = false;
+  bool own_given = false;
+  // The side a person plays: -1 none, -2 the set piece's or open play's side.
+  int32_t human_team = -1;
   VECTOR_3D launch_from;
   VECTOR_3D launch_velocity;
   bool trace_actions = false;
@@ -98,7 +115,9 @@ int usage(const char* problem) {
   std::fprintf(stderr, "mm_sandbox: %s\n", problem);
   std::fprintf(stderr,
                "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]\n"
-               "                  [--launch X Y Z VX VY VZ | --kicks | --open-play home|away] [--trace-actions]\n");
+               "                  [--launch X Y Z VX VY VZ | --kicks | --open-play home|away\n"
+               "                   | --set-piece lineout|scrum --team home|away --mark X Z --own 0|1]\n"
+               "                  [--human [home|away]] [--trace-actions]\n");
   return 2;
 }
 
@@ -109,6 +128,11 @@ bool parse_number(const char* text, double& out) {
   out = std::strtod(text, &end);
   return errno == 0 && *end == 0 && std::isfinite(out);
 }
+
+bool is_side(const char* text) {
+  return text != nullptr && (std::strcmp(text, "home") == 0 || std::strcmp(text, "away") == 0);
+}
+int32_t side_index(const char* text) { return std::strcmp(text, "home") == 0 ? 0 : 1; }
 
 bool parse_count(const char* text, long long& out) {
   if (text == nullptr || *text == 0) return false;
@@ -137,6 +161,39 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       }
       o.open_play_team = std::strcmp(value, "home") == 0 ? 0 : 1;
       ++i;
+    } else if (std::strcmp(a, "--set-piece") == 0) {
+      if (value == nullptr || (std::strcmp(value, "lineout") != 0 && std::strcmp(value, "scrum") != 0)) {
+        return usage("--set-piece takes lineout or scrum");
+      }
+      o.set_piece.kind = std::strcmp(value, "lineout") == 0 ? 0 : 1;
+      ++i;
+    } else if (std::strcmp(a, "--team") == 0) {
+      if (!is_side(value)) return usage("--team takes home or away");
+      o.set_piece.team = side_index(value);
+      ++i;
+    } else if (std::strcmp(a, "--mark") == 0) {
+      double x = 0.0;
+      double z = 0.0;
+      if (i + 2 >= argc || !parse_number(argv[i + 1], x) || !parse_number(argv[i + 2], z) || std::fabs(x) > 72.5 ||
+          std::fabs(z) > 34.5) {
+        return usage("--mark takes x and z on the pitch (|x| at most 72.5, |z| at most 34.5)");
+      }
+      o.set_piece.mark = VECTOR_3D(static_cast<float>(x), 0.0f, static_cast<float>(z));
+      o.mark_given = true;
+      i += 2;
+    } else if (std::strcmp(a, "--own") == 0) {
+      if (value == nullptr || (std::strcmp(value, "0") != 0 && std::strcmp(value, "1") != 0)) {
+        return usage("--own takes 0 or 1");
+      }
+      o.set_piece.own = std::strcmp(value, "1") == 0;
+      o.own_given = true;
+      ++i;
+    } else if (std::strcmp(a, "--human") == 0) {
+      o.human_team = -2;
+      if (is_side(value)) {
+        o.human_team = side_index(value);
+        ++i;
+      }
     } else if (std::strcmp(a, "--kicks") == 0) {
       o.kicks = true;
     } else if (std::strcmp(a, "--launch") == 0) {
@@ -174,6 +231,21 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
   if (o.fixed_dt == 0.0) return usage("--fixed-dt is required");
   if (o.ticks < 0) return usage("--ticks is required");
   if (o.open_play_team >= 0 && (o.launch || o.kicks)) return usage("--open-play goes with neither --launch nor --kicks");
+  const bool set_piece = o.set_piece.kind >= 0;
+  if (set_piece && (o.launch || o.kicks || o.open_play_team >= 0)) {
+    return usage("--set-piece goes with none of --launch, --kicks and --open-play");
+  }
+  if (set_piece && (!o.mark_given || !o.own_given)) return usage("--set-piece needs --mark and --own");
+  if (!set_piece && (o.mark_given || o.own_given)) return usage("--mark and --own go with --set-piece");
+  if (o.human_team == -2) {
+    if (set_piece) {
+      o.human_team = o.set_piece.team;
+    } else if (o.open_play_team >= 0) {
+      o.human_team = o.open_play_team;
+    } else {
+      return usage("--human without a side goes with --set-piece or --open-play");
+    }
+  }
   return 0;
 }
 
@@ -199,6 +271,7 @@ const MATCH_SEAM sandbox_match = [] {
   t.phase_id = current_phase;
   t.scrum_record = no_scrums;
   t.match_time = running_time;
+  t.pending_decision = sandbox_pending_decision;
   return t;
 }();
 
@@ -410,6 +483,13 @@ int mm_sandbox_main(int argc, char** argv) {
     teams[0].resort_all_lists();
     teams[1].resort_all_lists();
   }
+  const bool set_piece = o.set_piece.kind >= 0;
+  install_printing_settings();
+  if (o.human_team >= 0) attach_person(o.human_team);
+  if (set_piece) {
+    phase_value = set_piece_phase();
+    begin_set_piece(o.set_piece);
+  }
   if (o.launch) {
     ball.place_for_restart(o.launch_from);
     ball.body.position = o.launch_from;
@@ -428,7 +508,10 @@ int mm_sandbox_main(int argc, char** argv) {
     clock_value = static_cast<float>(match_time);
     proximity_grid.update();
     resolve_player_collisions();
-    if (open_play) {
+    poll_person(match_time);
+    if (set_piece) {
+      play_set_piece(tick + 1, match_time + o.fixed_dt);
+    } else if (open_play) {
       teams[0].contest_loose_ball();
       teams[1].contest_loose_ball();
       // Nothing the sandbox's players can do lets the ball go without stopping the run first.
@@ -470,6 +553,7 @@ int mm_sandbox_main(int argc, char** argv) {
     stopped = print_unbuilt_action_stop();
   }
 
+  if (set_piece) end_set_piece();
   if (o.dump) dump_state();
   if (o.hash) std::printf("%016" PRIx64 "\n", state_hash());
   if (stopped) return 5;
