@@ -317,7 +317,7 @@ class VenueMerge : public ::testing::Test {
     for (PLAYER_APPEARANCE& appearance : appearances) free_player_appearance(appearance);
     world.stop();
   }
-  static const SETTINGS_SEAM teams_3_and_1 = [] {
+  static inline const SETTINGS_SEAM teams_3_and_1 = [] {
     SETTINGS_SEAM t{};
     t.home_team_id = [] { return int32_t{3}; };
     t.away_team_id = [] { return int32_t{1}; };

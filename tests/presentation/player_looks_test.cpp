@@ -108,7 +108,7 @@ class LooksOnTheTree : public ::testing::Test {
     build_player_appearance(appearances[i], &record, home_flag);
     return appearances[i];
   }
-  static const SETTINGS_SEAM teams_3_and_1 = [] {
+  static inline const SETTINGS_SEAM teams_3_and_1 = [] {
     SETTINGS_SEAM t{};
     t.home_team_id = [] { return int32_t{3}; };
     t.away_team_id = [] { return int32_t{1}; };

@@ -190,7 +190,7 @@ class WorldFrame : public ::testing::TestWithParam<int32_t> {
     sum = sum * (1.0f / static_cast<float>(packet.vertex_count));
     return VECTOR_3D(-sum.x / 100.0f, -sum.y / 100.0f, sum.z / 100.0f);
   }
-  static const SETTINGS_SEAM teams_3_and_1 = [] {
+  static inline const SETTINGS_SEAM teams_3_and_1 = [] {
     SETTINGS_SEAM t{};
     t.home_team_id = [] { return int32_t{3}; };
     t.away_team_id = [] { return int32_t{1}; };
