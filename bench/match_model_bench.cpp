@@ -4,7 +4,8 @@
 // A rebuild of the ball's arrival table on a long bouncing kick is read against the flight's rebuild.
 // Both teams' loose-ball contests over a full arrival table are read against the grid's tick, and
 // so is a tick's input: a poll of all 16 device records, two controllers' snapshots and 96 tests
-// of game actions, and a tick of both teams' open-play tactics round a carrier.
+// of game actions, a tick of both teams' open-play tactics round a carrier, and a tick of two
+// set plays and two people's players.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -17,7 +18,10 @@
 #include "match_model/game_actions.h"
 #include "match_model/game_input.h"
 #include "match_model/match_seam.h"
+#include "match_model/formations.h"
+#include "match_model/open_play_control.h"
 #include "match_model/open_play_teams.h"
+#include "match_model/set_plays.h"
 #include "match_model/player_collisions.h"
 #include "match_model/proximity_grid.h"
 #include "match_model/team.h"
@@ -218,6 +222,68 @@ void BM_OpenPlayTactics(benchmark::State& state) {
   install_match_seam(nullptr);
 }
 BENCHMARK(BM_OpenPlayTactics);
+
+// The work of the people's players and the set plays in one open-play tick: both teams running a
+// five-role set play whose runners are far from their points, and open-play control for two
+// controllers, the carrier's running up the pitch and a defender's running across it. Read against
+// the grid's tick.
+void BM_PlayControl(benchmark::State& state) {
+  static MATCH_SEAM open_play{};
+  open_play.phase_id = [] { return 11; };
+  open_play.frame_time = [] { return 0.0166667f; };
+  install_match_seam(&open_play);
+  build_formations();
+  build_set_plays_b();
+  for (int32_t t = 0; t < 2; ++t) {
+    TEAM& team = teams[t];
+    team.side = t;
+    team.team_index = t;
+    team.opponents = &teams[1 - t];
+    team.set_play_control.init(&team);
+    team.set_formation(get_formation_table(15), ZERO_VECTOR, 0);
+    for (int32_t s = 0; s < TEAM_SIZE; ++s) {
+      PLAYER& p = team.players[s];
+      p.init(t, s, t);
+      p.reset_motion(VECTOR_3D(t == 0 ? -10.0f : 10.0f, 0.0f, -28.0f + 4.0f * static_cast<float>(s)), 0.0f);
+      p.motion_flags = 0;
+      p.speed_cap = 8.0f;
+    }
+    SET_PLAY_CONTROL& control = team.set_play_control;
+    control.play = &scrum_plays[2];
+    control.play_index = 2;
+    control.flags = SET_PLAY_RUNNING;
+    team.reset_controllers();
+  }
+  for (TEAM& team : teams) team.set_play_control.update();  // the trigger fires, the runs load
+  teams[0].attach_controller(KEYBOARD_INPUT_DEVICE, 36);
+  teams[1].attach_controller(0, 37);
+  PLAYER& carrier = teams[0].players[9];
+  ball.give_to_player(carrier, 0.0f);
+  teams[0].set_controlled_player(KEYBOARD_INPUT_DEVICE, &carrier, 0);
+  teams[1].set_controlled_player(0, &teams[1].players[7], 0);
+  for (TEAM& team : teams) team.resort_all_lists();
+  controller_snapshots[KEYBOARD_INPUT_DEVICE].control_set = 12;
+  controller_snapshots[KEYBOARD_INPUT_DEVICE].held = 0x1;
+  controller_snapshots[0].control_set = 3;
+  controller_snapshots[0].held = 0x8;
+  for (auto _ : state) {
+    teams[0].set_play_control.update();
+    teams[1].set_play_control.update();
+    uint8_t realign = 0;
+    run_open_play_control(&realign);
+    for (TEAM& team : teams) {
+      for (PLAYER& p : team.players) {
+        if (p.current_action != nullptr) p.current_action->set_done();
+        p.drop_finished_action();
+      }
+    }
+    benchmark::DoNotOptimize(carrier.move_target);
+  }
+  state.counters["runners"] = static_cast<double>(teams[0].set_play_control.play->get_step_count());
+  for (TEAM& team : teams) team.reset_controllers();
+  install_match_seam(nullptr);
+}
+BENCHMARK(BM_PlayControl);
 
 }  // namespace
 

@@ -113,11 +113,15 @@ void catch_end_offset(int32_t i, VECTOR_3D& out) {
 
 void touchdown_ball_end(VECTOR_3D& out) { out = derived_anim_tables.touchdown_ball_ends[0]; }
 
+// The chain predictor of the dive, built with its extra half metre.
+constexpr int32_t DIVE_CHAIN_PREDICTOR = 6;
+void dive_end_offset(VECTOR_3D& out) { anim_chain_predictor_at(DIVE_CHAIN_PREDICTOR).get_scaled_end_offset(out, 1.0f); }
+
 const ANIMATION_SEAM services = {end_time,      time_code,        key_count,     has_root_motion,
                                  is_mirrored,   has_no_ball_bone, root_yaw,      root_between,
                                  gait_row,      pick_run_cycle,   pose_reset,    pose_set_height,
                                  pose_bone_frame_at, pose_capture, catch_end_offset, pose_evaluate,
-                                 touchdown_ball_end};
+                                 touchdown_ball_end, dive_end_offset};
 
 }  // namespace
 

@@ -82,6 +82,8 @@ const MATCH_SEAM match_side_of_model = [] {
   t.update_officials = [] { return static_cast<int32_t>(update_officials()); };
   // The match's wind is not built yet: the null match's calm stands.
   t.is_replay_playback = [] { return match.is_replay_playback() ? int32_t{1} : int32_t{0}; };
+  t.mark_possible = [] { return static_cast<int32_t>(match.laws.mark_possible); };
+  t.clear_mark_possible = [] { match.laws.mark_possible = 0; };
   t.pending_decision = [](PENDING_DECISION& out) {
     const DECISION_RECORD& live = match.decision.live;
     out.pending = live.pending;

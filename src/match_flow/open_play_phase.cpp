@@ -6,6 +6,7 @@
 #include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
 #include "match_model/ball.h"
+#include "match_model/open_play_control.h"
 #include "match_model/open_play_teams.h"
 #include "match_model/team.h"
 
@@ -35,15 +36,11 @@ void OPEN_PLAY_PHASE::update() {
   }
   for (TEAM& team : teams) team.mark_offscreen_controlled_players();
   for (TEAM& team : teams) team.set_play_control.update();
-  // A computer side's catcher calls his mark himself while the kick is still in the air.
-  for (TEAM& team : teams) {
-    if (team.get_controller_count() == 0 && team.catcher != nullptr) team.catcher->check_mark_call();
-  }
   update_officials();
   match.laws.check_ball_in_play();
 }
 
-void OPEN_PLAY_PHASE::late_update() {}
+void OPEN_PLAY_PHASE::late_update() { run_open_play_control(&realign_flag); }
 
 MATCH_PHASE* OPEN_PLAY_PHASE::next() {
   if (teams[0].back_line.has_rest_point() || teams[1].back_line.has_rest_point()) {

@@ -77,6 +77,9 @@ struct ANIMATION_SEAM {
   // Where the ball is grounded at the end of the first touchdown (the upright one), on the
   // standard body, in the scorer's own frame with his root movement.
   void (*touchdown_ball_end)(VECTOR_3D& out);
+  // Where the diving touchdown carries the scorer, on the standard body in his own frame: the
+  // dive's root movement and a half metre beyond.
+  void (*dive_end_offset)(VECTOR_3D& out);
 };
 
 constexpr int32_t CATCH_SET_COUNT = 26;

@@ -34,7 +34,8 @@ void no_added_time(float) {}
 constexpr MATCH_SEAM null_seam = {neutral_strength, no_time,         fine_weather, no_phase,     no_scrums,
                                   no_packs,         no_time,         at_origin,    not_running,  not_running,
                                   no_heading,       no_lead,         no_push,      no_restart_kick, nothing,
-                                  no_officials,     at_origin,    not_running,  no_decision,  no_mark,
+                                  no_officials,     at_origin,    not_running,  not_running,  nothing,
+                                  no_decision,      no_mark,
                                   not_running,      no_time,      no_added_time};
 MATCH_SEAM filled = null_seam;
 const MATCH_SEAM* installed = &null_seam;

@@ -59,6 +59,10 @@ struct MATCH_SEAM {
   void (*wind_vector)(VECTOR_3D& out);
   // 1 while a replay is playing back.
   int32_t (*is_replay_playback)();
+  // The laws' note that a ball kicked and not yet bounced has just been caught (a mark may be
+  // called from it), and its clearing.
+  int32_t (*mark_possible)();
+  void (*clear_mark_possible)();
   // The decision that waits, if any.
   void (*pending_decision)(PENDING_DECISION& out);
   // A person's catcher calls a mark at the point: the referee records it at the time.

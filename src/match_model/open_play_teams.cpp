@@ -25,7 +25,7 @@ void start_open_play_teams() {
   for (TEAM& team : teams) team.contest_group.reset_and_detach();
 }
 
-void play_round_holder(PLAYER& holder, uint8_t realign) {
+void play_round_holder(PLAYER& holder, uint8_t realign, bool with_defence) {
   TEAM& team = holder.get_team();
   TEAM& opponents = *team.opponents;
   const VECTOR_3D at = holder.kinematics.position;
@@ -41,6 +41,7 @@ void play_round_holder(PLAYER& holder, uint8_t realign) {
   const bool from_base = holder.current_action != nullptr && holder.current_action->kind == PICK_UP_AND_PASS_KIND;
   team.find_pass_receivers(&holder, from_base);
   team.mark_human_players(true, false);
+  if (!with_defence) return;
   opponents.chaser_selection.select(holder);
   if (realign != 0) {
     opponents.shift_players_along(STRIDE_SPEED_CLASS, REALIGN_DISTANCE);
@@ -65,5 +66,17 @@ void play_round_loose_ball(PLAYER* chaser) {
   const VECTOR_3D landing = ball.landing_point();
   if (pitch_zone(landing) == ZONE_FIELD_OF_PLAY) {
     for (TEAM& team : teams) team.commit_players_to_contest(landing);
+  }
+  // The soccer-kick chances of a loose ball: the chaser's nearest opponent in the wide window of
+  // headings, else the chaser himself in the narrow one.
+  if (chaser != nullptr) {
+    PLAYER* nearest = chaser->get_opponents().by_ball_distance[0];
+    if (nearest == nullptr || !nearest->try_kick_in_angle_window(true)) chaser->try_kick_in_angle_window(false);
+  }
+  // A computer side's contester calls his mark himself while the kick is still in the air.
+  if (ball.has_state(BALL_KICKED)) {
+    for (TEAM& team : teams) {
+      if (team.get_controller_count() == 0 && team.catcher != nullptr) team.catcher->check_mark_call();
+    }
   }
 }

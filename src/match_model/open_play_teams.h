@@ -11,7 +11,9 @@ struct PLAYER;
 // As open play starts: both back lines cleared, the chasers reset, support shapes drawn, pending
 // controllers bound and the contest groups detached.
 void start_open_play_teams();
-// With the ball held; while realigning both sides shift along instead of forming lines.
-void play_round_holder(PLAYER& holder, uint8_t realign);
-// With the ball loose: the chaser (none: nobody) runs at it unless a person controls him.
+// With the ball held; while realigning both sides shift along instead of forming lines. Without
+// the defence only the holder's side plays (the sandbox's run of an attack alone).
+void play_round_holder(PLAYER& holder, uint8_t realign, bool with_defence = true);
+// With the ball loose: the chaser (none: nobody) runs at it unless a person controls him; then the
+// computer's soccer kicks and, after a kick, a computer side's mark call.
 void play_round_loose_ball(PLAYER* chaser);

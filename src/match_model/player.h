@@ -383,6 +383,14 @@ struct PLAYER : PERSON {
   // A person pressed the kick control: the kick the position allows, else a default kick; true
   // when the kick was installed.
   bool request_kick();
+
+  // Open-play control (open_play_control.cpp). Whether a drop goal may be tried from where he
+  // stands: within a range his kicking gives (23.5 m to 47 m, 0.9 of it to the posts' centre),
+  // clear of the crossbar and facing within 60 degrees of the posts.
+  bool in_drop_goal_range() const;
+  // The computer's soccer kick of a loose ball, in the wide or the narrow window of headings; true
+  // when it was offered.
+  bool try_kick_in_angle_window(bool wide);
 };
 
 // The copy an action's clone makes in the owner's buffer.

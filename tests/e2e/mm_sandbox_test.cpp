@@ -89,6 +89,7 @@ TEST(MmSandbox, BadArgumentsAreRefusedWithUsage) {
                                 "--data . --fixed-dt 0.01 --ticks 5 --set-piece scrum --mark 0 0 --own 2",
                                 "--data . --fixed-dt 0.01 --ticks 5 --mark 0 0",
                                 "--data . --fixed-dt 0.01 --ticks 5 --human",
+                                "--data . --fixed-dt 0.01 --ticks 5 --attack-only",
                                 "--data . --fixed-dt 0.01 --ticks 5 --open-play home --set-piece scrum --mark 0 0 --own 1"}) {
     const PROGRAM_RUN run = run_sandbox(arguments);
     EXPECT_NE(run.exit_code, 0) << arguments;
@@ -376,4 +377,51 @@ TEST(MmSandbox, AtASetPieceEachSideRunsItsPlayAndAPersonChoosesFromTheMenu) {
     EXPECT_NE(run.output.find("outcome: team 0 "), std::string::npos) << c.what;
     EXPECT_NE(run.output.find("outcome: team 1 "), std::string::npos) << c.what;
   }
+}
+
+TEST(MmSandbox, APersonRunsTheCarrierUpThePitchStopsWhenHeLetsGoAndPassesIntoTheUnbuiltPass) {
+  TEMP_FOLDER folder("mm_sandbox_open_play");
+  const std::string path = (folder.path() / "script.txt").string();
+  FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("20 keyboard down up\n1000 keyboard up up\n2000 keyboard down z\n", f);
+  std::fclose(f);
+  const PROGRAM_RUN run = run_program("TRYZONE_INPUT_SCRIPT=" + path + " " + TRYZONE_BIN_DIR + "/mm_sandbox " +
+                                      sandbox_arguments(77, 300, "--open-play home --human home --attack-only --trace-actions") +
+                                      " 2>&1");
+  EXPECT_EQ(run.exit_code, 5) << run.output;
+  // The carrier's changes of action: running (kind 4) while up is held and for 20 polls after,
+  // stopped (10) once every direction has been up longer, then the pass.
+  std::vector<std::pair<int, int>> carrier;  // (tick, kind)
+  std::istringstream in(run.output);
+  std::string line;
+  bool defence_moved = false;
+  while (std::getline(in, line)) {
+    int tick = 0;
+    double time = 0.0;
+    int team = 0;
+    int slot = 0;
+    int kind = 0;
+    int priority = 0;
+    if (std::sscanf(line.c_str(), "action: tick %d time %lf team %d slot %d kind %d priority %d", &tick, &time, &team,
+                    &slot, &kind, &priority) != 6) {
+      continue;
+    }
+    if (team == 1 && tick > 0) defence_moved = true;
+    if (team == 0 && slot == 9) {
+      EXPECT_EQ(priority, 1000) << line;
+      carrier.emplace_back(tick, kind);
+    }
+  }
+  ASSERT_EQ(carrier.size(), 3u) << run.output;
+  EXPECT_EQ(carrier[0], std::make_pair(1, 4));
+  EXPECT_EQ(carrier[1].second, 10);
+  // Up is let go at 1 s (tick 60 or 61); he stops 21 polls later.
+  EXPECT_GE(carrier[1].first, 80);
+  EXPECT_LE(carrier[1].first, 82);
+  EXPECT_EQ(carrier[2].second, 21);
+  EXPECT_FALSE(defence_moved) << "the defence's calls are left out";
+  EXPECT_NE(run.output.find("stopped: action 21 PASS_ACTION for team 0 slot 9 priority 1000 is not built\n"),
+            std::string::npos)
+      << run.output;
 }

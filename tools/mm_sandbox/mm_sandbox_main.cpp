@@ -1,7 +1,7 @@
 // mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]
 //            [--launch X Y Z VX VY VZ | --kicks | --open-play home|away
 //             | --set-piece lineout|scrum --team home|away --mark X Z --own 0|1]
-//            [--human [home|away]] [--trace-actions]
+//            [--human [home|away]] [--attack-only] [--trace-actions]
 //
 // Steps the two match teams headless: england (home) and australia (away) from DIR's user team
 // files, over the data tree's clip table, with the ball resting on the centre spot. Every 2 s of
@@ -17,7 +17,8 @@
 // the home team first. --open-play gives the named team's slot-9 player the ball before the first
 // tick (a scripted ball) and runs open play's team calls round him every tick in place of the drawn
 // orders: his decisions, his side's line and support, the other side's chasers, defensive line and
-// support. --trace-actions prints a line whenever a player's current action changes kind or
+// support. With --human on the carrier's side the keyboard plays the carrier: open-play control
+// runs after the team calls; --attack-only leaves the other side's calls out. --trace-actions prints a line whenever a player's current action changes kind or
 // priority, once the tick's offers are in: tick, time, team, slot, kind, priority.
 //
 // --kicks: every 5 s a drawn team's slot-9 player is handed the ball (a scripted ball) and plans a
@@ -61,6 +62,8 @@
 #include "match_model/kick_module.h"
 #include "match_model/kick_state.h"
 #include "match_model/match_seam.h"
+#include "match_model/game_input.h"
+#include "match_model/open_play_control.h"
 #include "match_model/open_play_teams.h"
 #include "match_model/player_collisions.h"
 #include "match_model/proximity_grid.h"
@@ -109,6 +112,7 @@ struct OPTIONS {
   VECTOR_3D launch_from;
   VECTOR_3D launch_velocity;
   bool trace_actions = false;
+  bool attack_only = false;
 };
 
 int usage(const char* problem) {
@@ -117,7 +121,7 @@ int usage(const char* problem) {
                "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]\n"
                "                  [--launch X Y Z VX VY VZ | --kicks | --open-play home|away\n"
                "                   | --set-piece lineout|scrum --team home|away --mark X Z --own 0|1]\n"
-               "                  [--human [home|away]] [--trace-actions]\n");
+               "                  [--human [home|away]] [--attack-only] [--trace-actions]\n");
   return 2;
 }
 
@@ -153,6 +157,8 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.dump = true;
     } else if (std::strcmp(a, "--heap") == 0) {
       o.heap = true;
+    } else if (std::strcmp(a, "--attack-only") == 0) {
+      o.attack_only = true;
     } else if (std::strcmp(a, "--trace-actions") == 0) {
       o.trace_actions = true;
     } else if (std::strcmp(a, "--open-play") == 0) {
@@ -237,6 +243,7 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
   }
   if (set_piece && (!o.mark_given || !o.own_given)) return usage("--set-piece needs --mark and --own");
   if (!set_piece && (o.mark_given || o.own_given)) return usage("--mark and --own go with --set-piece");
+  if (o.attack_only && o.open_play_team < 0) return usage("--attack-only goes with --open-play");
   if (o.human_team == -2) {
     if (set_piece) {
       o.human_team = o.set_piece.team;
@@ -476,16 +483,19 @@ int mm_sandbox_main(int argc, char** argv) {
   proximity_grid.clear();
   const bool open_play = o.open_play_team >= 0;
   if (o.launch || o.kicks || open_play) install_ball_services_seam(&sandbox_services);
+  install_printing_settings();
+  if (o.human_team >= 0) attach_person(o.human_team);
   if (open_play) {
     phase_value = OPEN_PLAY_PHASE_ID;
     start_open_play_teams();
-    ball.give_to_player(teams[o.open_play_team].players[9], 0.0f);
+    PLAYER& carrier = teams[o.open_play_team].players[KICKER_SLOT];
+    ball.give_to_player(carrier, 0.0f);
+    // A person playing the carrier's side plays the carrier.
+    if (o.human_team == o.open_play_team) teams[o.human_team].set_controlled_player(KEYBOARD_INPUT_DEVICE, &carrier, 1);
     teams[0].resort_all_lists();
     teams[1].resort_all_lists();
   }
   const bool set_piece = o.set_piece.kind >= 0;
-  install_printing_settings();
-  if (o.human_team >= 0) attach_person(o.human_team);
   if (set_piece) {
     phase_value = set_piece_phase();
     begin_set_piece(o.set_piece);
@@ -515,7 +525,11 @@ int mm_sandbox_main(int argc, char** argv) {
       teams[0].contest_loose_ball();
       teams[1].contest_loose_ball();
       // Nothing the sandbox's players can do lets the ball go without stopping the run first.
-      if (PLAYER* holder = ball.get_holder()) play_round_holder(*holder, 0);
+      if (PLAYER* holder = ball.get_holder()) play_round_holder(*holder, 0, !o.attack_only);
+      if (o.human_team >= 0) {
+        uint8_t realign = 0;
+        run_open_play_control(&realign);
+      }
     } else if (o.kicks) {
       if (match_time >= next_kick) {
         kicked = scripted_kick(tick + 1, match_time) || kicked;
