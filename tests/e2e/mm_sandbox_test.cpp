@@ -379,7 +379,7 @@ TEST(MmSandbox, AtASetPieceEachSideRunsItsPlayAndAPersonChoosesFromTheMenu) {
   }
 }
 
-TEST(MmSandbox, APersonRunsTheCarrierUpThePitchStopsWhenHeLetsGoAndPassesIntoTheUnbuiltPass) {
+TEST(MmSandbox, APersonRunsTheCarrierUpThePitchStopsWhenHeLetsGoAndPassesToTheCatcher) {
   TEMP_FOLDER folder("mm_sandbox_open_play");
   const std::string path = (folder.path() / "script.txt").string();
   FILE* f = std::fopen(path.c_str(), "w");
@@ -389,13 +389,14 @@ TEST(MmSandbox, APersonRunsTheCarrierUpThePitchStopsWhenHeLetsGoAndPassesIntoThe
   const PROGRAM_RUN run = run_program("TRYZONE_INPUT_SCRIPT=" + path + " " + TRYZONE_BIN_DIR + "/mm_sandbox " +
                                       sandbox_arguments(77, 300, "--open-play home --human home --attack-only --trace-actions") +
                                       " 2>&1");
-  EXPECT_EQ(run.exit_code, 5) << run.output;
+  EXPECT_EQ(run.exit_code, 0) << run.output;
   // The carrier's changes of action: running (kind 4) while up is held and for 20 polls after,
-  // stopped (10) once every direction has been up longer, then the pass.
+  // stopped (10) once every direction has been up longer, then the pass (21) on Z.
   std::vector<std::pair<int, int>> carrier;  // (tick, kind)
+  int caught_at = -1;
+  bool defence_tackled = false;
   std::istringstream in(run.output);
   std::string line;
-  bool defence_moved = false;
   while (std::getline(in, line)) {
     int tick = 0;
     double time = 0.0;
@@ -407,21 +408,19 @@ TEST(MmSandbox, APersonRunsTheCarrierUpThePitchStopsWhenHeLetsGoAndPassesIntoThe
                     &slot, &kind, &priority) != 6) {
       continue;
     }
-    if (team == 1 && tick > 0) defence_moved = true;
-    if (team == 0 && slot == 9) {
-      EXPECT_EQ(priority, 1000) << line;
-      carrier.emplace_back(tick, kind);
-    }
+    if (team == 1 && kind == 38) defence_tackled = true;
+    if (team == 0 && slot == 9) carrier.emplace_back(tick, kind);
+    if (team == 0 && slot == 10 && kind == 25 && caught_at < 0) caught_at = tick;
   }
-  ASSERT_EQ(carrier.size(), 3u) << run.output;
+  ASSERT_GE(carrier.size(), 3u) << run.output;
   EXPECT_EQ(carrier[0], std::make_pair(1, 4));
   EXPECT_EQ(carrier[1].second, 10);
   // Up is let go at 1 s (tick 60 or 61); he stops 21 polls later.
   EXPECT_GE(carrier[1].first, 80);
   EXPECT_LE(carrier[1].first, 82);
   EXPECT_EQ(carrier[2].second, 21);
-  EXPECT_FALSE(defence_moved) << "the defence's calls are left out";
-  EXPECT_NE(run.output.find("stopped: action 21 PASS_ACTION for team 0 slot 9 priority 1000 is not built\n"),
-            std::string::npos)
-      << run.output;
+  EXPECT_GE(carrier[2].first, 120);
+  EXPECT_LE(carrier[2].first, 122);
+  EXPECT_GT(caught_at, carrier[2].first) << "the receiver on his left goes to catch it\n" << run.output;
+  EXPECT_FALSE(defence_tackled) << "the defence's calls are left out";
 }
