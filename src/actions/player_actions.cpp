@@ -96,7 +96,6 @@ PLAYER_ACTION* build_missed_tackle(void* storage, PERSON* player, int32_t priori
   return new (storage) MISSED_TACKLE_ACTION(player, priority);
 }
 
-
 const ACTIONS_SEAM player_actions_seam = {
     build_stand,          build_idle_fidget, build_run_to,  build_stop,   build_defensive_line,
     build_intercept_run,  build_line,        build_pass,    build_receive_pass, build_catch,

@@ -53,6 +53,13 @@ constexpr int32_t STOPPAGE_EVENT = 33;
 constexpr int32_t CAMERA_STILL = 0;
 constexpr int32_t CAMERA_INTRO = 17;
 constexpr int32_t MARK_INFO_TEXT = 56;
+constexpr int32_t FIRST_PLAYER_STATISTIC = 18;
+constexpr int32_t PLAYER_STATISTICS = 9;
+constexpr int32_t LAST_STATISTICS_SLOT = 21;
+constexpr int32_t LAST_SLOT_STATISTICS_WORD = 427;
+static_assert(LAST_SLOT_STATISTICS_WORD >= 2 * TEAM_STATISTICS_WORDS &&
+                  LAST_SLOT_STATISTICS_WORD + 2 * PLAYER_STATISTICS <= MATCH_RECORD_WORD_COUNT,
+              "the last bench slot's statistics lie in the spare words after both teams' blocks");
 constexpr int32_t MARK_DECISION_TEXT = 8;
 
 // What the teams and players read of the match.
@@ -99,6 +106,13 @@ const MATCH_SEAM match_side_of_model = [] {
   t.is_referee_off = [] { return match.is_referee_off() ? int32_t{1} : int32_t{0}; };
   t.elapsed_match_time = [] { return match.get_elapsed_match_time(); };
   t.add_added_time = [](float seconds) { match.add_added_time(seconds); };
+  t.player_statistics = [](int32_t team_index, int32_t slot) -> int32_t* {
+    if (match.match_record == nullptr || (team_index != 0 && team_index != 1)) return nullptr;
+    if (slot < 0 || slot > LAST_STATISTICS_SLOT) return nullptr;
+    // The last bench slot's nine run past the team's block; they are kept in the record's spare words.
+    if (slot == LAST_STATISTICS_SLOT) return match.match_record + LAST_SLOT_STATISTICS_WORD + PLAYER_STATISTICS * team_index;
+    return match.match_record + TEAM_STATISTICS_WORDS * team_index + FIRST_PLAYER_STATISTIC + PLAYER_STATISTICS * slot;
+  };
   // The contest phases' push model, scrum and contest leads come with those phases.
   return t;
 }();
@@ -118,8 +132,11 @@ const BALL_SERVICES_SEAM match_side_of_ball = {
     [](int32_t team_index, int32_t record) { team_at(team_index).set_play_control.finish_play(record != 0); },
     [](PLAYER& player) { player.reset_possession_ratings(); },
     [](TEAM& team, int32_t slot, PLAYER& player) { team.set_controlled_player(slot, &player, 1); },
-    // The commentary's pass and lineout trackers are not built yet.
+    // The commentary's pass and lineout trackers and its substitution note are not built yet.
     [](PLAYER*) {},
+    nullptr,
+    nullptr,
+    nullptr,
     nullptr,
 };
 
@@ -374,9 +391,18 @@ void reset_teams_for_set_piece() {
 }
 
 bool apply_pending_substitutions() {
-  // Injury replacements and substitutions are carried out by the teams once they can make them;
-  // until then none is ever queued.
-  return false;
+  bool done = false;
+  for (TEAM& team : teams) {
+    if (!team.is_injury_replacement_pending()) continue;
+    team.handle_injury();
+    done = true;
+  }
+  for (TEAM& team : teams) {
+    if (!team.is_substitution_pending()) continue;
+    team.carry_out_substitution();
+    done = true;
+  }
+  return done;
 }
 
 void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {

@@ -7,6 +7,7 @@
 #include "match_model/presentation_seam.h"
 #include "presentation/camera_controller.h"
 #include "presentation/camera_director.h"
+#include "presentation/info_text.h"
 #include "presentation/match_sources.h"
 #include "presentation/match_world.h"
 #include "presentation/player_looks.h"
@@ -81,6 +82,10 @@ PRESENTATION_SEAM presentation_of_match() {
   presentation.set_kit_region_state = set_kit_region_state;
   presentation.apply_tackle_mud = [](PLAYER& player, int32_t kind) { apply_tackle_mud(player.appearance, kind); };
   presentation.muddy_all_kit_regions = [](PLAYER& player) { muddy_all_kit_regions(player.appearance); };
+  presentation.info_string = [](int32_t n) {
+    const char* text = get_info_string(n);
+    return text != nullptr ? text : "";
+  };
   return presentation;
 }
 

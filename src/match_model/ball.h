@@ -120,6 +120,25 @@ struct BALL {
   // The launch velocity, followed in memory by the acceleration.
   const VECTOR_3D* get_kick_params() const { return &kick.velocity; }
 
+  // What the viewer sees (ball_display.cpp): the prepared kick's flight arc at the scale of its
+  // flight time, built once per kick and scale and shown again after; the touch-kick guide, built
+  // once per kick.
+  void show_kick_guide(float scale);
+  void show_touch_kick_guide();
+  // The replay's own copy of the ball, which the replay moves without touching the live one; the
+  // hand that holds it (none while it flies).
+  void set_display_body(const BALL_BODY& body_value);
+  BALL_BODY* get_display_body() { return &display_body; }
+  void set_display_holder(PLAYER* player) { display_holder = player; }
+  PLAYER* get_display_holder() const { return display_holder; }
+  void get_display_orientation(MATRIX_3x3& out) const { display_body.get_spun_orientation(out); }
+  // Along its parabola, dt negative when the replay runs backwards; floored at 0.1 m, never
+  // bounced; left alone while held or at rest.
+  void update_display_body(float dt);
+  // The screen pixel of the replay ball during replay playback, else of the live one: true when
+  // on screen.
+  bool get_screen_position(int32_t& x, int32_t& y) const;
+
   // Flight following and forecasting.
   void advance_flight(float dt);
   void rebuild_flight();

@@ -17,11 +17,13 @@ void no_play(int32_t, int32_t) {}
 void no_counters(PLAYER&) {}
 void no_binding(TEAM&, int32_t, PLAYER&) {}
 void no_pass_tracker(PLAYER*) {}
+void no_note(int32_t, int32_t, int32_t) {}
 
 const BALL_SERVICES_SEAM null_services = {no_check,         origin,          no_official,      no_ball_event,
                                           no_carrier_event, no_effect,       no_scaled_effect, no_commentary,
                                           no_table_work,    no_table_work,   no_play,          no_counters,
-                                          no_binding,       no_pass_tracker, no_pass_tracker};
+                                          no_binding,       no_pass_tracker, no_pass_tracker,  no_note,
+                                          no_pass_tracker,  no_table_work};
 BALL_SERVICES_SEAM filled = null_services;
 const BALL_SERVICES_SEAM* installed = &null_services;
 

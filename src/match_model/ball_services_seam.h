@@ -3,7 +3,7 @@
 // and the parts of the match model that are built on top of the ball (its arrival table, set-play
 // control, the carrier's decisions and the controller bindings). Each owner installs its part at
 // start-up; until then the null services do nothing and answer nothing: no officials, the
-// venue's farthest point at the origin.
+// venue's farthest point at the origin, no commentary notes.
 #pragma once
 #include <cstdint>
 
@@ -51,6 +51,11 @@ struct BALL_SERVICES_SEAM {
   // Commentary: while the lineout tracker runs, the caught lineout ball's link partner (possibly
   // none).
   void (*lineout_tracker_set_partner)(PLAYER* partner);
+  // Commentary: a substitution noted (team index, field slot, bench slot), the player who came
+  // on, and the note done.
+  void (*substitution_note_set)(int32_t team_index, int32_t field_slot, int32_t bench_slot);
+  void (*substitution_note_set_player)(PLAYER* player);
+  void (*substitution_note_done)();
 };
 
 // The services stay installed until replaced; null puts the null services back.

@@ -30,13 +30,14 @@ int32_t no_officials() { return 0; }
 void no_decision(PENDING_DECISION& out) { out = PENDING_DECISION{}; }
 void no_mark(PLAYER&, const VECTOR_3D&, float) {}
 void no_added_time(float) {}
+int32_t* no_statistics(int32_t, int32_t) { return nullptr; }
 
 constexpr MATCH_SEAM null_seam = {neutral_strength, no_time,         fine_weather, no_phase,     no_scrums,
                                   no_packs,         no_time,         at_origin,    not_running,  not_running,
                                   no_heading,       no_lead,         no_push,      no_restart_kick, nothing,
                                   no_officials,     at_origin,    not_running,  not_running,  nothing,
                                   no_decision,      no_mark,
-                                  not_running,      no_time,      no_added_time};
+                                  not_running,      no_time,      no_added_time, no_statistics};
 MATCH_SEAM filled = null_seam;
 const MATCH_SEAM* installed = &null_seam;
 

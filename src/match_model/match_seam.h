@@ -73,6 +73,8 @@ struct MATCH_SEAM {
   // the half.
   float (*elapsed_match_time)();
   void (*add_added_time)(float seconds);
+  // The nine match statistics of a squad slot (0-21) of the team, or none.
+  int32_t* (*player_statistics)(int32_t team_index, int32_t slot);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null match's.

@@ -25,10 +25,15 @@ int32_t no_pixel(const VECTOR_3D&, int32_t& x, int32_t& y) {
 void no_kit_change(PLAYER_APPEARANCE&, int32_t, int32_t) {}
 void no_mud(PLAYER&, int32_t) {}
 void no_mud_anywhere(PLAYER&) {}
+void no_show(int32_t) {}
+void no_arc(float) {}
+void no_guide(const VECTOR_3D&, float) {}
+const char* no_text(int32_t) { return ""; }
 
 constexpr PRESENTATION_SEAM null_seam = {no_appearance, no_appearance, no_marker,     no_flag,  no_view,
                                          every_box_visible, no_arrows, no_free,   no_view,  no_projection,
-                                         no_thresholds, no_draw,       no_pixel,  no_kit_change, no_mud, no_mud_anywhere};
+                                         no_thresholds, no_draw,       no_pixel,  no_kit_change, no_mud,
+                                         no_mud_anywhere, no_show,     no_arc,    no_guide,      no_text};
 PRESENTATION_SEAM filled = null_seam;
 const PRESENTATION_SEAM* installed = &null_seam;
 

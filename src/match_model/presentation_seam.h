@@ -64,6 +64,14 @@ struct PRESENTATION_SEAM {
   // Mud on the player's kit: the kind of a tackle's fall, or every region of it.
   void (*apply_tackle_mud)(PLAYER& player, int32_t kind);
   void (*muddy_all_kit_regions)(PLAYER& player);
+  // Shows marker n this frame where it was last placed.
+  void (*show_marker)(int32_t n);
+  // Marker 51, the flight arc of the ball's prepared kick sampled over the horizon (seconds), and
+  // marker 52, the touch-kick guide from a launch velocity and the kick's curve.
+  void (*build_flight_arc_marker)(float horizon);
+  void (*build_kick_guide_marker)(const VECTOR_3D& velocity, float curve);
+  // In-game information text n ("" for none).
+  const char* (*info_string)(int32_t n);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null implementation's.

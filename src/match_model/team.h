@@ -216,6 +216,26 @@ struct TEAM {
   // At the match's end: a computer team again, with the players' models let go.
   void reset_controllers();
 
+  // Substitutions and injury replacements (substitutions.cpp). Squad slots 0-14 are on the field,
+  // 15-21 on the bench; slots outside 0-21 change nothing. A field and a bench slot queue a
+  // replacement for the next stoppage, two field slots swap at once, two bench slots queue
+  // nothing; any of them reloads the kicker and adds 10 s to the half. Equal slots change nothing
+  // and answer 0, the others 1.
+  int32_t request_substitution(int32_t a, int32_t b);
+  bool is_substitution_pending() const { return substitution_pending != 0; }
+  bool is_injury_replacement_pending() const { return injury_pending != 0; }
+  // Two players on the field change slots: each keeps his place, motion and shirt.
+  void swap_players(int32_t a, int32_t b);
+  // The queued replacement comes on in the outgoing player's place, motion, action, attributes and
+  // shirt, and is announced.
+  void carry_out_substitution();
+  // A person's team is asked for the replacement; the computer takes the first one not marked
+  // from the order for the injured player's position (none left: the injury stays pending).
+  void handle_injury();
+  void replace_injured_with(int32_t bench_slot);
+  void clear_substitution_flags() { substitution_pending = injury_pending = 0; }
+  void swap_player_stats(int32_t a, int32_t b);
+
  private:
   void offer_idle(PLAYER& player, int32_t priority, float wait);
   // Makes the player the contest lead (stopping his animated move), or nobody.

@@ -90,6 +90,9 @@ TEST(MmSandbox, BadArgumentsAreRefusedWithUsage) {
                                 "--data . --fixed-dt 0.01 --ticks 5 --mark 0 0",
                                 "--data . --fixed-dt 0.01 --ticks 5 --human",
                                 "--data . --fixed-dt 0.01 --ticks 5 --attack-only",
+                                "--data . --fixed-dt 0.01 --ticks 5 --substitute home 3 17 2",
+                                "--data . --fixed-dt 0.01 --ticks 5 --substitute both 3 17 @2",
+                                "--data . --fixed-dt 0.01 --ticks 5 --stoppage 4",
                                 "--data . --fixed-dt 0.01 --ticks 5 --open-play home --set-piece scrum --mark 0 0 --own 1"}) {
     const PROGRAM_RUN run = run_sandbox(arguments);
     EXPECT_NE(run.exit_code, 0) << arguments;
@@ -423,4 +426,24 @@ TEST(MmSandbox, APersonRunsTheCarrierUpThePitchStopsWhenHeLetsGoAndPassesToTheCa
   EXPECT_LE(carrier[2].first, 122);
   EXPECT_GT(caught_at, carrier[2].first) << "the receiver on his left goes to catch it\n" << run.output;
   EXPECT_FALSE(defence_tackled) << "the defence's calls are left out";
+}
+
+TEST(MmSandbox, AReplacementQueuedAt2sComesOnAtTheStoppageAt4sWearingTheOutgoingShirt) {
+  const PROGRAM_RUN run = run_sandbox(sandbox_arguments(77, 300, "--substitute home 3 17 @2 --stoppage @4"));
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("substitute: tick 121 time 2.000 team 0 slots 3 17 result 1 pending 1\n"), std::string::npos)
+      << run.output;
+  const size_t stoppage = run.output.find("stoppage: tick 241 time 4.000 substitutions made\n");
+  ASSERT_NE(stoppage, std::string::npos) << run.output;
+  const size_t caption = run.output.find("caption: Substitution for England.|");
+  ASSERT_NE(caption, std::string::npos) << run.output;
+  EXPECT_LT(caption, stoppage) << "announced as the change is made";
+  EXPECT_NE(run.output.find(" comes on for ", caption), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("substitution: team 0 count 1 slot 3 shirt 4 name "), std::string::npos) << run.output;
+  // Two players on the field swap at once; a stoppage with nothing queued makes nothing.
+  const PROGRAM_RUN swap = run_sandbox(sandbox_arguments(77, 120, "--substitute away 2 5 @1 --stoppage @1.5"));
+  ASSERT_EQ(swap.exit_code, 0) << swap.output;
+  EXPECT_NE(swap.output.find("team 1 slots 2 5 result 1 pending 0\n"), std::string::npos) << swap.output;
+  EXPECT_NE(swap.output.find("time 1.500 nothing to make\n"), std::string::npos) << swap.output;
+  EXPECT_EQ(swap.output.find("caption:"), std::string::npos) << swap.output;
 }

@@ -31,7 +31,8 @@ void lineout_partner(PLAYER* partner) { calls.lineout_partners.push_back(partner
 
 const BALL_SERVICES_SEAM recorder = {check_handling, farthest,      official,    ball_event,     carrier_event,
                                      effect,         scaled_effect, commentary,  age_table,      stale_table,
-                                     finish_play,    reset_counters, bind,        pass_receiver,  lineout_partner};
+                                     finish_play,    reset_counters, bind,        pass_receiver,  lineout_partner,
+                                     nullptr,        nullptr,        nullptr};
 
 float strength(int32_t team_index) { return calls.team_strength[team_index == 1 ? 1 : 0]; }
 float frame_time() { return calls.frame_time; }

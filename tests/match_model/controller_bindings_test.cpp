@@ -38,6 +38,7 @@ const PRESENTATION_SEAM recording_presentation = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr, nullptr, nullptr, nullptr,
 };
 
 class ControllerBindings : public ::testing::Test {

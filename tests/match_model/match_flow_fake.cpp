@@ -24,6 +24,10 @@ const MATCH_SEAM fake_seam = [] {
   t.is_referee_off = [] { return flow.referee_off; };
   t.elapsed_match_time = [] { return flow.elapsed_time; };
   t.add_added_time = [](float seconds) { flow.added_time += seconds; };
+  t.player_statistics = [](int32_t team, int32_t slot) -> int32_t* {
+    if (team < 0 || team > 1 || slot < 0 || slot > 21) return nullptr;
+    return flow.statistics[team][slot];
+  };
   return t;
 }();
 

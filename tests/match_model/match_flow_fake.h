@@ -28,6 +28,8 @@ struct MATCH_FLOW_FAKE {
     float time;
   };
   std::vector<MARK_POST> marks;
+  // Nine statistics per squad slot and team.
+  int32_t statistics[2][22][9] = {};
   std::vector<int32_t> lead_ready_cleared;
   std::vector<PLAYER*> push_position_moves;
 };

@@ -48,7 +48,7 @@ void no_appearance(PLAYER_APPEARANCE&, const SQUAD_PLAYER*, int32_t) {}
 void no_flag() {}
 const PRESENTATION_SEAM marker_presentation = {no_appearance, no_appearance, record_marker, no_flag, nullptr,
                                                nullptr,       nullptr,       nullptr,       nullptr, nullptr,
-                                               nullptr,       nullptr,       nullptr,       nullptr, nullptr, nullptr};
+                                               nullptr,       nullptr,       nullptr,       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 

@@ -55,6 +55,7 @@ const PRESENTATION_SEAM watching_presentation = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr, nullptr, nullptr, nullptr,
 };
 
 class PlayerQueries : public ::testing::Test {

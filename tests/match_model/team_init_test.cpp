@@ -41,7 +41,7 @@ void no_marker(int32_t, const VECTOR_3D&, float, float, float, const VECTOR_3D*)
 void count_placement() { ++placements; }
 const PRESENTATION_SEAM recording_presentation = {record_built, record_numbered, no_marker, count_placement, nullptr,
                                                   nullptr,      nullptr,         nullptr,   nullptr,         nullptr,
-                                                  nullptr,      nullptr,         nullptr,   nullptr, nullptr, nullptr};
+                                                  nullptr,      nullptr,         nullptr,   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void expect_each_player_once(const TEAM& team, const PLAYER_LIST& list, const char* name) {
   std::set<const PLAYER*> seen(list, list + TEAM_SIZE);

@@ -218,7 +218,7 @@ TEST_F(LooksOnTheTree, AFirstLoadAtAnUnknownDetailLevelStartsFromDetailOne) {
 
 TEST_F(LooksOnTheTree, AReleaseAndAFreeOfOneAppearanceCountItsUserOnce) {
   const PRESENTATION_SEAM freeing = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     free_player_appearance, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                     free_player_appearance, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   install_presentation_seam(&freeing);
   PLAYER first;
   PLAYER second;

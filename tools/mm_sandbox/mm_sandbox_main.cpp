@@ -2,6 +2,7 @@
 //            [--launch X Y Z VX VY VZ | --kicks | --open-play home|away
 //             | --set-piece lineout|scrum --team home|away --mark X Z --own 0|1]
 //            [--human [home|away]] [--attack-only] [--trace-actions]
+//            [--substitute home|away A B @S]... [--stoppage @S]...
 //
 // Steps the two match teams headless: england (home) and australia (away) from DIR's user team
 // files, over the data tree's clip table, with the ball resting on the centre spot. Every 2 s of
@@ -39,6 +40,11 @@
 // play and both outcomes, and the menu's overlay as it would be shown. --human attaches the
 // keyboard to the named side (the --team or --open-play side without a name) as the game's front
 // end does, and polls it each tick with TRYZONE_INPUT_SCRIPT's keys.
+//
+// --substitute asks the side for a change of squad slots A and B at S seconds (a field and a
+// bench slot queue a replacement, two field slots swap at once), --stoppage makes the queued ones
+// at S seconds as the match flow does at a stoppage; each prints a line, the announcement prints
+// as a caption (its line break as '|') and a change made prints the newcomer's slot and shirt.
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -113,6 +119,11 @@ struct OPTIONS {
   VECTOR_3D launch_velocity;
   bool trace_actions = false;
   bool attack_only = false;
+  static constexpr int MOST_SUBSTITUTIONS = 16;
+  SANDBOX_SUBSTITUTION substitutions[MOST_SUBSTITUTIONS];
+  int substitution_count = 0;
+  double stoppages[MOST_SUBSTITUTIONS] = {};
+  int stoppage_count = 0;
 };
 
 int usage(const char* problem) {
@@ -121,7 +132,8 @@ int usage(const char* problem) {
                "usage: mm_sandbox --data DIR --seed N --fixed-dt S --ticks K [--hash] [--dump] [--heap]\n"
                "                  [--launch X Y Z VX VY VZ | --kicks | --open-play home|away\n"
                "                   | --set-piece lineout|scrum --team home|away --mark X Z --own 0|1]\n"
-               "                  [--human [home|away]] [--attack-only] [--trace-actions]\n");
+               "                  [--human [home|away]] [--attack-only] [--trace-actions]\n"
+               "                  [--substitute home|away A B @S]... [--stoppage @S]...\n");
   return 2;
 }
 
@@ -137,6 +149,11 @@ bool is_side(const char* text) {
   return text != nullptr && (std::strcmp(text, "home") == 0 || std::strcmp(text, "away") == 0);
 }
 int32_t side_index(const char* text) { return std::strcmp(text, "home") == 0 ? 0 : 1; }
+
+// "@S": S seconds into the run, at most a day.
+bool parse_seconds(const char* text, double& out) {
+  return text != nullptr && text[0] == '@' && parse_number(text + 1, out) && out >= 0.0 && out <= 86400.0;
+}
 
 bool parse_count(const char* text, long long& out) {
   if (text == nullptr || *text == 0) return false;
@@ -157,6 +174,25 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.dump = true;
     } else if (std::strcmp(a, "--heap") == 0) {
       o.heap = true;
+    } else if (std::strcmp(a, "--substitute") == 0) {
+      long long slot_a = 0;
+      long long slot_b = 0;
+      double at = 0.0;
+      if (i + 4 >= argc || !is_side(argv[i + 1]) || !parse_count(argv[i + 2], slot_a) || !parse_count(argv[i + 3], slot_b) ||
+          !parse_seconds(argv[i + 4], at) || o.substitution_count >= OPTIONS::MOST_SUBSTITUTIONS || slot_a < -1000 ||
+          slot_a > 1000 || slot_b < -1000 || slot_b > 1000) {
+        return usage("--substitute takes a side, two squad slots and @seconds");
+      }
+      o.substitutions[o.substitution_count++] = {side_index(argv[i + 1]), static_cast<int32_t>(slot_a),
+                                                 static_cast<int32_t>(slot_b), at};
+      i += 4;
+    } else if (std::strcmp(a, "--stoppage") == 0) {
+      double at = 0.0;
+      if (!parse_seconds(value, at) || o.stoppage_count >= OPTIONS::MOST_SUBSTITUTIONS) {
+        return usage("--stoppage takes @seconds");
+      }
+      o.stoppages[o.stoppage_count++] = at;
+      ++i;
     } else if (std::strcmp(a, "--attack-only") == 0) {
       o.attack_only = true;
     } else if (std::strcmp(a, "--trace-actions") == 0) {
@@ -279,6 +315,7 @@ const MATCH_SEAM sandbox_match = [] {
   t.scrum_record = no_scrums;
   t.match_time = running_time;
   t.pending_decision = sandbox_pending_decision;
+  t.elapsed_match_time = running_time;
   return t;
 }();
 
@@ -485,6 +522,7 @@ int mm_sandbox_main(int argc, char** argv) {
   if (o.launch || o.kicks || open_play) install_ball_services_seam(&sandbox_services);
   install_printing_settings();
   if (o.human_team >= 0) attach_person(o.human_team);
+  if (o.substitution_count > 0 || o.stoppage_count > 0) begin_substitutions();
   if (open_play) {
     phase_value = OPEN_PLAY_PHASE_ID;
     start_open_play_teams();
@@ -519,6 +557,7 @@ int mm_sandbox_main(int argc, char** argv) {
     proximity_grid.update();
     resolve_player_collisions();
     poll_person(match_time);
+    make_substitutions(o.substitutions, o.substitution_count, o.stoppages, o.stoppage_count, tick + 1, match_time);
     if (set_piece) {
       play_set_piece(tick + 1, match_time + o.fixed_dt);
     } else if (open_play) {

@@ -6,15 +6,18 @@
 
 #include "front_end/game_input_services.h"
 #include "front_end/string_table.h"
+#include "match_flow/match.h"
 #include "match_model/ball.h"
 #include "match_model/game_actions.h"
 #include "match_model/game_input.h"
 #include "match_model/set_play_control.h"
 #include "match_model/set_plays.h"
 #include "match_model/settings_seam.h"
+#include "match_model/squad.h"
 #include "match_model/team.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "presentation/info_text.h"
 
 namespace {
 
@@ -168,3 +171,48 @@ void poll_person(double time) {
 }
 
 void install_printing_settings() { install_settings_seam(&printing_settings); }
+
+namespace {
+
+const PRESENTATION_SEAM texts = [] {
+  PRESENTATION_SEAM t{};
+  t.info_string = [](int32_t n) {
+    const char* text = get_info_string(n);
+    return text != nullptr ? text : "";
+  };
+  return t;
+}();
+
+int requests_done = 0;
+int stoppages_done = 0;
+
+}  // namespace
+
+void begin_substitutions() {
+  load_info_text();
+  install_presentation_seam(&texts);
+}
+
+void make_substitutions(const SANDBOX_SUBSTITUTION* requests, int count, const double* stoppages, int stoppage_count,
+                        long long tick, double time) {
+  for (; requests_done < count && requests[requests_done].at <= time + 1e-9; ++requests_done) {
+    const SANDBOX_SUBSTITUTION& r = requests[requests_done];
+    TEAM& team = teams[r.team];
+    const int32_t result = team.request_substitution(r.a, r.b);
+    std::printf("substitute: tick %lld time %.3f team %d slots %d %d result %d pending %d\n", tick, time,
+                static_cast<int>(r.team), static_cast<int>(r.a), static_cast<int>(r.b), static_cast<int>(result),
+                team.is_substitution_pending() ? 1 : 0);
+  }
+  for (; stoppages_done < stoppage_count && stoppages[stoppages_done] <= time + 1e-9; ++stoppages_done) {
+    int32_t before[2] = {teams[0].get_substitution_count(), teams[1].get_substitution_count()};
+    const bool made = apply_pending_substitutions();
+    std::printf("stoppage: tick %lld time %.3f %s\n", tick, time, made ? "substitutions made" : "nothing to make");
+    for (const TEAM& team : teams) {
+      if (team.get_substitution_count() == before[team.team_index]) continue;
+      const PLAYER& newcomer = team.players[team.substitution_slots[1]];
+      std::printf("substitution: team %d count %d slot %d shirt %d name %s\n", static_cast<int>(team.team_index),
+                  static_cast<int>(team.get_substitution_count()), static_cast<int>(newcomer.slot),
+                  static_cast<int>(newcomer.squad_player->squad_index) + 1, newcomer.squad_player->name);
+    }
+  }
+}

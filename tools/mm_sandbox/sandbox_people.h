@@ -36,3 +36,18 @@ void attach_person(int32_t team_index);
 void poll_person(double time);
 // The settings seam whose overlays and text box print what they would show.
 void install_printing_settings();
+
+// Substitutions: requests of the team's squad slots a and b, and stoppages at which the queued
+// ones are made as the match flow makes them, each at its time in seconds; the in-game texts are
+// read from the data folder for the announcement.
+struct SANDBOX_SUBSTITUTION {
+  int32_t team = 0;
+  int32_t a = 0;
+  int32_t b = 0;
+  double at = 0.0;
+};
+void begin_substitutions();
+// Each tick before the teams' calls: the requests and stoppages now due, in order, with a line
+// each.
+void make_substitutions(const SANDBOX_SUBSTITUTION* requests, int count, const double* stoppages,
+                        int stoppage_count, long long tick, double time);

@@ -71,8 +71,8 @@ const char* const info_strings[INFO_STRING_COUNT] = {
     "Scrum wheeled by",                // 54
     "Knock-on by",                     // 55
     "Mark called by",                  // 56
-    "Choose a restart",                // 57
-    "Choose a set play",               // 58
+    "Substitution for",                // 57
+    "comes on for",                    // 58
     "Advantage over",                  // 59
     "Kick for goal",                   // 60
     "Kick for touch",                  // 61
