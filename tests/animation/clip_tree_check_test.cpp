@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,4 +151,50 @@ TEST(ClipTree, InspectPrintsTheKickPointsAndTheOfficialsTravel) {
   EXPECT_NE(output.find("  clip 390: right foot "), std::string::npos) << output;
   EXPECT_NE(output.find("  bearings: 597 -80.0 deg, 598 80.0 deg\n"), std::string::npos) << output;
   EXPECT_NE(output.find("  pull-up 600 on the other touchline: predicted x "), std::string::npos) << output;
+}
+
+TEST(ClipTree, PassCatchAndPickUpClipsOffTheirRulesAreViolations) {
+  struct CASE {
+    const char* name;
+    int slot;
+    void (*change)(CLIP_PLAN& plan);
+    const char* says;
+  };
+  const CASE cases[] = {
+      {"turning_standing_pass", 191, [](CLIP_PLAN& p) { p.yaw = [](float s) { return 0.5f * s; }; },
+       "slot 191: wind-up turns 0.500 rad, not 0.000"},
+      {"travelling_pick_up", 272,
+       [](CLIP_PLAN& p) {
+         p.speed_driven = false;
+         p.travel = VECTOR_3D(0.0f, 0.0f, 50.0f);
+       },
+       "slot 272: pick-up travels 0.500 m"},
+      {"pick_up_without_turn", 279, [](CLIP_PLAN& p) { p.yaw = [](float) { return 0.0f; }; }, "slot 279: turns 0.000 rad, not about"},
+  };
+  for (const CASE& c : cases) {
+    CLIP_PLAN plan = plan_clip(c.slot);
+    c.change(plan);
+    const std::string output = check_with_clip(c.name, c.slot, plan);
+    EXPECT_NE(output.find(c.says), std::string::npos) << c.name << "\n" << output;
+  }
+}
+
+TEST(ClipTree, InspectPrintsTheCatchPredictorsEachLoadingCatchAtItsOwnHeight) {
+  const std::string tool = std::string(TRYZONE_BIN_DIR) + "/anim_inspect";
+  std::string output;
+  ASSERT_EQ(run("'" + tool + "' '" + TRYZONE_DATA_DIR + "' --catch", output), 0) << output;
+  int catches = 0, pairs = 0, chains = 0;
+  std::istringstream in(output);
+  std::string line;
+  while (std::getline(in, line)) {
+    catches += line.rfind("catch ", 0) == 0 && line.find(": clip ") != std::string::npos ? 1 : 0;
+    pairs += line.rfind("catch-and-pass ", 0) == 0 ? 1 : 0;
+    chains += line.rfind("chain ", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(catches, 26);
+  EXPECT_EQ(pairs, 2);
+  EXPECT_EQ(chains, 7);
+  // Six of the 26 are mirror slots, which share their source's height.
+  EXPECT_NE(output.find("20 distinct catch heights in 0.3-2.6 m"), std::string::npos) << output;
+  EXPECT_NE(output.find("catch  0: clip 217"), std::string::npos) << output;
 }
