@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "actions/gather_ball_action.h"
+#include "actions/locomotion.h"
 #include "ball_actions_fixture.h"
 #include "core/random.h"
 #include "match_model/animation_seam.h"
@@ -271,6 +272,41 @@ TEST_F(Gather, ATakenBallEndsTheGatherAndAClipNearItsEndIsLeftToFinish) {
     EXPECT_EQ(a.is_done(), c.fallback_started) << c.what;
     EXPECT_EQ(p.anim_state.anim == 4, c.fallback_started) << c.what;
     ball.carrier = nullptr;
+    TearDown();
+  }
+}
+
+TEST_F(Gather, APersonHoldingTheGatheredBallTurnsTowardHisRequestOrTurnsAboutAndEnds) {
+  struct CASE {
+    const char* what;
+    VECTOR_3D request;
+    bool ends;
+  };
+  const CASE cases[] = {
+      {"a little to his left", {10.0f, 0.0f, 3.0f}, false},
+      {"behind him, far", {-30.0f, 0.0f, 0.0f}, true},
+  };
+  for (const CASE& c : cases) {
+    SetUp();
+    PLAYER& p = put(0, 11, ZERO_VECTOR, 1.5707964f);
+    run(p, 6.0f);
+    teams[0].slot_human[11] = 1;
+    ball.give_to_player(p, 0.0f);
+    p.force_action(GATHER_BALL_ACTION(&p, 1000, 1));
+    GATHER_BALL_ACTION& a = gather_of(p);
+    a.flags |= ACTION_STARTED;
+    a.state = GATHER_HOLDING;
+    p.steering_requested = 1;
+    p.steering_point = c.request;
+    const float before = p.get_heading();
+    p.run_current_action();
+    EXPECT_EQ(a.is_done(), c.ends) << c.what;
+    if (!c.ends) {
+      EXPECT_GT(angle_difference(before, p.get_heading()), 0.0f) << c.what << ": turned toward +z";
+      EXPECT_NEAR(p.get_speed(), 6.0f, 0.05f) << c.what;
+    }
+    p.steering_requested = 0;
+    teams[0].slot_human[11] = 0;
     TearDown();
   }
 }
