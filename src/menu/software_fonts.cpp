@@ -27,11 +27,14 @@ int32_t loaded = 0;
   fatal_error_text(text, 0, 0, __FILE__, __LINE__);
 }
 
-uint32_t offset_of(const SOFTWARE_FONT& f, int32_t glyph) {
-  const uint8_t* p = f.offsets + 4 * glyph;
+// The offsets file holds little-endian words whatever the host.
+uint32_t offset_at(const uint8_t* offsets, size_t glyph) {
+  const uint8_t* p = offsets + 4 * glyph;
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
 }
+
+uint32_t offset_of(const SOFTWARE_FONT& f, int32_t glyph) { return offset_at(f.offsets, static_cast<size_t>(glyph)); }
 
 const SOFTWARE_FONT* font_of(int32_t handle) {
   return handle >= 0 && handle < SOFTWARE_FONT_ROWS && fonts[handle].sprites != nullptr ? &fonts[handle] : nullptr;
@@ -59,9 +62,7 @@ const char* software_font_problem(const SOFTWARE_FONT_BYTES& font, int32_t* file
   *file = SOFTWARE_FONT_OFFSETS;
   if (font.offsets_size % 4 != 0) return "Glyph offset table is not whole 32-bit offsets";
   for (size_t g = 0; g < font.offsets_size / 4; ++g) {
-    const uint8_t* p = font.offsets + 4 * g;
-    const uint32_t at = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    const uint32_t at = offset_at(font.offsets, g);
     if (at >= font.sprites_size || packed_sprite_size(font.sprites + at, font.sprites_size - at) == 0) {
       return "Glyph offset outside the glyph sprites";
     }
