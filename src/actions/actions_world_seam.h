@@ -86,6 +86,12 @@ struct ACTIONS_WORLD_SEAM {
   int32_t (*ruck_team)();
   // The open-play phase shifts both teams' free players along the play instead of placing them.
   void (*raise_realignment)();
+  // The maul's shared flags: the ball passing inside it, the pass back to the lead running, the
+  // maul over; and the first place of a maul formed from a tackle (side 0's, origin when none).
+  void (*set_maul_ball_passing)(uint8_t value);
+  void (*set_maul_pass_back_running)(uint8_t value);
+  void (*set_maul_over)(uint8_t value);
+  void (*tackle_maul_place)(VECTOR_3D& out);
 };
 
 // Null entries are filled from the null seam; null installs the null seam. The game's table is

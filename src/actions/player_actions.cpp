@@ -10,6 +10,7 @@
 #include "actions/idle_fidget_action.h"
 #include "actions/kick_actions.h"
 #include "actions/locomotion.h"
+#include "actions/maul_actions.h"
 #include "actions/movement_actions.h"
 #include "actions/pass_action.h"
 #include "actions/reaction_actions.h"
@@ -18,7 +19,6 @@
 #include "actions/tackle_action.h"
 #include "actions/stop_action.h"
 #include "actions/touchdown_action.h"
-#include "actions/unbuilt_actions.h"
 #include "match_model/actions_seam.h"
 
 namespace {
@@ -52,12 +52,6 @@ PLAYER_ACTION* build_approach_point(void* storage, PERSON* player, int32_t prior
   return new (storage) APPROACH_POINT_ACTION(player, priority, target, speed);
 }
 
-// The classes not built yet: the handler is told, and the do-nothing action of the kind is what
-// gets offered, so that the tick ends. The issue that builds a class replaces its builder here.
-PLAYER_ACTION* unbuilt(void* storage, PERSON* player, int32_t priority, int32_t kind, const char* name) {
-  report_unbuilt_action(kind, name, *player, priority);
-  return build_null_action(storage, player, priority, kind);
-}
 PLAYER_ACTION* build_pass(void* storage, PERSON* player, int32_t priority, uint8_t receiver_marked) {
   return new (storage) PASS_ACTION(player, priority, receiver_marked);
 }
@@ -89,7 +83,7 @@ PLAYER_ACTION* build_bind(void* storage, PERSON* player, int32_t priority, int32
   return new (storage) BIND_ACTION_67(player, priority, first_clip);
 }
 PLAYER_ACTION* build_maul_ball(void* storage, PERSON* player, int32_t priority) {
-  return unbuilt(storage, player, priority, MAUL_ACTION_73_KIND, "MAUL_ACTION_73");
+  return new (storage) MAUL_ACTION_73(player, priority);
 }
 
 PLAYER_ACTION* build_missed_tackle(void* storage, PERSON* player, int32_t priority) {

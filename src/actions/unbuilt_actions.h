@@ -1,6 +1,6 @@
-// Player actions whose classes are not in the game yet. Their builders in the match model's actions
-// seam tell the handler which action was asked for, of whom and at what priority; nothing stands in
-// for the action's play. The default handler stops the game with a fatal error naming the action;
+// Player actions whose classes are not in the game yet. A builder of such a class tells the handler
+// which action was asked for, of whom and at what priority; nothing stands in for the action's
+// play. Every builder of the match model's actions seam builds its class today. The default handler stops the game with a fatal error naming the action;
 // a headless runner installs one that notes the first report and stops after the step.
 #pragma once
 #include <cstdint>

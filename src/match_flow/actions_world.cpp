@@ -5,6 +5,7 @@
 #include "match_flow/match.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
+#include "match_flow/set_piece_state.h"
 #include "match_flow/scene_seam.h"
 
 namespace {
@@ -43,6 +44,7 @@ ACTIONS_WORLD_SEAM match_world() {
   world.crowd_play_boo = [] { audio_seam().crowd_play_boo(); };
   world.crowd_play_big_cheer = [] { audio_seam().crowd_play_big_cheer(); };
   world.raise_realignment = [] { open_play_phase.realign_flag = 1; };
+  world.set_maul_pass_back_running = [](uint8_t value) { maul_pass_back_flag = value; };
   return world;
 }
 

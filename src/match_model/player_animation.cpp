@@ -203,7 +203,9 @@ int32_t PERSON::choose_idle_animation() const {
 
 void PERSON::steer_to(const VECTOR_3D& target, float clip_time) {
   kinematics.acceleration = ZERO_VECTOR;
-  const float left = clip_time - anim_state.time;
+  // The velocity acts in real seconds while the clip runs at its rate: a clip sped up reaches
+  // that clip time sooner, and dividing by clip time left would stop short of the target.
+  const float left = (clip_time - anim_state.time) / anim_state.rate;
   // At or past that clip time the root cannot be brought there any more.
   if (!(left > 0.0f)) return;
   VECTOR_3D root;

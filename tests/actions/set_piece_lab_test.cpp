@@ -1,4 +1,4 @@
-// The action lab's ruck and base scenarios run end to end in a copy of the tree, each with its
+// The action lab's ruck, maul and base scenarios run end to end in a copy of the tree, each with its
 // scripted contest record, and a second run repeats the first.
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 
 #include "support/program_run.h"
 
-TEST(BindAndBasePassLab, TheRuckAndBaseScenariosKeepTheirExpectationsAndRepeat) {
+TEST(BindAndBasePassLab, TheRuckMaulAndBaseScenariosKeepTheirExpectationsAndRepeat) {
   TEMP_FOLDER tree("action_lab_set_piece");
   copy_data_tree(tree.path(), "game");
   copy_data_tree(tree.path(), "data");
-  for (const char* scenario : {"ruck_bind", "pick_up_and_go", "base_pass"}) {
+  for (const char* scenario : {"ruck_bind", "pick_up_and_go", "base_pass", "maul_pass_back"}) {
     const std::string command = std::string(TRYZONE_BIN_DIR) + "/action_lab --data " + tree.path().string() +
                                 " --scenario " + scenario + " --seed 5 2>&1";
     const PROGRAM_RUN run = run_program(command);

@@ -50,40 +50,29 @@ class UnbuiltActions : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(UnbuiltActions, EachUnbuiltBuilderNamesItsActionAndGivesADoNothingActionOfItsKind) {
-  const ACTIONS_SEAM& seam = actions_seam();
-  struct CASE {
-    int32_t kind;
-    const char* name;
-    PLAYER_ACTION* (*build)(const ACTIONS_SEAM&, void*, PERSON*, int32_t);
-  };
-  const CASE cases[] = {
-      {MAUL_ACTION_73_KIND, "MAUL_ACTION_73",
-       [](const ACTIONS_SEAM& s, void* at, PERSON* who, int32_t pr) { return s.build_maul_ball(at, who, pr); }},
-  };
-  int32_t priority = 370;
-  for (const CASE& c : cases) {
-    seen.clear();
-    p.reset_motion(VECTOR_3D(1.0f, 0.0f, 2.0f), 0.5f);
-    PLAYER_ACTION* action = c.build(seam, &storage, &p, ++priority);
-    ASSERT_EQ(seen.size(), 1u) << c.name;
-    EXPECT_EQ(seen[0].kind, c.kind);
-    EXPECT_EQ(seen[0].name, c.name);
-    EXPECT_EQ(seen[0].player, &p);
-    EXPECT_EQ(seen[0].priority, priority);
-    ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->kind, c.kind);
-    EXPECT_EQ(action->priority, priority);
-    // Offered, it wins the slot like the real action would, then ends at once without moving him.
-    p.push_action(*action);
-    ASSERT_EQ(p.current_action->kind, c.kind) << c.name;
-    p.close_action_window();
-    p.run_current_action();
-    EXPECT_TRUE(p.current_action->is_done()) << c.name;
-    EXPECT_EQ(p.kinematics.position, VECTOR_3D(1.0f, 0.0f, 2.0f)) << c.name;
-    EXPECT_EQ(p.kinematics.velocity, ZERO_VECTOR) << c.name;
-    p.drop_finished_action();
-  }
+// Every builder of the installed seam now builds its class, so the report is reached the way a
+// builder of a class not built would reach it: told, then offering the do-nothing action.
+TEST_F(UnbuiltActions, TheHandlerIsToldAndTheDoNothingActionOfTheKindEndsAtOnce) {
+  p.reset_motion(VECTOR_3D(1.0f, 0.0f, 2.0f), 0.5f);
+  report_unbuilt_action(REACH_CATCH_ACTION_KIND, "REACH_CATCH_ACTION", p, 371);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].kind, REACH_CATCH_ACTION_KIND);
+  EXPECT_EQ(seen[0].name, "REACH_CATCH_ACTION");
+  EXPECT_EQ(seen[0].player, &p);
+  EXPECT_EQ(seen[0].priority, 371);
+  PLAYER_ACTION* action = build_null_action(&storage, &p, 371, REACH_CATCH_ACTION_KIND);
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->kind, REACH_CATCH_ACTION_KIND);
+  EXPECT_EQ(action->priority, 371);
+  // Offered, it wins the slot like the real action would, then ends at once without moving him.
+  p.push_action(*action);
+  ASSERT_EQ(p.current_action->kind, REACH_CATCH_ACTION_KIND);
+  p.close_action_window();
+  p.run_current_action();
+  EXPECT_TRUE(p.current_action->is_done());
+  EXPECT_EQ(p.kinematics.position, VECTOR_3D(1.0f, 0.0f, 2.0f));
+  EXPECT_EQ(p.kinematics.velocity, ZERO_VECTOR);
+  p.drop_finished_action();
 }
 
 TEST_F(UnbuiltActions, TheBuiltMovementClassesReportNothing) {
@@ -104,17 +93,21 @@ TEST_F(UnbuiltActions, TheBuiltMovementClassesReportNothing) {
   EXPECT_EQ(static_cast<const GATHER_BALL_ACTION*>(seam.build_receive_pass(&storage, &p, 1000, 1))->gather_flags, 0u);
   EXPECT_EQ(seam.build_catch(&storage, &p, 375)->kind, CATCH_ACTION_KIND);
   EXPECT_EQ(seam.build_reach_catch(&storage, &p, 375)->kind, REACH_CATCH_ACTION_KIND);
+  // So are the maul's ball holder and the binders the contest group builds.
+  EXPECT_EQ(seam.build_maul_ball(&storage, &p, 701)->kind, MAUL_ACTION_73_KIND);
+  EXPECT_EQ(seam.build_bind(&storage, &p, 700, BIND_ACTION_49_KIND, nullptr, ZERO_VECTOR, 0, 0)->kind,
+            BIND_ACTION_49_KIND);
   EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(UnbuiltActions, TheRunnersKeepTheFirstReportAndSayItInOneLine) {
   install_unbuilt_action_handler(keep_first_unbuilt_action);
   EXPECT_EQ(first_unbuilt_action(), nullptr);
-  actions_seam().build_maul_ball(&storage, &p, 375);
+  report_unbuilt_action(MAUL_ACTION_73_KIND, "MAUL_ACTION_73", p, 375);
   PERSON other;
   other.team_index = 1;
   other.slot = 3;
-  actions_seam().build_bind(&storage, &other, 375, BIND_ACTION_49_KIND, nullptr, ZERO_VECTOR, 0, 0);
+  report_unbuilt_action(BIND_ACTION_49_KIND, "BIND_ACTION_49", other, 375);
   const UNBUILT_ACTION_REPORT* kept = first_unbuilt_action();
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->kind, MAUL_ACTION_73_KIND);
@@ -131,6 +124,6 @@ TEST_F(UnbuiltActions, TheRunnersKeepTheFirstReportAndSayItInOneLine) {
 
 TEST_F(UnbuiltActions, TheGameStopsWithAFatalErrorNamingTheAction) {
   install_unbuilt_action_handler(nullptr);
-  EXPECT_EXIT(actions_seam().build_maul_ball(&storage, &p, 375), testing::ExitedWithCode(1),
+  EXPECT_EXIT(report_unbuilt_action(MAUL_ACTION_73_KIND, "MAUL_ACTION_73", p, 375), testing::ExitedWithCode(1),
               "Player action 73 MAUL_ACTION_73 is not built");
 }

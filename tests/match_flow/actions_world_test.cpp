@@ -7,6 +7,7 @@
 #include "match_flow/match_setup.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
+#include "match_flow/set_piece_state.h"
 #include "match_model/team.h"
 
 namespace {
@@ -99,6 +100,22 @@ TEST_F(ActionsWorld, TheBasePassRaisesOpenPlaysRealignmentAndNoContestIsUnderWay
   world.push_body_position(body);
   EXPECT_EQ(body, ZERO_VECTOR);
   world.ruck_note_binder();
+}
+
+TEST_F(ActionsWorld, ThePassBackRunningFlagIsTheMatchsAndTheOtherMaulEntriesAreNull) {
+  install_actions_world();
+  start(4, 1, 300.0f);
+  const ACTIONS_WORLD_SEAM& world = actions_world_seam();
+  maul_pass_back_flag = 0;
+  world.set_maul_pass_back_running(1);
+  EXPECT_EQ(maul_pass_back_flag, 1);
+  world.set_maul_pass_back_running(0);
+  EXPECT_EQ(maul_pass_back_flag, 0);
+  world.set_maul_ball_passing(1);
+  world.set_maul_over(1);
+  VECTOR_3D place(1.0f, 1.0f, 1.0f);
+  world.tackle_maul_place(place);
+  EXPECT_EQ(place, ZERO_VECTOR);
 }
 
 }  // namespace

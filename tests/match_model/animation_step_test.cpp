@@ -167,6 +167,27 @@ TEST_F(AnimationStep, SteeringAtOrPastTheClipTimeSetsNoVelocity) {
   EXPECT_EQ(p.kinematics.velocity.x, 0.0f);
 }
 
+// Steered again every step, the root and the velocity together bring him onto the target as the
+// clip reaches the time asked for, whatever rate the clip runs at.
+TEST_F(AnimationStep, SteeringReachesTheTargetByTheClipTimeAtAnyRate) {
+  const VECTOR_3D target(2.0f, 0.0f, 3.0f);
+  for (const float rate : {1.0f, 2.0f, 2.5f}) {
+    SCOPED_TRACE(rate);
+    p.kinematics = KINEMATIC_STATE{};
+    p.kinematics.heading = 0.0f;
+    p.flags = PERSON_STEERED_TURNING;
+    p.pose = 0;
+    p.set_animation(FAKE_ROOT_CLIP, 0.0f, 0, 1);
+    p.anim_state.set_rate(rate);
+    for (int i = 0; i < 1000 && p.anim_state.get_time() < 0.8f - 1e-4f; ++i) {
+      p.steer_to(target, 0.8f);
+      p.animate(0.004f);
+    }
+    EXPECT_NEAR(p.kinematics.position.x, target.x, 0.02f);
+    EXPECT_NEAR(p.kinematics.position.z, target.z, 0.02f);
+  }
+}
+
 TEST_F(AnimationStep, QueriesGiveHeadingAndSpeedWhicheverWayHeMoves) {
   p.kinematics.heading = 0.3f;
   p.kinematics.set_velocity(VECTOR_3D(0.0f, 0.0f, 4.0f));

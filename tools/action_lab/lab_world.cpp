@@ -189,6 +189,19 @@ ACTIONS_WORLD_SEAM lab_world() {
     say("world: ruck_note_binder one_bound %d formed %d", lab.ruck_one_bound, lab.ruck_formed);
   };
   w.raise_realignment = [] { say("world: raise_realignment"); };
+  w.set_maul_ball_passing = [](uint8_t v) {
+    say("world: set_maul_ball_passing %d->%d", lab.maul_ball_passing, v);
+    lab.maul_ball_passing = v;
+  };
+  w.set_maul_pass_back_running = [](uint8_t v) {
+    say("world: set_maul_pass_back_running %d->%d", lab.maul_pass_back_running, v);
+    lab.maul_pass_back_running = v;
+  };
+  w.set_maul_over = [](uint8_t v) {
+    say("world: set_maul_over %d", v);
+    lab.maul_over = v;
+  };
+  w.tackle_maul_place = [](VECTOR_3D& out) { out = lab.tackle_maul_place; };
   return w;
 }
 
@@ -330,6 +343,10 @@ void LAB_WORLD::clear() {
   ruck_team = -1;
   ruck_one_bound = 0;
   ruck_formed = 0;
+  maul_ball_passing = 0;
+  maul_pass_back_running = 0;
+  maul_over = 0;
+  tackle_maul_place = ZERO_VECTOR;
 }
 
 void LAB_WORLD::note(const char* format, ...) {

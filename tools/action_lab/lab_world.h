@@ -76,6 +76,11 @@ struct LAB_WORLD {
   int32_t ruck_team = -1;
   uint8_t ruck_one_bound = 0;
   uint8_t ruck_formed = 0;
+  // The maul's shared flags, and the first place of a maul from a tackle.
+  uint8_t maul_ball_passing = 0;
+  uint8_t maul_pass_back_running = 0;
+  uint8_t maul_over = 0;
+  VECTOR_3D tackle_maul_place;
 
   // A person standing at the point facing the heading: ratings of a middling player, speeds from
   // the gait table, his own pose.

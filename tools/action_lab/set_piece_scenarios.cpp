@@ -2,6 +2,7 @@
 // contest phases would keep (active, push body, ruck team) and prints it with what the actions do.
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "action_lab/lab_world.h"
 #include "action_lab/scenarios.h"
@@ -9,6 +10,7 @@
 #include "actions/base_pickup_pass_action.h"
 #include "actions/bind_actions.h"
 #include "actions/locomotion.h"
+#include "actions/maul_actions.h"
 #include "actions/pack_actions.h"
 #include "match_model/ball.h"
 #include "match_model/team.h"
@@ -201,9 +203,90 @@ void base_pass(float) {
   lab.expect(lab.calls["set_kit_region_state"] == 0, "base_pass: no mud without the dive");
 }
 
+// The ball's road through a maul: the holder passes to the receiver inside it, who later passes
+// back to the contest lead; the scenario plays the maul phase's part, offering each next action
+// once the last has let the ball go or taken it.
+void maul_pass_back(float) {
+  if (!teams_ready()) return;
+  lab.phase = ACTION_PHASE_MAUL_CONTEST;
+  lab.contest_active = 1;
+  lab.push_body = VECTOR_3D(10.0f, 0.0f, -3.0f);
+  TEAM& team = teams[0];
+  static const VECTOR_3D maul_places[MAUL_PLACES] = {{0.0f, 0.0f, 0.0f},   {-0.8f, 0.0f, 0.0f}, {-1.2f, 0.0f, 0.6f},
+                                                     {-1.2f, 0.0f, -0.6f}, {-2.0f, 0.0f, 0.3f}, {-2.0f, 0.0f, -0.3f}};
+  team.set_maul_group(maul_places);
+  CONTEST_GROUP& group = team.contest_group;
+  group.active = 1;
+  PLAYER& holder = lab.add_player(0, 4, lab.push_body, LOCO_HALF_PI);
+  PLAYER& receiver = lab.add_player(0, 5, lab.push_body + VECTOR_3D(-0.8f, 0.0f, 0.0f), LOCO_HALF_PI);
+  PLAYER& lead = lab.add_player(0, 8, lab.push_body + VECTOR_3D(-4.0f, 0.0f, 0.0f), LOCO_HALF_PI);
+  group.add_member(holder, maul_places[0], MAUL_SLOT_RECORDS[0]);
+  group.add_member(receiver, maul_places[1], MAUL_SLOT_RECORDS[1]);
+  group.ball_slot = 0;
+  ball.give_to_player(holder, 0.0f);
+  print_contest();
+  // Who holds the ball, each change noted with the clip its last holder plays as it changes: a
+  // release must be the end of 566 or 569, and the ball is loose only until the next gather.
+  std::vector<const PLAYER*> holders = {ball.get_holder()};
+  std::vector<int32_t> release_clips;
+  int stage = 0;
+  int loose_ticks = 0;
+  int slot_rises = 0;
+  int32_t last_slot = group.ball_slot;
+  PLAYER* passer = &holder;
+  holder.push_action(MAUL_ACTION_75(&holder, 750, &group));
+  for (int tick = 1; tick <= ticks_for(8.0f) && lab.maul_over == 0; ++tick) {
+    // The maul phase's part: each next action once the last has let the ball go or taken it.
+    if (stage == 0 && ball.get_holder() == nullptr) {
+      receiver.push_action(MAUL_ACTION_76(&receiver, 750));
+      stage = 1;
+    } else if (stage == 1 && lab.maul_ball_passing == 0) {
+      receiver.push_action(MAUL_ACTION_77(&receiver, 750));
+      passer = &receiver;
+      stage = 2;
+    } else if (stage == 2 && ball.get_holder() == nullptr) {
+      lead.push_action(MAUL_ACTION_78(&lead, 750, &receiver));
+      stage = 3;
+    }
+    lab.tick();
+    const PLAYER* now = ball.get_holder();
+    if (now == nullptr) ++loose_ticks;
+    if (now != holders.back()) {
+      if (now == nullptr) release_clips.push_back(passer->anim_state.get_anim());
+      holders.push_back(now);
+    }
+    if (group.ball_slot != last_slot) {
+      ++slot_rises;
+      last_slot = group.ball_slot;
+    }
+  }
+  print_contest();
+  std::printf("maul_pass_back: ball_passing %d pass_back_running %d maul_over %d, ball slot %d (%d rises), loose %d "
+              "ticks, holders",
+              lab.maul_ball_passing, lab.maul_pass_back_running, lab.maul_over, group.ball_slot, slot_rises, loose_ticks);
+  for (const PLAYER* h : holders) std::printf(" %d", h != nullptr ? h->slot : -1);
+  std::printf(", released in");
+  for (const int32_t c : release_clips) std::printf(" %d", c);
+  std::printf("\n");
+  lab.expect(lab.calls["set_maul_ball_passing"] == 2 && lab.maul_ball_passing == 0, "maul_pass_back: ball_passing 1->0");
+  lab.expect(lab.calls["set_maul_pass_back_running"] == 2 && lab.maul_pass_back_running == 0,
+             "maul_pass_back: pass_back_running 1->0");
+  lab.expect(lab.maul_over == 1, "maul_pass_back: maul_over 1");
+  lab.expect(ball.get_holder() == &lead, "maul_pass_back: the lead holds the ball");
+  const std::vector<const PLAYER*> road = {&holder, nullptr, &receiver, nullptr, &lead};
+  lab.expect(holders == road && loose_ticks > 0, "maul_pass_back: the ball is loose only between release and gather");
+  // The clip that follows each release: the holder's push or holding clip, the receiver's 571.
+  const std::vector<int32_t> after_release = {MAUL_SLOT_RECORDS[0].ids[5], 571};
+  lab.expect(release_clips == after_release, "maul_pass_back: the ball leaves as 566 and 569 end");
+  lab.expect(slot_rises == 2, "maul_pass_back: the ball slot rises at each release (%d)", slot_rises);
+  lab.expect(lead.current_action != nullptr && lead.current_action->kind == MAUL_ACTION_78_KIND,
+             "maul_pass_back: the lead's action still runs its last clip as the maul ends");
+}
+
 }  // namespace
 
 const SCENARIO set_piece_scenarios[] = {
+    {"maul_pass_back", maul_pass_back},
     {"ruck_bind", ruck_bind},
     {"pick_up_and_go", pick_up_and_go},
     {"base_pass", base_pass},
