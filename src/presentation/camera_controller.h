@@ -42,6 +42,8 @@ class CAMERA_CONTROLLER {
   }
   // True while a set-piece mode plays its scripted opening shot.
   virtual uint8_t is_busy() { return 0; }
+  // Which shot an event camera is on (-1 stopped, then 0 up); -1 for the modes that have none.
+  virtual int32_t shot_state() { return -1; }
 
   uint8_t active = 0;
 };

@@ -6,6 +6,7 @@
 #include "match_model/ball.h"
 #include "presentation/camera_controller.h"
 #include "presentation/celebration_camera.h"
+#include "presentation/intro_camera.h"
 #include "presentation/look_at_camera.h"
 #include "presentation/match_sources.h"
 #include "presentation/replay_cameras.h"
@@ -51,7 +52,7 @@ HELD_VIEW_CONTROLLER kick_follow_camera;
 REPLAY_FREE_CONTROLLER replay_free_camera;
 HELD_VIEW_CONTROLLER instant_replay_camera;
 LOOK_AT_CONTROLLER scripted_camera;
-HELD_VIEW_CONTROLLER intro_camera;
+INTRO_CONTROLLER intro_camera;
 CELEBRATION_CONTROLLER celebration_camera;
 
 CAMERA_CONTROLLER* const MODE_OBJECTS[CAMERA_MODE_COUNT] = {
@@ -121,7 +122,7 @@ void start_cameras(int32_t start_mode, int32_t user_mode) {
   for (int32_t mode = 0; mode < CAMERA_MODE_COUNT; ++mode) camera_modes[mode] = MODE_OBJECTS[mode];
   for (HELD_VIEW_CONTROLLER* unbuilt : {&scrum_camera, &ruck_camera, &maul_camera, &line_out_camera, &kick_off_camera,
                                         &goal_kick_camera, &conversion_camera, &touch_kick_camera, &kick_follow_camera,
-                                        &instant_replay_camera, &intro_camera}) {
+                                        &instant_replay_camera}) {
     unbuilt->active = 1;
   }
   still_camera.active = 1;
@@ -131,6 +132,7 @@ void start_cameras(int32_t start_mode, int32_t user_mode) {
   side_on_medium_camera.init(SIDE_ON_EYE_LINE_Z, 25.0f, SIDE_ON_FOV_FIXED, 1);
   replay_free_camera.init();
   scripted_camera.init_at(START_EYE, START_TARGET);
+  intro_camera.init();
   celebration_camera.init();
   user_camera_submode = USER_SUBMODE_BEHIND;
   current_camera_mode = is_mode_number(start_mode) ? start_mode : CAMERA_MODE_STILL;
@@ -232,6 +234,11 @@ uint8_t set_scripted_camera_view(const VECTOR_3D& eye, const VECTOR_3D& target, 
 uint8_t is_camera_busy() {
   CAMERA_CONTROLLER* current = mode_object(current_camera_mode);
   return current != nullptr ? current->is_busy() : 0;
+}
+
+int32_t current_camera_state() {
+  CAMERA_CONTROLLER* current = mode_object(current_camera_mode);
+  return current != nullptr ? current->shot_state() : -1;
 }
 
 uint8_t is_user_camera_mode(int32_t mode) { return mode >= CAMERA_MODE_BEHIND_PLAY && mode <= CAMERA_MODE_SIDE_ON_MEDIUM ? 1 : 0; }

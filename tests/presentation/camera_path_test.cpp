@@ -288,11 +288,42 @@ TEST(CameraPathTree, EveryPathReadsAndEndsLookingAlongItsFrame) {
       VECTOR_3D target;
       path.get_path_last_eye(eye);
       path.get_path_last_target(target);
-      EXPECT_NEAR(target.x - eye.x, 0.0f, 1e-3f);
-      EXPECT_GT(target.z - eye.z, 0.0f);
+      if (static_cast<CAMERA_PATH_SET>(set) == CAMERA_PATH_SET::intro) {
+        EXPECT_NEAR(target.z - eye.z, 0.0f, 1e-3f);
+        EXPECT_GT(target.x - eye.x, 0.0f);
+      } else {
+        EXPECT_NEAR(target.x - eye.x, 0.0f, 1e-3f);
+        EXPECT_GT(target.z - eye.z, 0.0f);
+      }
     }
   }
   EXPECT_EQ(files, 41);
+  std::filesystem::current_path(previous);
+}
+
+// Played from the intro camera's start view and mirrored in z, the intro lands on its held view.
+TEST(CameraPathTree, TheIntroEndsOnTheIntroCamerasHeldView) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(TRYZONE_DATA_DIR);
+  MAX_PATH_CONTROLLER controller;
+  controller.load(camera_path_file_name(CAMERA_PATH_SET::intro, 1).c_str(), 1.0f, 1, 0);
+  camera_eye = VECTOR_3D(0.0f, 25.0f, -65.0f);
+  camera_target = VECTOR_3D(0.0f, 0.0f, 0.0f);
+  controller.active = 1;
+  controller.start();
+  camera_tick_seconds = 1000.0f;
+  controller.update();
+  EXPECT_TRUE(controller.is_settled());
+  const float eye[3] = {0.0f, 15.0f, -31.0f};
+  const float target[3] = {0.0f, 2.0f, 32.0f};
+  const float played_eye[3] = {camera_eye.x, camera_eye.y, camera_eye.z};
+  const float played_target[3] = {camera_target.x, camera_target.y, camera_target.z};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(played_eye[i], eye[i], 1e-4f) << i;
+    EXPECT_NEAR(played_target[i], target[i], 1e-4f) << i;
+  }
+  controller.shutdown();
+  camera_tick_seconds = 0.0f;
   std::filesystem::current_path(previous);
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scene_support.h"
 
@@ -28,6 +29,8 @@ struct TRACED_VIEW {
   float eye[3] = {};
   float target[3] = {};
   float fov = 0.0f;
+  int state = -2;
+  int busy = -1;
 };
 
 std::map<long, TRACED_VIEW> traced_views(const std::string& output) {
@@ -36,8 +39,9 @@ std::map<long, TRACED_VIEW> traced_views(const std::string& output) {
   for (std::string line; std::getline(lines, line);) {
     long step = 0;
     TRACED_VIEW v;
-    if (std::sscanf(line.c_str(), "camera: %ld mode %d user %d eye (%f, %f, %f) target (%f, %f, %f) fov %f", &step, &v.mode,
-                    &v.user, &v.eye[0], &v.eye[1], &v.eye[2], &v.target[0], &v.target[1], &v.target[2], &v.fov) == 10) {
+    if (std::sscanf(line.c_str(), "camera: %ld mode %d user %d eye (%f, %f, %f) target (%f, %f, %f) fov %f state %d busy %d",
+                    &step, &v.mode, &v.user, &v.eye[0], &v.eye[1], &v.eye[2], &v.target[0], &v.target[1], &v.target[2], &v.fov,
+                    &v.state, &v.busy) == 12) {
       views[step] = v;
     }
   }
@@ -140,13 +144,6 @@ TEST_F(CameraRun, TheTraceRepeatsAndBadCameraOptionsAreBadUse) {
   const PROGRAM_RUN first = run(" --camera 4 --camera-script " + returning + " --camera-trace");
   const PROGRAM_RUN second = run(" --camera 4 --camera-script " + returning + " --camera-trace");
   EXPECT_EQ(first.output, second.output);
-  // Without a script the intro, not built yet, holds the start view.
-  const std::map<long, TRACED_VIEW> intro = traced_views(run(" --camera-trace").output);
-  ASSERT_FALSE(intro.empty());
-  EXPECT_EQ(intro.at(1).mode, 17);
-  EXPECT_EQ(intro.at(1).eye[0], -50.0f);
-  EXPECT_EQ(intro.at(1).eye[1], 15.0f);
-  EXPECT_EQ(intro.at(1).eye[2], -25.0f);
 
   const std::string bad_line = script("bad.txt", "1 return\n5 x request\n");
   const PROGRAM_RUN bad = run(" --camera-script " + bad_line);
@@ -166,6 +163,54 @@ TEST_F(CameraRun, TheTraceRepeatsAndBadCameraOptionsAreBadUse) {
     EXPECT_EQ(r.exit_code, 1) << camera;
     EXPECT_NE(r.output.find("usage: match_runner"), std::string::npos) << camera;
   }
+}
+
+// The match opens on the intro camera: its path read once, then the path, the held view and the
+// ball followed, busy only while the path plays, the path ending on the held view.
+TEST_F(CameraRun, TheIntroCameraOpensTheMatch) {
+  const fs::path log = tree.path() / "files.log";
+  const std::string logged = "TRYZONE_FILE_LOG=" + log.string() + " ";
+  const std::string command = std::string(TRYZONE_BIN_DIR) + "/match_runner --data " + tree.path().string() +
+                              MATCH_ARGUMENTS + " --camera-trace 2>&1";
+  const PROGRAM_RUN first = run_program(logged + command);
+  std::ifstream in(log);
+  std::stringstream opened;
+  opened << in.rdbuf();
+  const std::string files = opened.str();
+  const size_t at = files.find("opened game/data/cameras/intro/intro_camera_0001.cfk\n");
+  EXPECT_NE(at, std::string::npos) << files.substr(0, 2000);
+  EXPECT_EQ(files.find("intro_camera_0001.cfk", at + 1), std::string::npos);
+
+  const std::map<long, TRACED_VIEW> views = traced_views(first.output);
+  ASSERT_FALSE(views.empty()) << first.output;
+  std::vector<int> states;
+  const TRACED_VIEW* last_path = nullptr;
+  long held_from = -1;
+  for (const auto& [step, view] : views) {
+    if (view.mode != 17) break;
+    if (states.empty() || states.back() != view.state) states.push_back(view.state);
+    EXPECT_EQ(view.busy, view.state == 1 ? 1 : 0) << "step " << step;
+    if (view.state == 1) last_path = &view;
+    if (view.state == 2 && held_from < 0) held_from = step;
+  }
+  EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3}));
+  ASSERT_NE(last_path, nullptr);
+  const float hold_eye[3] = {0.0f, 15.0f, -31.0f};
+  const float hold_target[3] = {0.0f, 2.0f, 32.0f};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(last_path->eye[i], hold_eye[i], 1e-4f) << i;
+    EXPECT_NEAR(last_path->target[i], hold_target[i], 1e-4f) << i;
+  }
+  EXPECT_GT(held_from, 1);
+  EXPECT_EQ(run_program(logged + command).output, first.output);
+
+  // A cut-short intro stops the run naming it.
+  const fs::path intro = tree.path() / "game" / "data" / "cameras" / "intro" / "intro_camera_0001.cfk";
+  ASSERT_TRUE(fs::exists(intro));
+  fs::resize_file(intro, fs::file_size(intro) - 10);
+  const PROGRAM_RUN cut = run(" --camera-trace");
+  EXPECT_EQ(cut.exit_code, 1) << cut.output;
+  EXPECT_NE(cut.output.find("intro_camera_0001.cfk"), std::string::npos) << cut.output.substr(cut.output.size() > 2000 ? cut.output.size() - 2000 : 0);
 }
 
 class CameraGolden : public CameraRun, public ::testing::WithParamInterface<int32_t> {};

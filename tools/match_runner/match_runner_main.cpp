@@ -295,6 +295,8 @@ int match_runner_main(int argc, char** argv) {
   begin_match_speech(o.speech);
   start_match(match_record, &options);
   log_match_audio_start();
+  // Step 0 is the view the match starts on.
+  trace_camera(o.camera, 0);
 
   for (long step = 1;; ++step) {
     apply_camera_script(o.camera, step);

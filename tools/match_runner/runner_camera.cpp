@@ -111,9 +111,10 @@ void apply_camera_script(const RUNNER_CAMERA_OPTIONS& o, long step) {
 
 void trace_camera(const RUNNER_CAMERA_OPTIONS& o, long step) {
   if (!o.trace) return;
-  std::printf("camera: %ld mode %d user %d eye (%.3f, %.3f, %.3f) target (%.3f, %.3f, %.3f) fov %.3f\n", step,
+  std::printf("camera: %ld mode %d user %d eye (%.4f, %.4f, %.4f) target (%.4f, %.4f, %.4f) fov %.3f state %d busy %d\n", step,
               static_cast<int>(current_camera_mode), static_cast<int>(user_camera_mode), static_cast<double>(camera_eye.x),
               static_cast<double>(camera_eye.y), static_cast<double>(camera_eye.z), static_cast<double>(camera_target.x),
               static_cast<double>(camera_target.y), static_cast<double>(camera_target.z),
-              static_cast<double>(camera_fov) * DEGREES_PER_RADIAN);
+              static_cast<double>(camera_fov) * DEGREES_PER_RADIAN, static_cast<int>(current_camera_state()),
+              static_cast<int>(is_camera_busy()));
 }

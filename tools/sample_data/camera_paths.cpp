@@ -1,7 +1,9 @@
 // The camera-path family: the scripted opening moves of the scrum, line-out, place-kick and intro
 // cameras. Each path swings the eye round and down onto its focus point at the origin and ends
 // behind it looking along +z, so the camera that plays it ends looking the way it looked when the
-// path started. The flipped line-out paths are the plain ones mirrored across x.
+// path started. The intro alone ends looking along +x: its camera plays it mirrored in z from a
+// view along +z, which lands it on its held view. The flipped line-out paths are the plain ones
+// mirrored across x.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -34,7 +36,7 @@ PATH_SHAPE shape_of(CAMERA_PATH_SET set) {
     case CAMERA_PATH_SET::line_out:
     case CAMERA_PATH_SET::line_out_flipped: return {26.0f, 14.0f, 16.0f, 6.0f, 0.8f, 1.8f, 1.5f};
     case CAMERA_PATH_SET::place_kick: return {20.0f, 8.0f, 10.0f, 3.0f, 1.0f, 2.5f, 0.5f};
-    case CAMERA_PATH_SET::intro: return {70.0f, 55.0f, 40.0f, 22.0f, 2.2f, 2.8f, 0.0f};
+    case CAMERA_PATH_SET::intro: break;  // authored on its own below
   }
   return {};
 }
@@ -67,6 +69,31 @@ std::vector<CAMERA_PATH_KEY> make_path(const PATH_SHAPE& shape, SAMPLE_RANDOM& r
   return keys;
 }
 
+// The intro starts behind its centre and ends looking along +x, on the view its camera holds
+// once the path is turned onto the start view and mirrored in z: it comes down from 65 m out and
+// 25 m up to 31 m out and 15 m up, sweeping wide along the stand on the way.
+std::vector<CAMERA_PATH_KEY> make_intro_path() {
+  constexpr int32_t count = 16;
+  constexpr float duration = 6.0f;
+  constexpr float sweep = 24.0f;
+  const VECTOR_3D start_eye(-65.0f, 25.0f, 0.0f);
+  const VECTOR_3D end_eye(-31.0f, 15.0f, 0.0f);
+  const VECTOR_3D end_target(32.0f, 2.0f, 0.0f);
+  std::vector<CAMERA_PATH_KEY> keys(static_cast<size_t>(count));
+  for (int32_t k = 0; k < count; ++k) {
+    const float s = static_cast<float>(k) / static_cast<float>(count - 1);
+    const float e = ease(s);
+    CAMERA_PATH_KEY& key = keys[static_cast<size_t>(k)];
+    key.time = duration * s;
+    key.eye = start_eye + (end_eye - start_eye) * e;
+    key.eye.z = -sweep * std::sin(3.14159265f * e);
+    key.target = end_target * e;
+  }
+  keys.back().eye = end_eye;
+  keys.back().target = end_target;
+  return keys;
+}
+
 std::vector<CAMERA_PATH_KEY> mirrored_across_x(std::vector<CAMERA_PATH_KEY> keys) {
   for (CAMERA_PATH_KEY& key : keys) {
     key.eye.x = -key.eye.x;
@@ -81,7 +108,8 @@ void write_paths(const fs::path& root) {
                               CAMERA_PATH_SET::intro}) {
     const int32_t count = CAMERA_PATH_NAME_TABLE[static_cast<int32_t>(set)].count;
     for (int32_t n = 1; n <= count; ++n) {
-      const std::vector<CAMERA_PATH_KEY> keys = make_path(shape_of(set), random);
+      const std::vector<CAMERA_PATH_KEY> keys =
+          set == CAMERA_PATH_SET::intro ? make_intro_path() : make_path(shape_of(set), random);
       write_tree_file_or_stop(root, camera_path_file_name(set, n), camera_path_file_bytes(keys));
       if (set == CAMERA_PATH_SET::line_out) {
         write_tree_file_or_stop(root, camera_path_file_name(CAMERA_PATH_SET::line_out_flipped, n),
