@@ -204,20 +204,20 @@ TEST_F(CameraDirector, MatchStartSetsTheBoxTheStartViewAndTheStartMode) {
   get_camera_box(low, high);
   EXPECT_EQ(low, VECTOR_3D(-92.5f, 1, -54.5f));
   EXPECT_EQ(high, VECTOR_3D(92.5f, 50, 54.5f));
-  EXPECT_EQ(camera_eye, VECTOR_3D(-50, 15, -25));
-  EXPECT_EQ(camera_target, VECTOR_3D(50, 1, 35));
+  // The intro starts from its own view behind the -z touchline, on its first shot and not yet busy.
+  EXPECT_EQ(camera_eye, VECTOR_3D(0, 25, -65));
+  EXPECT_EQ(camera_target, VECTOR_3D(0, 0, 0));
   EXPECT_FLOAT_EQ(camera_fov, 0.7853982f);
+  EXPECT_EQ(current_camera_state(), 0);
+  EXPECT_EQ(is_camera_busy(), 0);
   for (int32_t m = 0; m < CAMERA_MODE_COUNT; ++m) {
     ASSERT_NE(camera_modes[m], nullptr);
     EXPECT_EQ(camera_modes[m]->active, 1) << "mode " << m;
   }
-  // The scripted view's goal is the start view, and the intro not built yet holds it.
+  // The scripted view's goal is the director's start view.
   const auto* scripted = static_cast<LOOK_AT_CONTROLLER*>(camera_modes[CAMERA_MODE_SCRIPTED]);
   EXPECT_EQ(scripted->goal_eye, VECTOR_3D(-50, 15, -25));
   EXPECT_EQ(scripted->goal_target, VECTOR_3D(50, 1, 35));
-  tick(30);
-  EXPECT_EQ(camera_eye, VECTOR_3D(-50, 15, -25));
-  EXPECT_EQ(is_camera_busy(), 0);
   CAMERA_CONTROLLER* modes[CAMERA_MODE_COUNT];
   for (int32_t m = 0; m < CAMERA_MODE_COUNT; ++m) modes[m] = camera_modes[m];
   stop_cameras();

@@ -82,6 +82,8 @@ TEST_F(CameraRun, EachUserCameraSettlesOnTheBallAtTheMatchStart) {
     const std::map<long, TRACED_VIEW> views = traced_views(r.output);
     ASSERT_GE(views.size(), 400u) << r.output;
     for (const auto& [step, view] : views) {
+      // Step 0 is the intro's start view; the script returns to the user camera at step 1.
+      if (step == 0) continue;
       ASSERT_EQ(view.mode, c.camera) << "step " << step;
       ASSERT_EQ(view.user, c.camera) << "step " << step;
     }
@@ -177,8 +179,8 @@ TEST_F(CameraRun, TheIntroCameraOpensTheMatch) {
   std::stringstream opened;
   opened << in.rdbuf();
   const std::string files = opened.str();
-  const size_t at = files.find("opened game/data/cameras/intro/intro_camera_0001.cfk\n");
-  EXPECT_NE(at, std::string::npos) << files.substr(0, 2000);
+  const size_t at = files.find("read opened data\\cameras\\intro\\intro_camera_0001.cfk\n");
+  EXPECT_NE(at, std::string::npos);
   EXPECT_EQ(files.find("intro_camera_0001.cfk", at + 1), std::string::npos);
 
   const std::map<long, TRACED_VIEW> views = traced_views(first.output);
@@ -205,7 +207,7 @@ TEST_F(CameraRun, TheIntroCameraOpensTheMatch) {
   EXPECT_EQ(run_program(logged + command).output, first.output);
 
   // A cut-short intro stops the run naming it.
-  const fs::path intro = tree.path() / "game" / "data" / "cameras" / "intro" / "intro_camera_0001.cfk";
+  const fs::path intro = tree.path() / "data" / "cameras" / "intro" / "intro_camera_0001.cfk";
   ASSERT_TRUE(fs::exists(intro));
   fs::resize_file(intro, fs::file_size(intro) - 10);
   const PROGRAM_RUN cut = run(" --camera-trace");
