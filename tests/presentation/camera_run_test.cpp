@@ -171,6 +171,7 @@ TEST_F(CameraRun, TheTraceRepeatsAndBadCameraOptionsAreBadUse) {
 // ball followed, busy only while the path plays, the path ending on the held view.
 TEST_F(CameraRun, TheIntroCameraOpensTheMatch) {
   const fs::path log = tree.path() / "files.log";
+  fs::remove(log);
   const std::string logged = "TRYZONE_FILE_LOG=" + log.string() + " ";
   const std::string command = std::string(TRYZONE_BIN_DIR) + "/match_runner --data " + tree.path().string() +
                               MATCH_ARGUMENTS + " --camera-trace 2>&1";
@@ -181,7 +182,7 @@ TEST_F(CameraRun, TheIntroCameraOpensTheMatch) {
   const std::string files = opened.str();
   const size_t at = files.find("read opened data\\cameras\\intro\\intro_camera_0001.cfk\n");
   EXPECT_NE(at, std::string::npos);
-  EXPECT_EQ(files.find("intro_camera_0001.cfk", at + 1), std::string::npos);
+  EXPECT_EQ(files.find("intro_camera_0001.cfk", files.find("intro_camera_0001.cfk") + 1), std::string::npos);
 
   const std::map<long, TRACED_VIEW> views = traced_views(first.output);
   ASSERT_FALSE(views.empty()) << first.output;
