@@ -17,13 +17,8 @@
 
 namespace {
 
-CAMERA_PATH_KEY key_at(float time, VECTOR_3D eye, VECTOR_3D target) {
-  CAMERA_PATH_KEY key;
-  key.time = time;
-  key.eye = eye;
-  key.target = target;
-  return key;
-}
+// Keys as the generator builds them.
+constexpr auto key_at = camera_path_key;
 
 void expect_near(const VECTOR_3D& actual, const VECTOR_3D& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-4f);

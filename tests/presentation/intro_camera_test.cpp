@@ -21,22 +21,14 @@ using camera_test::expect_near;
 const VECTOR_3D HOLD_EYE{0.0f, 15.0f, -31.0f};
 const VECTOR_3D HOLD_TARGET{0.0f, 2.0f, 32.0f};
 
-CAMERA_PATH_KEY key_at(float time, VECTOR_3D eye, VECTOR_3D target) {
-  CAMERA_PATH_KEY key;
-  key.time = time;
-  key.eye = eye;
-  key.target = target;
-  return key;
-}
-
 class IntroCamera : public CameraPitch {
  protected:
   void SetUp() override {
     CameraPitch::SetUp();
     previous_ = std::filesystem::current_path();
     // A half-second intro authored as the tree's is: behind its centre, ending along +x.
-    write_intro({key_at(0.0f, {-65, 25, 0}, {0, 0, 0}), key_at(0.25f, {-50, 20, 10}, {10, 1, 0}),
-                 key_at(0.5f, {-31, 15, 0}, {32, 2, 0})});
+    write_intro({camera_path_key(0.0f, {-65, 25, 0}, {0, 0, 0}), camera_path_key(0.25f, {-50, 20, 10}, {10, 1, 0}),
+                 camera_path_key(0.5f, {-31, 15, 0}, {32, 2, 0})});
     std::filesystem::current_path(folder_.path());
     start_cameras(CAMERA_MODE_INTRO, CAMERA_MODE_BEHIND_PLAY);
   }
@@ -125,7 +117,7 @@ TEST_F(IntroCamera, AStopFreesTheFileNameAndTheRunningShot) {
 TEST_F(IntroCamera, AMissingOrCutShortIntroStopsNamingIt) {
   std::filesystem::remove(folder_.path() / "data" / "cameras" / "intro" / "intro_camera_0001.cfk");
   EXPECT_EXIT(update_camera(), testing::ExitedWithCode(1), "File not found: .*intro_camera_0001.cfk");
-  write_intro({key_at(0.0f, {-65, 25, 0}, {0, 0, 0}), key_at(0.5f, {-31, 15, 0}, {32, 2, 0})});
+  write_intro({camera_path_key(0.0f, {-65, 25, 0}, {0, 0, 0}), camera_path_key(0.5f, {-31, 15, 0}, {32, 2, 0})});
   const std::filesystem::path file = folder_.path() / "data" / "cameras" / "intro" / "intro_camera_0001.cfk";
   std::filesystem::resize_file(file, std::filesystem::file_size(file) - 10);
   EXPECT_EXIT(update_camera(), testing::ExitedWithCode(1), "Couldn't load file: .*intro_camera_0001.cfk");
