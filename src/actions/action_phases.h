@@ -6,6 +6,7 @@
 constexpr int32_t ACTION_PHASE_KICK_OFF = 2;
 constexpr int32_t ACTION_PHASE_RESTART_KICK = 7;
 constexpr int32_t ACTION_PHASE_OPEN_PLAY = 11;
+constexpr int32_t ACTION_PHASE_SCRUM_BACK_ROW = 42;
 constexpr int32_t ACTION_PHASE_FREE_KICK_TOUCH_KICK = 17;
 constexpr int32_t ACTION_PHASE_PENALTY_TOUCH_KICK = 25;
 constexpr int32_t ACTION_PHASE_GOAL_KICK = 29;

@@ -34,6 +34,7 @@ void track_no_flags(PLAYER&, uint32_t) {}
 int32_t no_contest() { return 0; }
 void no_push_body(VECTOR_3D& out) { out = ZERO_VECTOR; }
 void keep_no_flag(uint8_t) {}
+void count_no_strike(int32_t) {}
 
 const ACTIONS_WORLD_SEAM null_seam = {first_half,       no_time,          no_time,           keep_no_lead,
                                       ask_no_camera,    award_nobody,     no_judge_state,    keep_no_judge_state,
@@ -44,6 +45,8 @@ const ACTIONS_WORLD_SEAM null_seam = {first_half,       no_time,          no_tim
                                       nothing,          nothing,          nothing,           say_nothing_of,
                                       say_nothing,      no_player,        note_no_position,  track_no_pair,
                                       note_no_bits,     no_player,        no_contest,        no_push_body,
+                                      no_contest,       no_push_body,     count_no_strike,   nothing,
+                                      nothing,          nothing,
                                       nothing,          award_nobody,     nothing,           keep_no_flag,
                                       keep_no_flag,     keep_no_flag,     no_push_body};
 ACTIONS_WORLD_SEAM filled = null_seam;

@@ -80,6 +80,18 @@ struct ACTIONS_WORLD_SEAM {
   // its push body, which every binding place moves with.
   int32_t (*contest_active)();
   void (*push_body_position)(VECTOR_3D& out);
+  // The scrum under way (its engaged byte and the push body's heading are the match seam's): the
+  // ball won against the head (none: 0), the point the put-in team's scrum-half takes the ball at
+  // relative to the push body (none: the origin), and the progress the scrum's actions report: a
+  // team's hooker has struck, the winner's scrum-half is behind the scrum, the winner's number 8
+  // holds the ball, the other scrum-half has stepped round. Each report sets its flag to 1; the
+  // scrum phases clear them.
+  int32_t (*scrum_against_head)();
+  void (*scrum_feed_position)(VECTOR_3D& out);
+  void (*set_scrum_struck)(int32_t team_index);
+  void (*set_scrum_half_done)();
+  void (*set_scrum_no8_done)();
+  void (*set_scrum_other_half_done)();
   // The forming ruck counts a first binder bound (the second forms it), and the team index the
   // ruck belongs to (none: -1).
   void (*ruck_note_binder)();

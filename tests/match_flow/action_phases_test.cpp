@@ -15,6 +15,7 @@ TEST(ActionPhases, TheIdsTheActionsCompareAreThePhaseTables) {
       {ACTION_PHASE_KICK_OFF, "kick_off_kick_phase"},
       {ACTION_PHASE_RESTART_KICK, "restart_kick_phase"},
       {ACTION_PHASE_OPEN_PLAY, "open_play_phase"},
+      {ACTION_PHASE_SCRUM_BACK_ROW, "scrum_back_row_phase"},
       {ACTION_PHASE_FREE_KICK_TOUCH_KICK, "free_kick_touch_kick_phase"},
       {ACTION_PHASE_PENALTY_TOUCH_KICK, "penalty_touch_kick_phase"},
       {ACTION_PHASE_GOAL_KICK, "goal_kick_phase"},
