@@ -42,6 +42,8 @@ const MATCH_SEAM lab_match = [] {
   t.weather_kind = none;
   t.phase_id = phase_now;
   t.scrum_record = no_scrums;
+  t.scrum_engaged = [] { return lab.scrum.engaged; };
+  t.push_body_heading = [] { return lab.scrum.heading; };
   return t;
 }();
 
@@ -178,6 +180,26 @@ ACTIONS_WORLD_SEAM lab_world() {
   w.commentary_raise_event_with_players = commentary_event;
   w.contest_active = [] { return lab.contest_active; };
   w.push_body_position = [](VECTOR_3D& out) { out = lab.push_body; };
+  w.scrum_against_head = [] { return lab.scrum.against_head; };
+  w.scrum_feed_position = [](VECTOR_3D& out) { out = lab.scrum.feed; };
+  // A flag is printed as it is raised; the strike raises its flag again every tick.
+  w.set_scrum_struck = [](int32_t team) {
+    if (team < 0 || team > 1 || lab.scrum.struck[team] != 0) return;
+    lab.scrum.struck[team] = 1;
+    say("world: set_scrum_struck team %d", static_cast<int>(team));
+  };
+  w.set_scrum_half_done = [] {
+    if (lab.scrum.half_done == 0) say("world: set_scrum_half_done");
+    lab.scrum.half_done = 1;
+  };
+  w.set_scrum_no8_done = [] {
+    if (lab.scrum.no8_done == 0) say("world: set_scrum_no8_done");
+    lab.scrum.no8_done = 1;
+  };
+  w.set_scrum_other_half_done = [] {
+    if (lab.scrum.other_half_done == 0) say("world: set_scrum_other_half_done");
+    lab.scrum.other_half_done = 1;
+  };
   w.ruck_team = [] { return lab.ruck_team; };
   w.ruck_note_binder = [] {
     if (lab.ruck_one_bound != 0) {
@@ -340,6 +362,7 @@ void LAB_WORLD::clear() {
   camera_returns = 0;
   contest_active = 0;
   push_body = ZERO_VECTOR;
+  scrum = SCRUM{};
   ruck_team = -1;
   ruck_one_bound = 0;
   ruck_formed = 0;

@@ -73,6 +73,18 @@ struct LAB_WORLD {
   // the ruck's team and the forming ruck's two binds.
   int32_t contest_active = 0;
   VECTOR_3D push_body;
+  // The scrum record the scrum scenarios script: the push body's heading, engaged, the ball won
+  // against the head, the feed point (from the push body) and the flags the scrum's actions raise.
+  struct SCRUM {
+    float heading = 0.0f;
+    int32_t engaged = 0;
+    int32_t against_head = 0;
+    VECTOR_3D feed;
+    uint8_t struck[2] = {};
+    uint8_t half_done = 0;
+    uint8_t no8_done = 0;
+    uint8_t other_half_done = 0;
+  } scrum;
   int32_t ruck_team = -1;
   uint8_t ruck_one_bound = 0;
   uint8_t ruck_formed = 0;

@@ -22,6 +22,8 @@ void list_scenarios();
 extern const SCENARIO contact_scenarios[];
 // The ruck binders and the plays from the base (set_piece_scenarios.cpp), ended likewise.
 extern const SCENARIO set_piece_scenarios[];
+// The scrum's put-in, strike and plays at the base (scrum_scenarios.cpp), ended likewise.
+extern const SCENARIO scrum_scenarios[];
 
 // What the scenario files share.
 struct PERSON;
