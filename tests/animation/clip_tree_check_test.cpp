@@ -179,6 +179,36 @@ TEST(ClipTree, PassCatchAndPickUpClipsOffTheirRulesAreViolations) {
   }
 }
 
+TEST(ClipTree, ScrumClipsOffTheirRulesAreViolations) {
+  struct CASE {
+    const char* name;
+    int slot;
+    void (*change)(CLIP_PLAN& plan);
+    const char* says;
+  };
+  // Each clip held in one pose: its first for the strike and the put-in, a standing one for the
+  // stance.
+  const auto hold_first = [](CLIP_PLAN& p) { p.pose = [first = p.pose(0.0f)](float) { return first; }; };
+  const CASE cases[] = {
+      {"standing_stance", 522, [](CLIP_PLAN& p) { p.pose = [](float) { return clip_stance_pose(0); }; },
+       "slot 522: head 1."},
+      {"travelling_push", 534, [](CLIP_PLAN& p) { p.travel = VECTOR_3D(0.0f, 0.0f, 30.0f); },
+       "slot 534: leaves his place (0.300 m)"},
+      {"strike_without_swing", 533, hold_first, "slot 533: the strike reaches 0.00 m"},
+      {"feed_held_high", 529, hold_first, "slot 529: ends with the ball"},
+      {"pick_up_from_the_hands", 550, [](CLIP_PLAN& p) { p.ball_at = nullptr; }, "slot 550: ball 0."},
+      {"short_way_round", 552,
+       [](CLIP_PLAN& p) { p.path = [](float s) { return VECTOR_3D(50.0f * s, 0.0f, 50.0f * s); }; },
+       "slot 552: goes 0.71 m round the back"},
+  };
+  for (const CASE& c : cases) {
+    CLIP_PLAN plan = plan_clip(c.slot);
+    c.change(plan);
+    const std::string output = check_with_clip(c.name, c.slot, plan);
+    EXPECT_NE(output.find(c.says), std::string::npos) << c.name << "\n" << output;
+  }
+}
+
 TEST(ClipTree, InspectPrintsTheCatchPredictorsEachLoadingCatchAtItsOwnHeight) {
   const std::string tool = std::string(TRYZONE_BIN_DIR) + "/anim_inspect";
   std::string output;

@@ -12,6 +12,7 @@
 #include "animation/skeleton.h"
 #include "match_model/kick_state.h"
 #include "sample_data/anim_clips_rules.h"
+#include "sample_data/scrum_clips.h"
 
 namespace {
 
@@ -302,6 +303,43 @@ void check_travel(CHECKER& c) {
   }
 }
 
+// The scrum's clips look like a scrum: the forwards bound down low and on their places in their
+// stances and pushes, the hooker's right foot swinging out to strike, the put-in ending with the
+// ball low at the tunnel's mouth, the number 8 lifting the ball from his feet into his hands, the
+// scrum-half going 2-3 m round the back.
+void check_scrum_clips(CHECKER& c) {
+  for (int place = 0; place < 8; ++place) {
+    for (int slot : {SCRUM_STANCE_FIRST_SLOT + place, SCRUM_PUSH_FIRST_SLOT + place}) {
+      for (float t : {0.0f, 0.5f * end_of(slot)}) {
+        const float head = bone_at(slot, BONE_HEAD, t).y;
+        if (head > SCRUM_BOUND_HEAD_HIGHEST) c.fail(slot, "head %.2f m up at %.2f s: not bound down", head, t);
+      }
+      const VECTOR_3D d = anim_root_displacement(slot);
+      if (std::hypot(d.x, d.z) > SCRUM_PUSH_TRAVEL_MOST) c.fail(slot, "leaves his place (%.3f m)", std::hypot(d.x, d.z));
+    }
+  }
+  float reach = 0.0f;
+  const auto foot_ahead = [](int slot, float t) { return bone_at(slot, BONE_RFOOT, t).z - bone_at(slot, BONE_ROOT, t).z; };
+  for (int32_t k = 0; k < clip_of(SCRUM_HOOKER_PUSH_SLOT)->key_count; ++k) {
+    const float t = time_of(SCRUM_HOOKER_PUSH_SLOT, k);
+    reach = std::fmax(reach, foot_ahead(SCRUM_HOOKER_PUSH_SLOT, t) - foot_ahead(SCRUM_HOOKER_PUSH_SLOT, 0.0f));
+  }
+  if (reach < SCRUM_STRIKE_REACH_LEAST) c.fail(SCRUM_HOOKER_PUSH_SLOT, "the strike reaches %.2f m", reach);
+  const VECTOR_3D fed = bone_at(SCRUM_FEED_SLOT, BONE_WEAPON, end_of(SCRUM_FEED_SLOT));
+  if (fed.z < SCRUM_FEED_AHEAD_LEAST || fed.y > SCRUM_FEED_HIGHEST) {
+    c.fail(SCRUM_FEED_SLOT, "ends with the ball %.2f m ahead, %.2f m up: not at the tunnel", fed.z, fed.y);
+  }
+  const float lifted_from = bone_at(SCRUM_NO8_PICK_UP_SLOT, BONE_WEAPON, 0.0f).y;
+  const float end = end_of(SCRUM_NO8_PICK_UP_SLOT);
+  const float in_hands = distance(bone_at(SCRUM_NO8_PICK_UP_SLOT, BONE_WEAPON, end), hands_middle(SCRUM_NO8_PICK_UP_SLOT, end));
+  if (lifted_from > SCRUM_PICK_UP_GROUND_HIGHEST || in_hands > 0.02f) {
+    c.fail(SCRUM_NO8_PICK_UP_SLOT, "ball %.2f m up at the start, %.3f m from his hands at the end", lifted_from, in_hands);
+  }
+  const VECTOR_3D round = anim_root_displacement(SCRUM_ROUND_SLOT);
+  const float way = std::hypot(round.x, round.z);
+  if (way < SCRUM_ROUND_LEAST || way > SCRUM_ROUND_MOST) c.fail(SCRUM_ROUND_SLOT, "goes %.2f m round the back", way);
+}
+
 // A kicker sidesteps round the ball on a circle whose radius is the reach of his kick: each
 // sidestep is a chord of it, so half its length must stay inside every kick point's reach for the
 // turn it makes about the ball to exist.
@@ -419,6 +457,7 @@ std::vector<std::string> check_clips() {
   check_catch_hands(c);
   check_chains(c);
   check_travel(c);
+  check_scrum_clips(c);
   check_sidesteps(c);
   check_kick_points(c);
   check_official_runs(c);
