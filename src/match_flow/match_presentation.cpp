@@ -62,6 +62,7 @@ MATCH_SCENE_SEAM scene_of_match() {
   scene.is_camera_busy = [] { return int32_t{is_camera_busy()}; };
   scene.start_ruck_camera = [] { return int32_t{start_ruck_camera()}; };
   scene.start_maul_camera = [] { return int32_t{start_maul_camera()}; };
+  scene.is_scrum_camera_ready = [] { return int32_t{is_scrum_camera_ready()}; };
   scene.camera_eye = [] { return camera_eye; };
   scene.camera_target = [] { return camera_target; };
   return scene;
@@ -96,6 +97,8 @@ REPLAY_SOURCES sources_of_match() {
   sources.is_replay_playback = [] { return match.is_replay_playback() ? int32_t{1} : int32_t{0}; };
   sources.is_referee_off = [] { return match.is_referee_off() ? int32_t{1} : int32_t{0}; };
   sources.frame_time = [] { return match.get_frame_time(); };
+  // The contest's entries come with the contest phases; until then no contest is under way.
+  sources.decision_mark = [](VECTOR_3D& out) { out = match.decision.live.mark; };
   return sources;
 }
 

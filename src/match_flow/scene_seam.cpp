@@ -28,6 +28,7 @@ constexpr MATCH_SCENE_SEAM null_scene = {
     [] { return int32_t{0}; },
     [] { return int32_t{1}; },
     [] { return int32_t{1}; },
+    [] { return int32_t{1}; },
     [] { return VECTOR_3D(); },
     [] { return VECTOR_3D(); },
     [] {},

@@ -2,7 +2,7 @@
 // replay recorder and player, the 3D markers, rain and wind, and the world frame. The presentation
 // installs its implementation as its pieces land; until then the null scene draws, films and
 // records nothing, and answers the hardware renderer, no rain and a still camera at the origin,
-// never busy.
+// never busy and always ready for the scrum.
 #pragma once
 #include <cstdint>
 
@@ -44,6 +44,8 @@ struct MATCH_SCENE_SEAM {
   // The ruck and maul phases' cameras; 0 when the camera films the contest from the wrong side.
   int32_t (*start_ruck_camera)();
   int32_t (*start_maul_camera)();
+  // 1 once the scrum camera's opening shot is over; the scrum's put-in waits for it.
+  int32_t (*is_scrum_camera_ready)();
   // Pitch metres.
   VECTOR_3D (*camera_eye)();
   VECTOR_3D (*camera_target)();

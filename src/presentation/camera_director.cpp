@@ -6,10 +6,13 @@
 #include "match_model/ball.h"
 #include "presentation/camera_controller.h"
 #include "presentation/celebration_camera.h"
-#include "presentation/intro_camera.h"
+#include "presentation/line_out_camera.h"
 #include "presentation/look_at_camera.h"
 #include "presentation/match_sources.h"
+#include "presentation/place_kick_camera.h"
 #include "presentation/replay_cameras.h"
+#include "presentation/ruck_maul_cameras.h"
+#include "presentation/scrum_camera.h"
 #include "presentation/side_on_camera.h"
 #include "presentation/user_camera.h"
 
@@ -34,21 +37,21 @@ constexpr VECTOR_3D FREE_REPLAY_EYE_OFFSET{0.0f, 2.0f, -10.0f};
 constexpr float SIDE_ON_EYE_LINE_Z = -54.5f;
 
 // All nineteen modes in one unit, so they are built in this order before anything can use them.
-// Those not built yet hold the view.
+// The instant replay's, not built yet, holds the view.
 CAMERA_CONTROLLER still_camera;
 USER_CONTROLLER behind_play_camera;
 SIDE_ON_CONTROLLER side_on_high_camera;
 SIDE_ON_CONTROLLER side_on_low_camera;
 SIDE_ON_CONTROLLER side_on_medium_camera;
-HELD_VIEW_CONTROLLER scrum_camera;
-HELD_VIEW_CONTROLLER ruck_camera;
-HELD_VIEW_CONTROLLER maul_camera;
-HELD_VIEW_CONTROLLER line_out_camera;
-HELD_VIEW_CONTROLLER kick_off_camera;
-HELD_VIEW_CONTROLLER goal_kick_camera;
-HELD_VIEW_CONTROLLER conversion_camera;
-HELD_VIEW_CONTROLLER touch_kick_camera;
-HELD_VIEW_CONTROLLER kick_follow_camera;
+SCRUM_CONTROLLER scrum_camera;
+RUCK_CONTROLLER ruck_camera;
+MAUL_CONTROLLER maul_camera;
+LINE_OUT_CONTROLLER line_out_camera;
+PLACE_KICK_CONTROLLER kick_off_camera;
+PLACE_KICK_CONTROLLER goal_kick_camera;
+PLACE_KICK_CONTROLLER conversion_camera;
+PLACE_KICK_CONTROLLER touch_kick_camera;
+KICK_FOLLOW_CONTROLLER kick_follow_camera;
 REPLAY_FREE_CONTROLLER replay_free_camera;
 HELD_VIEW_CONTROLLER instant_replay_camera;
 LOOK_AT_CONTROLLER scripted_camera;
@@ -120,16 +123,21 @@ void start_cameras(int32_t start_mode, int32_t user_mode) {
   camera_target = START_TARGET;
   camera_fov = CAMERA_DEFAULT_FOV;
   for (int32_t mode = 0; mode < CAMERA_MODE_COUNT; ++mode) camera_modes[mode] = MODE_OBJECTS[mode];
-  for (HELD_VIEW_CONTROLLER* unbuilt : {&scrum_camera, &ruck_camera, &maul_camera, &line_out_camera, &kick_off_camera,
-                                        &goal_kick_camera, &conversion_camera, &touch_kick_camera, &kick_follow_camera,
-                                        &instant_replay_camera}) {
-    unbuilt->active = 1;
-  }
+  instant_replay_camera.active = 1;
   still_camera.active = 1;
   behind_play_camera.init(EVENT_ELEVATION);
   side_on_high_camera.init(SIDE_ON_EYE_LINE_Z, 35.0f, SIDE_ON_FOV_NEAREST, 0);
   side_on_low_camera.init(SIDE_ON_EYE_LINE_Z, 10.0f, SIDE_ON_FOV_FIXED, 1);
   side_on_medium_camera.init(SIDE_ON_EYE_LINE_Z, 25.0f, SIDE_ON_FOV_FIXED, 1);
+  scrum_camera.init(EVENT_ELEVATION);
+  ruck_camera.init(EVENT_ELEVATION);
+  maul_camera.init(EVENT_ELEVATION);
+  line_out_camera.init();
+  kick_off_camera.init(EVENT_ELEVATION, 0);
+  goal_kick_camera.init(EVENT_ELEVATION, 1);
+  conversion_camera.init(EVENT_ELEVATION, 1);
+  touch_kick_camera.init(EVENT_ELEVATION, 0);
+  kick_follow_camera.init(0);
   replay_free_camera.init();
   scripted_camera.init_at(START_EYE, START_TARGET);
   intro_camera.init();
@@ -185,12 +193,12 @@ void return_to_user_camera() { request_camera_mode(user_camera_mode); }
 
 uint8_t start_ruck_camera() {
   start_event_camera(CAMERA_MODE_RUCK);
-  return 1;
+  return ruck_camera.side_word != 1 ? 1 : 0;
 }
 
 uint8_t start_maul_camera() {
   start_event_camera(CAMERA_MODE_MAUL);
-  return 1;
+  return maul_camera.side_word != 1 ? 1 : 0;
 }
 
 void start_replay_camera() { start_event_camera(CAMERA_MODE_INSTANT_REPLAY); }
@@ -235,6 +243,8 @@ uint8_t is_camera_busy() {
   CAMERA_CONTROLLER* current = mode_object(current_camera_mode);
   return current != nullptr ? current->is_busy() : 0;
 }
+
+uint8_t is_scrum_camera_ready() { return scrum_camera.camera_ready; }
 
 int32_t current_camera_state() {
   CAMERA_CONTROLLER* current = mode_object(current_camera_mode);

@@ -88,7 +88,9 @@ const CAMERA_SNAPSHOT* get_replay_camera_snapshot();
 uint8_t set_scripted_camera_view(const VECTOR_3D& eye, const VECTOR_3D& target, uint8_t snap);
 // True while a set-piece camera plays its scripted opening shot.
 uint8_t is_camera_busy();
-// The current event camera's shot (see intro_camera.h); -1 for a mode without shots.
+// The scrum camera's opening shot is over (the put-in waits for it); cleared when it starts.
+uint8_t is_scrum_camera_ready();
+// The current event camera's shot (see event_camera.h); -1 for a mode without shots.
 int32_t current_camera_state();
 uint8_t is_user_camera_mode(int32_t mode);
 uint8_t may_switch_camera(int32_t mode);

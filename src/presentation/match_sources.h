@@ -1,10 +1,15 @@
 // What the presentation reads of the match flow, which drives it from above: the total match time
 // that replay events are stamped with, the replay-length setting (0 switches recording off),
 // whether a replay is playing back, whether the referee is off (training) and the current tick's
-// time step. The match flow installs the table at start-up; until then the clock stands at 0, the
-// setting is 0, no replay plays, the referee is on and no time passes.
+// time step; and for the set-piece cameras the last decision's mark, and the contest under way: its
+// team (the one in possession), its push body's position, the ruck's team and the contest's mark.
+// The match flow installs the table at start-up; until then the clock stands at 0, the setting is
+// 0, no replay plays, the referee is on, no time passes, the marks and the push body stand at the
+// origin and no team holds a contest or a ruck.
 #pragma once
 #include <cstdint>
+
+#include "match_model/vector_maths.h"
 
 struct REPLAY_SOURCES {
   float (*total_match_time)();
@@ -12,6 +17,12 @@ struct REPLAY_SOURCES {
   int32_t (*is_replay_playback)();
   int32_t (*is_referee_off)();
   float (*frame_time)();
+  void (*decision_mark)(VECTOR_3D& out);
+  // Team indices, -1 for none.
+  int32_t (*contest_team)();
+  void (*contest_push_position)(VECTOR_3D& out);
+  int32_t (*ruck_team)();
+  void (*contest_mark)(VECTOR_3D& out);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null sources'.

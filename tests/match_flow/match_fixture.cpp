@@ -41,6 +41,7 @@ const MATCH_SCENE_SEAM recording_scene = {
     [] { return int32_t{0}; },
     [] { return int32_t{1}; },
     [] { return int32_t{1}; },
+    [] { return int32_t{1}; },
     [] { return VECTOR_3D(); },
     [] { return VECTOR_3D(); },
     [] { match_calls.note("clear_markers"); },

@@ -1,5 +1,6 @@
 // The scene seam's cameras once the match's presentation is installed: the director's, by the
-// director's rules; with the seam left null, a still camera that is never busy.
+// director's rules; with the seam left null, a still camera that is never busy and never keeps a
+// scrum waiting.
 #include <gtest/gtest.h>
 
 #include "match_flow/match_presentation.h"
@@ -22,6 +23,11 @@ TEST(MatchPresentation, TheSceneSeamsCamerasAreTheDirectors) {
   EXPECT_EQ(current_camera_mode, CAMERA_MODE_MAUL);
   scene.return_to_user_camera();
   EXPECT_EQ(current_camera_mode, CAMERA_MODE_SIDE_ON_HIGH);
+  // The scrum camera's put-in wait: a scrum camera just asked for has not played its path.
+  scene.request_camera_mode(CAMERA_MODE_SCRUM);
+  ASSERT_EQ(current_camera_mode, CAMERA_MODE_SCRUM);
+  EXPECT_EQ(scene.is_scrum_camera_ready(), 0);
+  scene.return_to_user_camera();
   scene.request_camera_mode(CAMERA_MODE_SCRIPTED);
   ASSERT_EQ(current_camera_mode, CAMERA_MODE_SCRIPTED);
   scene.set_scripted_camera_view(VECTOR_3D(1, 2, 3), VECTOR_3D(4, 5, 6), 1);
@@ -33,6 +39,7 @@ TEST(MatchPresentation, TheSceneSeamsCamerasAreTheDirectors) {
   install_scene_seam(nullptr);
   EXPECT_EQ(scene_seam().is_camera_busy(), 0);
   EXPECT_EQ(scene_seam().start_ruck_camera(), 1);
+  EXPECT_EQ(scene_seam().is_scrum_camera_ready(), 1);
   EXPECT_EQ(scene_seam().camera_eye().x, 0.0f);
 }
 

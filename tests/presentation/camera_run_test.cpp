@@ -216,6 +216,41 @@ TEST_F(CameraRun, TheIntroCameraOpensTheMatch) {
   EXPECT_NE(cut.output.find("intro_camera_0001.cfk"), std::string::npos) << cut.output.substr(cut.output.size() > 2000 ? cut.output.size() - 2000 : 0);
 }
 
+// A kick-off camera asked for during the intro opens one of its paths and is busy while it plays:
+// the intro gives way to it.
+TEST_F(CameraRun, AKickOffCameraAskedForDuringTheIntroPlaysOnePlaceKickPath) {
+  const fs::path log = tree.path() / "files.log";
+  fs::remove(log);
+  const std::string requests = script("kick_off.txt", "300 request 9\n");
+  const PROGRAM_RUN r = run_program("TRYZONE_FILE_LOG=" + log.string() + " " + std::string(TRYZONE_BIN_DIR) +
+                                    "/match_runner --data " + tree.path().string() + MATCH_ARGUMENTS +
+                                    " --camera-script " + requests + " --camera-trace 2>&1");
+  std::ifstream in(log);
+  std::stringstream opened;
+  opened << in.rdbuf();
+  const std::string files = opened.str();
+  const size_t at = files.find("read opened data\\cameras\\place_kick\\place_kick_camera_00");
+  EXPECT_NE(at, std::string::npos) << files;
+  const size_t name_at = files.find("place_kick_camera_00");
+  EXPECT_EQ(files.find("place_kick_camera_00", name_at + 1), std::string::npos) << "one path read";
+
+  std::vector<int> states;
+  for (const auto& [step, view] : traced_views(r.output)) {
+    if (step < 300) {
+      EXPECT_EQ(view.mode, 17) << "step " << step;
+      continue;
+    }
+    EXPECT_EQ(view.mode, 9) << "step " << step;
+    if (states.empty() || states.back() != view.state) states.push_back(view.state);
+    EXPECT_EQ(view.busy, view.state == 1 ? 1 : 0) << "step " << step;
+  }
+  // The run stops at the kick-off, before the ball is kicked: the path, then perhaps the held view.
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front(), 1);
+  EXPECT_LE(states.size(), 2u);
+  EXPECT_EQ(states.back(), states.size() == 1 ? 1 : 2);
+}
+
 class CameraGolden : public CameraRun, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(CameraGolden, TheHighSideOnCameraFramesTheTeamsAtTheMatchStart) {

@@ -4,20 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <string>
 #include <vector>
 
 #include "camera_support.h"
 #include "presentation/camera_path.h"
-#include "presentation/intro_camera.h"
-#include "sample_data/camera_path_writer.h"
-#include "support/program_run.h"
+#include "presentation/line_out_camera.h"
 
 namespace {
 
 using camera_test::CameraPitch;
 using camera_test::expect_near;
 
+const std::string INTRO_FILE = "data\\cameras\\intro\\intro_camera_0001.cfk";
 const VECTOR_3D HOLD_EYE{0.0f, 15.0f, -31.0f};
 const VECTOR_3D HOLD_TARGET{0.0f, 2.0f, 32.0f};
 
@@ -25,28 +24,15 @@ class IntroCamera : public CameraPitch {
  protected:
   void SetUp() override {
     CameraPitch::SetUp();
-    previous_ = std::filesystem::current_path();
     // A half-second intro authored as the tree's is: behind its centre, ending along +x.
     write_intro({camera_path_key(0.0f, {-65, 25, 0}, {0, 0, 0}), camera_path_key(0.25f, {-50, 20, 10}, {10, 1, 0}),
                  camera_path_key(0.5f, {-31, 15, 0}, {32, 2, 0})});
-    std::filesystem::current_path(folder_.path());
     start_cameras(CAMERA_MODE_INTRO, CAMERA_MODE_BEHIND_PLAY);
   }
-  void TearDown() override {
-    CameraPitch::TearDown();
-    std::filesystem::current_path(previous_);
-  }
-  void write_intro(const std::vector<CAMERA_PATH_KEY>& keys) {
-    const std::filesystem::path folder = folder_.path() / "data" / "cameras" / "intro";
-    std::filesystem::create_directories(folder);
-    const std::vector<uint8_t> bytes = camera_path_file_bytes(keys);
-    std::ofstream(folder / "intro_camera_0001.cfk", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  void write_intro(const std::vector<CAMERA_PATH_KEY>& keys) { paths_.write(INTRO_FILE, keys); }
   static INTRO_CONTROLLER& intro() { return *static_cast<INTRO_CONTROLLER*>(camera_modes[CAMERA_MODE_INTRO]); }
 
-  TEMP_FOLDER folder_{"intro_camera"};
-  std::filesystem::path previous_;
+  camera_test::PATH_FOLDER paths_;
 };
 
 TEST_F(IntroCamera, PlaysThePathThenHoldsAcrossHalfwayThenFollowsTheBall) {
@@ -54,7 +40,7 @@ TEST_F(IntroCamera, PlaysThePathThenHoldsAcrossHalfwayThenFollowsTheBall) {
   EXPECT_EQ(is_camera_busy(), 0);
   expect_near(camera_eye, VECTOR_3D(0, 25, -65));
   expect_near(camera_target, VECTOR_3D(0, 0, 0));
-  EXPECT_EQ(intro().file_name, "data\\cameras\\intro\\intro_camera_0001.cfk");
+  EXPECT_EQ(intro().file_name, INTRO_FILE);
 
   ball.body.position = VECTOR_3D(10.0f, 0.0f, 5.0f);
   std::vector<int32_t> states;
@@ -115,10 +101,10 @@ TEST_F(IntroCamera, AStopFreesTheFileNameAndTheRunningShot) {
 }
 
 TEST_F(IntroCamera, AMissingOrCutShortIntroStopsNamingIt) {
-  std::filesystem::remove(folder_.path() / "data" / "cameras" / "intro" / "intro_camera_0001.cfk");
+  std::filesystem::remove(paths_.file(INTRO_FILE));
   EXPECT_EXIT(update_camera(), testing::ExitedWithCode(1), "File not found: .*intro_camera_0001.cfk");
   write_intro({camera_path_key(0.0f, {-65, 25, 0}, {0, 0, 0}), camera_path_key(0.5f, {-31, 15, 0}, {32, 2, 0})});
-  const std::filesystem::path file = folder_.path() / "data" / "cameras" / "intro" / "intro_camera_0001.cfk";
+  const std::filesystem::path file = paths_.file(INTRO_FILE);
   std::filesystem::resize_file(file, std::filesystem::file_size(file) - 10);
   EXPECT_EXIT(update_camera(), testing::ExitedWithCode(1), "Couldn't load file: .*intro_camera_0001.cfk");
 }

@@ -15,7 +15,13 @@ float test_clock = 0.0f;
 int32_t test_setting = 2;
 float read_test_clock() { return test_clock; }
 int32_t read_test_setting() { return test_setting; }
-const REPLAY_SOURCES TEST_SOURCES = {read_test_clock, read_test_setting, nullptr, nullptr, nullptr};
+// Only the clock and the setting; the rest stay the null sources'.
+const REPLAY_SOURCES TEST_SOURCES = [] {
+  REPLAY_SOURCES sources{};
+  sources.total_match_time = read_test_clock;
+  sources.replay_length_setting = read_test_setting;
+  return sources;
+}();
 
 class ReplayRecorderTest : public ::testing::Test {
  protected:
