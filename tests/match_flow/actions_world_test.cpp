@@ -102,6 +102,23 @@ TEST_F(ActionsWorld, TheBasePassRaisesOpenPlaysRealignmentAndNoContestIsUnderWay
   world.ruck_note_binder();
 }
 
+TEST_F(ActionsWorld, NoScrumIsUnderWayUntilTheScrumPhasesAnswerItsEntries) {
+  install_actions_world();
+  start(4, 1, 300.0f);
+  const ACTIONS_WORLD_SEAM& world = actions_world_seam();
+  EXPECT_EQ(world.scrum_against_head(), 0);
+  VECTOR_3D feed(1.0f, 1.0f, 1.0f);
+  world.scrum_feed_position(feed);
+  EXPECT_EQ(feed, ZERO_VECTOR);
+  // The scrum's actions may report at any time; with no scrum nothing takes the reports.
+  world.set_scrum_struck(0);
+  world.set_scrum_struck(1);
+  world.set_scrum_half_done();
+  world.set_scrum_no8_done();
+  world.set_scrum_other_half_done();
+  EXPECT_EQ(world.scrum_against_head(), 0);
+}
+
 TEST_F(ActionsWorld, ThePassBackRunningFlagIsTheMatchsAndTheOtherMaulEntriesAreNull) {
   install_actions_world();
   start(4, 1, 300.0f);
