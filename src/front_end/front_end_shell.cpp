@@ -262,6 +262,10 @@ int32_t front_end_font(int32_t number) {
   return number >= 0 && number < FRONT_END_FONT_COUNT ? font_handles[number] : -1;
 }
 
+void set_front_end_font(int32_t number, int32_t handle) {
+  if (number >= 0 && number < FRONT_END_FONT_COUNT) font_handles[number] = handle;
+}
+
 void start_menu_music() {
   if (music_playing != 0) return;
   cd_mark_playing();

@@ -39,6 +39,8 @@ void open_front_end();
 void close_front_end();
 // The handle of front-end font 0-11 (-1 while the front end is closed).
 int32_t front_end_font(int32_t number);
+// While a match runs the in-game fonts take over some of the shared handles.
+void set_front_end_font(int32_t number, int32_t handle);
 
 // A CD track of 2-8, never the last one, when none plays; it sounds only with the music switch on.
 void start_menu_music();

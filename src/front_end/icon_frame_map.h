@@ -33,7 +33,11 @@ enum ICON_TEMPLATE_ID : int32_t {
   TEMPLATE_TEAM_CROPPED_FIRST = TEMPLATE_TEAM_LOGO_FIRST + 21,
   TEMPLATE_TEAM_CROPPED_ALTERNATIVE_FIRST = TEMPLATE_TEAM_CROPPED_FIRST + 21,  // team ids 6, 7 and 18
   TEMPLATE_TEAM_NAME_FIRST = TEMPLATE_TEAM_CROPPED_ALTERNATIVE_FIRST + 3,
-  ICON_TEMPLATE_COUNT = TEMPLATE_TEAM_NAME_FIRST + 21,
+  TEMPLATE_IGM_YES = TEMPLATE_TEAM_NAME_FIRST + 21,  // the in-game common set's buttons
+  TEMPLATE_IGM_NO,
+  TEMPLATE_IGM_DONE,
+  TEMPLATE_IGM_REPLAY_INDICATOR,
+  ICON_TEMPLATE_COUNT,
 };
 
 constexpr int32_t TEAM_ID_COUNT = 21;
@@ -80,6 +84,9 @@ constexpr ICON_FRAME_ROW picture(int32_t icon, FRAME_RUN run) { return button(ic
 constexpr int32_t QUIT = 0, CONTINUE = 1, NEXT = 2, BACK = 3, DONE = 4, OK = 5, YES = 6, NO = 7, QUIT_FR = 8,
                   NEXT_FR = 9, BACK_FR = 10, DONE_FR = 11, OK_FR = 12, CONTINUE_FR = 13, ARROW_LEFT = 14,
                   ARROW_RIGHT = 15, YES_FR = 31, NO_FR = 32, PLAIN = 38, POINTER = 43;
+// The in-game common set: Yes, No and Done at rest, the replay indicator, and the three lit.
+constexpr int32_t IGM_YES = 0, IGM_NO = 1, IGM_DONE = 2, IGM_REPLAY_INDICATOR = 4, IGM_YES_LIT = 11, IGM_NO_LIT = 12,
+                  IGM_DONE_LIT = 13;
 
 constexpr auto build() {
   std::array<ICON_FRAME_ROW, ICON_TEMPLATE_COUNT> rows{};
@@ -125,6 +132,14 @@ constexpr auto build() {
     const FRAME_RUN english = still(SET_TEAM_NAMES, team), french = still(SET_TEAM_NAMES_FRENCH, team);
     rows[n++] = button(TEMPLATE_TEAM_NAME_FIRST + team, english, english, french, french);
   }
+  const auto in_game = [&](int32_t icon, int32_t plain, int32_t lit) {
+    rows[n++] = button(icon, still(SET_IGM_COMMON, plain), still(SET_IGM_COMMON, lit), still(SET_IGM_COMMON, plain),
+                       still(SET_IGM_COMMON, lit));
+  };
+  in_game(TEMPLATE_IGM_YES, IGM_YES, IGM_YES_LIT);
+  in_game(TEMPLATE_IGM_NO, IGM_NO, IGM_NO_LIT);
+  in_game(TEMPLATE_IGM_DONE, IGM_DONE, IGM_DONE_LIT);
+  rows[n++] = picture(TEMPLATE_IGM_REPLAY_INDICATOR, still(SET_IGM_COMMON, IGM_REPLAY_INDICATOR));
   return rows;
 }
 

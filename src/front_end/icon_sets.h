@@ -65,7 +65,7 @@ inline constexpr ICON_SET_FILE ICON_SET_FILES[ICON_SET_COUNT] = {
      "front_end\\gfx\\icons\\controller_colour_indicator\\controller_colour_indicator_icons.sph", 0x10000,
      ICON_SET_LOADER::front_end, -1, 4},
     {SET_IGM_COMMON, "front_end\\gfx\\igm_icons\\igm_common_icons\\igm_common_icons.sph", 0x20000,
-     ICON_SET_LOADER::in_game, -1, 11},
+     ICON_SET_LOADER::in_game, -1, 14},
     {SET_IGM_PLAY_SELECTION, "front_end\\gfx\\igm_icons\\igm_dtc_selection_icons\\igm_dtc_selection_icons.sph",
      0x40000, ICON_SET_LOADER::in_game, -1, 9},
     {SET_IGM_INFRINGEMENT, "front_end\\gfx\\igm_icons\\igm_infringement_icons\\igm_infringement_icons.sph", 0x80000,

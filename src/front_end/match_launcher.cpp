@@ -5,23 +5,30 @@
 
 #include "core/fatal_error.h"
 #include "core/random.h"
-#include "engine/draw_interface.h"
-#include "engine/frame_present.h"
-#include "engine/window_shell.h"
 #include "front_end/competitions.h"
 #include "front_end/front_end_shell.h"
 #include "front_end/front_end_trace.h"
 #include "front_end/game_settings.h"
+#include "front_end/in_game_menu.h"
+#include "front_end/in_game_overlays.h"
+#include "front_end/string_table.h"
+#include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
+#include "match_flow/period_phases.h"
+#include "match_flow/phase_table.h"
 #include "match_model/ratings.h"
 #include "match_model/squad.h"
+#include "match_model/team.h"
 #include "match_model/team_file.h"
-#include "platform/input_devices.h"
+#include "menu/font_text.h"
+#include "menu/menu_icons.h"
+#include "presentation/info_text.h"
 
 namespace {
 
 constexpr int32_t NIGHT_HOUR = 18;
 constexpr int32_t KICKOFF_HOURS = 19;
+constexpr float CAPTION_AUTOMATIC = -1.0f;
 
 MATCH_OPTIONS_VIEW match_options;
 
@@ -53,12 +60,93 @@ void fill_match_options() {
   match_options.detail_level = o.detail_level;
 }
 
-bool escape_held() { return (platform::get_async_key_state(platform::VIRTUAL_KEY_ESCAPE) & 0x8000) != 0; }
+// The match's captions go to the text box at its automatic place, queued for the next frame.
+void show_caption(const char* text, float seconds) {
+  igm_show_dialogue_text(text, seconds > 0.0f ? seconds : CAPTION_AUTOMATIC, AUTOMATIC, AUTOMATIC, AUTOMATIC,
+                         AUTOMATIC, 1);
+}
+
+const MATCH_FRONT_END_SEAM game_front_end = {
+    show_caption,
+    [] { return int32_t{igm_is_dialogue_active() ? 1 : 0}; },
+    igm_close_dialogue_box,
+    [] { menu_result = MENU_RESULT_OK; },
+    [](int32_t team_id) { return team_name(team_id); },
+    draw_panel_boxes,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+// The score line's font is the in-game white, handle 1, passed by the address of its number.
+int32_t score_line_font = -1;
+
+int32_t font_of(void* font) { return font != nullptr ? *static_cast<int32_t*>(font) : -1; }
+
+const INFO_TEXT_SEAM game_texts = [] {
+  INFO_TEXT_SEAM s = info_text_null_seam();
+  s.in_game_font = [] {
+    score_line_font = front_end_font(1);
+    return static_cast<void*>(&score_line_font);
+  };
+  s.text_width = [](const char* text, void* font) {
+    select_font(font_of(font));
+    return text_width(text);
+  };
+  s.text_height = [](const char* text, void* font) {
+    select_font(font_of(font));
+    return text_height(text);
+  };
+  s.draw_text_at = [](const char* text, float x, float y, void* font) {
+    select_font(font_of(font));
+    draw_text(text, static_cast<int32_t>(x), static_cast<int32_t>(y), 0);
+  };
+  // The score line names its box by its corner, left then top.
+  s.add_panel_box = [](int32_t x, int32_t y, int32_t width, int32_t height) { return add_panel_box(y, x, width, height); };
+  s.remove_panel_box = remove_panel_box;
+  s.team_name = [](int32_t team_id) { return team_name(team_id); };
+  return s;
+}();
+
+void copy_play_choices(TEAM& team, const TEAM_PLAY_CHOICES& choices) {
+  for (int32_t i = 0; i < 4; ++i) {
+    team.set_play_control.set_scrum_menu_entry(i, choices.scrum[i]);
+    team.set_play_control.set_lineout_menu_entry(i, choices.lineout[i]);
+  }
+}
+
+bool at_half_time() {
+  const int32_t phase = match.current_phase_id();
+  return phase == PHASE_HALF_TIME || phase == PHASE_HALF_TIME_IDLE;
+}
+
+void write_back(int32_t team_id) {
+  if (!save_team_squad(team_id)) trace_front_end("team %d not written back", static_cast<int>(team_id));
+}
 
 }  // namespace
 
-void play_one_match() {
-  trace_front_end("play_one_match");
+int32_t friendly_kickoff_hour(int32_t time_of_day, int32_t current_hour) {
+  switch (time_of_day) {
+    case 0: return 0;
+    case 1: return NIGHT_HOUR;
+    case 2: return random_int() % KICKOFF_HOURS;
+    default: return current_hour;
+  }
+}
+
+void apply_team_play_choices() {
+  teams[0].set_play_control.set_default_menus();
+  teams[1].set_play_control.set_default_menus();
+  MATCH_RECORD& current = game_state.current_match;
+  const TEAM_PLAY_CHOICES& home = team_play_choices_for(game_settings, current.home_team());
+  const TEAM_PLAY_CHOICES& away =
+      game_state.game_mode == GAME_MODE_TRAINING ? home : team_play_choices_for(game_settings, current.away_team());
+  copy_play_choices(teams[0], home);
+  copy_play_choices(teams[1], away);
+}
+
+void launch_match(int32_t new_match) {
   show_loading_screen();
   close_front_end();
   const int32_t mode = game_state.game_mode;
@@ -67,12 +155,12 @@ void play_one_match() {
     prepare_match_options();
     current.winner() = -1;
     current.venue() = game_settings.friendly_venue;
-    if (game_settings.time_of_day == 0) current.kickoff_hour() = 0;
-    if (game_settings.time_of_day == 1) current.kickoff_hour() = NIGHT_HOUR;
-    if (game_settings.time_of_day == 2) current.kickoff_hour() = random_int() % KICKOFF_HOURS;
+    current.kickoff_hour() = friendly_kickoff_hour(game_settings.time_of_day, current.kickoff_hour());
   } else if (mode >= GAME_MODE_DEMO && mode <= GAME_MODE_CALCUTTA) {
     prepare_match_options();
   }
+  open_in_game_menus();
+  stop_menu_music();
   const int32_t home = current.home_team(), away = current.away_team();
   load_squad_or_stop(home, 0);
   load_squad_or_stop(away, 1);
@@ -82,20 +170,43 @@ void play_one_match() {
   } else {
     scale_squad_ratings_pair(home, away);
   }
-  fill_match_options();
-  start_match(current.words, &match_options);
+  install_front_end_seam(&game_front_end);
+  install_info_text_seam(&game_texts);
+  if (new_match != 0) {
+    fill_match_options();
+    start_match(current.words, &match_options);
+  } else {
+    match.set_replay_playback(true);
+  }
+  apply_team_play_choices();
   match.clock.reset();
+  prepare_match_screen();
   // Counted from the match's first frame, after the loading picture.
   mark_front_end("play_one_match");
-  while (!match.is_leaving() && !escape_held()) {
-    frame_begin();
-    run_match_frame();
-    frame_end();
-    frame_present();
+  for (;;) {
+    run_traced_screen(&match_screen, "match_screen");
+    if (quit_program != 0 || leave_front_end != 0 || match.is_leaving() || !at_half_time()) break;
+    trace_front_end("second half");
+    start_second_half();
   }
   end_match();
+  trace_front_end("end_match");
   release_controller_assignments();
+  write_back(home);
+  write_back(away);
   free_team_squad(home, 0);
   free_team_squad(away, 1);
+  close_in_game_menus();
+  install_info_text_seam(nullptr);
+  install_front_end_seam(nullptr);
+  if (new_match == 0) match.set_replay_playback(false);
+  if (quit_program == 0) open_front_end();
+}
+
+void play_one_match() {
+  trace_front_end("play_one_match");
+  launch_match(1);
+  MATCH_RECORD& current = game_state.current_match;
   current.winner() = match_winner(current);
+  trace_front_end("winner %d", static_cast<int>(current.winner()));
 }

@@ -1,7 +1,8 @@
 // What the match needs of the front end above it: the in-game text box for the captions, the menu
-// result that ends the match screen, the localised team names and the panel boxes. The front end
-// installs its implementation before it launches a match; until then the null front end shows
-// nothing, ends nothing and knows no names.
+// result that ends the match screen, the localised team names, the panel boxes, the restart
+// phases' infringement options and the scoring phases' automatic replay. The front end installs
+// its implementation before it launches a match; until then the null front end shows nothing,
+// ends nothing and knows no names.
 #pragma once
 #include <cstdint>
 
@@ -16,7 +17,15 @@ struct MATCH_FRONT_END_SEAM {
   const char* (*team_name)(int32_t team_id);
   // The active translucent panel boxes, after the world frame.
   void (*draw_panel_boxes)();
+  // Offers a person's team the restart options (types 1-7); the choice comes back in
+  // info_text.restart_option_choice. Ignored while a list is shown.
+  void (*show_infringement_list)(const int32_t* options, int32_t count);
+  int32_t (*is_infringement_list_shown)();
+  // The automatic action replay after a score, shown from the next frame.
+  void (*request_replay_overlay)();
 };
 
+// The table is copied; an entry given as null takes the null front end's. Null puts the null
+// front end back.
 void install_front_end_seam(const MATCH_FRONT_END_SEAM* seam);
 const MATCH_FRONT_END_SEAM& front_end_seam();

@@ -1,5 +1,6 @@
 #include "match_flow/period_phases.h"
 
+#include "core/fatal_error.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
 #include "match_flow/match_officials.h"
@@ -87,3 +88,5 @@ MATCH_PHASE* HALF_TIME_PHASE::next() {
   }
   return this;
 }
+
+void start_second_half() { fatal_error_text("The second half is not built", 0, 0, __FILE__, __LINE__); }

@@ -37,3 +37,7 @@ extern IDLE_PHASE full_time_idle_phase;
 constexpr float MATCH_START_WAIT = 8.0f;
 constexpr float HALF_TIME_WAIT = 25.0f;
 constexpr float HALF_TIME_EARLIEST_END = 2.0f;
+
+// After the interval the launcher starts the second half from the half-time rest. Not built yet:
+// a match that gets there stops, saying so, rather than play on.
+void start_second_half();

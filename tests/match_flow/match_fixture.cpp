@@ -69,6 +69,9 @@ const MATCH_FRONT_END_SEAM recording_front_end = {
     [] { ++match_calls.menu_results; },
     [](int32_t team_id) -> const char* { return team_id == 3 ? "England" : "Australia"; },
     [] {},
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 const MATCH_CONTROLS_SEAM recording_controls = {

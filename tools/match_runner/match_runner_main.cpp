@@ -225,6 +225,9 @@ const MATCH_FRONT_END_SEAM runner_front_end = {
     [] { std::printf("menu result: ok\n"); },
     name_of_team,
     [] {},
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 

@@ -20,6 +20,8 @@ constexpr ICON_STYLE FOCUSED{paint_rgb(0xe4462c), paint_rgb(0x8c1410), paint_rgb
 constexpr ICON_STYLE BLUE{paint_rgb(0x3a7ad8), paint_rgb(0x143c8a), paint_rgb(0xcdeeff), paint_rgb(0xffffff)};
 constexpr ICON_STYLE DISABLED{paint_rgb(0x50545c), paint_rgb(0x2c2f35), paint_rgb(0x6e727a), paint_rgb(0xa0a4ac)};
 constexpr ICON_STYLE IN_GAME{paint_rgb(0xf2d88a), paint_rgb(0xb8902e), paint_rgb(0x4a2e0e), paint_rgb(0x3a2410)};
+// The in-game buttons lit by the focus: a paler plate under a white rim.
+constexpr ICON_STYLE IN_GAME_LIT{paint_rgb(0xfff4c8), paint_rgb(0xf0c24a), paint_rgb(0xffffff), paint_rgb(0x3a2410)};
 constexpr PAINT_COLOUR OUTLINE = paint_rgb(0x05080f);
 
 constexpr TEAM_CREST CRESTS[21] = {
@@ -694,15 +696,17 @@ TGA_PICTURE igm_common_picture(const ICON_FRAME_SPEC& spec) {
     paint_text_in_box(picture, "REPLAY", 2, spec.height / 2, spec.width - 4, spec.height / 2 - 2, text);
     return picture;
   }
-  plate(picture, IN_GAME, 9);
+  const bool lit = has(label, "_lit");
+  plate(picture, lit ? IN_GAME_LIT : IN_GAME, 9);
   PAINT_MASK glyph = mask_for(picture);
-  if (label == "igm_yes_button" || label == "igm_done_button") mask_tick(glyph, {c.x, c.y + h / 20}, h * 5 / 8, 56);
-  if (label == "igm_no_button") mask_cross(glyph, c, h / 2, 56);
+  if (has(label, "igm_yes_button") || has(label, "igm_done_button")) mask_tick(glyph, {c.x, c.y + h / 20}, h * 5 / 8, 56);
+  const bool no = has(label, "igm_no_button");
+  if (no) mask_cross(glyph, c, h / 2, 56);
   if (label == "igm_back_button") {
     mask_arrow(glyph, {c.x - w / 8, c.y}, h / 2, 2);
     mask_rounded_box(glyph, {c.x - w / 10, c.y - h / 10}, w / 3, h / 5, 8);
   }
-  lay(picture, glyph, label == "igm_no_button" ? paint_rgb(0xc8102e) : label == "igm_back_button" ? IN_GAME.ink : paint_rgb(0x1a8a3a));
+  lay(picture, glyph, no ? paint_rgb(0xc8102e) : label == "igm_back_button" ? IN_GAME.ink : paint_rgb(0x1a8a3a));
   return picture;
 }
 

@@ -119,7 +119,8 @@ std::vector<std::pair<ICON_SET_ID, std::vector<ICON_FRAME_SPEC>>> set_frames() {
        joined({frames_of({"igm_yes_button", "igm_no_button", "igm_done_button", "igm_back_button"}, IGM_BUTTON),
                frames_of({"igm_replay_indicator"}, IGM_PICTURE),
                frames_of({"igm_arrow_left", "igm_arrow_right", "igm_arrow_up", "igm_arrow_down"}, ARROW),
-               frames_of({"igm_check_box_off", "igm_check_box_on"}, CHECK_BOX)})},
+               frames_of({"igm_check_box_off", "igm_check_box_on"}, CHECK_BOX),
+               frames_of({"igm_yes_button_lit", "igm_no_button_lit", "igm_done_button_lit"}, IGM_BUTTON)})},
       // Frames 0 to 3 the arrows up, right, down and left; 4 the highlight; 5 and 6 the left and
       // right instructions, 7 and 8 their French twins.
       {SET_IGM_PLAY_SELECTION,

@@ -1,0 +1,524 @@
+#include "front_end/in_game_menu.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/engine_start.h"
+#include "front_end/front_end_shell.h"
+#include "front_end/front_end_trace.h"
+#include "front_end/game_settings.h"
+#include "front_end/icon_sets.h"
+#include "front_end/icon_templates.h"
+#include "front_end/in_game_overlays.h"
+#include "front_end/report_box.h"
+#include "front_end/string_table.h"
+#include "match_flow/audio_seam.h"
+#include "match_flow/match.h"
+#include "match_flow/phase_table.h"
+#include "engine/engine_camera.h"
+#include "menu/draw_path.h"
+#include "menu/font_text.h"
+#include "menu/icon_drawing.h"
+#include "menu/menu_backdrop.h"
+#include "menu/menu_controls.h"
+#include "menu/menu_navigation.h"
+#include "menu/screen_runner.h"
+#include "menu/sprite_lists.h"
+#include "platform/clock.h"
+#include "platform/input_devices.h"
+
+uint8_t pause_requested = 0;
+uint8_t match_screen_frozen = 0;
+int32_t chosen_pause_option = -1;
+
+namespace {
+
+char match_text[TEXT_BOX_BYTES] = " ";
+MENU_ICON match_text_template;
+ICON_PLACEMENT match_placements[1] = {{0, &match_text_template, -10, 453, nullptr}};
+
+uint32_t match_screen_last_ms = 0;
+int32_t demo_panel_box = -1;
+MENU_ICON* pause_first_item = nullptr;
+int32_t pause_panel_box = -1;
+// A resume by Escape leaves the key down: no pause until it has been let go.
+uint8_t escape_held_since_resume = 0;
+MENU_ICON* question_no = nullptr;
+MENU_ICON* question_yes = nullptr;
+
+struct PAUSE_ITEM {
+  MENU_CONTROL* control;
+  int32_t option;
+};
+PAUSE_ITEM pause_items[PAUSE_OPTIONS] = {};
+int32_t pause_item_count = 0;
+char pause_texts[PAUSE_OPTIONS][TEXT_BOX_BYTES] = {};
+
+constexpr int32_t OPTION_STRINGS[PAUSE_OPTIONS] = {203, 204, 205, 206, 207, 208, 208, 210, 213, 212, 215, 216};
+constexpr int32_t FULL_TIME_PHASE = 65;
+constexpr int32_t SCORE_REPLAY_PHASE = 66;
+constexpr int32_t EXIT_FRIENDLY_QUESTION = 330;
+constexpr int32_t QUIT_QUESTION = 321;
+
+bool escape_down() { return (platform::get_async_key_state(platform::VIRTUAL_KEY_ESCAPE) & 0x8000) != 0; }
+
+MENU_ICON* match_text_icon() { return match_placements[0].live; }
+
+void make_match_text_current() {
+  MENU_ICON* icon = match_text_icon();
+  if (icon == nullptr || find_icon_slot(icon) < 0) return;
+  current_icon = icon;
+  current_group = 0;
+}
+
+void detach_handlers() {
+  match_screen.open = nullptr;
+  match_screen.close = nullptr;
+  match_screen.frame_handler = nullptr;
+}
+
+void attach_handlers() {
+  match_screen.open = match_screen_open;
+  match_screen.close = match_screen_close;
+  match_screen.frame_handler = match_screen_frame;
+}
+
+// Opened again from inside its own frame: the runner's pass has left the overlay camera, so the
+// opening's entry into it is left again at once.
+void reopen_match_screen() {
+  open_screen(&match_screen);
+  if constexpr (MENU_ENGINE_BACKEND) overlay_end();
+  attach_handlers();
+}
+
+void fill_match_text_template() {
+  match_text_template = MENU_ICON();
+  match_text_template.text_ptr = match_text;
+  for (ICON_STATE_SLOT& slot : match_text_template.slots) slot.font = front_end_font(1);
+}
+
+const char* option_text(int32_t option) {
+  char* out = pause_texts[option];
+  const char* text = string_text(OPTION_STRINGS[option]);
+  if (option == PAUSE_HOME_SUBSTITUTIONS || option == PAUSE_AWAY_SUBSTITUTIONS) {
+    MATCH_RECORD& current = game_state.current_match;
+    const char* name = team_name(option == PAUSE_HOME_SUBSTITUTIONS ? current.home_team() : current.away_team());
+    std::snprintf(out, TEXT_BOX_BYTES, "%s %s", text != nullptr ? text : "", name != nullptr ? name : "");
+  } else {
+    std::snprintf(out, TEXT_BOX_BYTES, "%s", text != nullptr ? text : "");
+  }
+  return out;
+}
+
+void free_pause_list() {
+  if (pause_control_list != nullptr) free_control_list(&pause_control_list);
+  pause_item_count = 0;
+  pause_first_item = nullptr;
+}
+
+void remove_pause_panel() {
+  remove_panel_box(pause_panel_box);
+  pause_panel_box = -1;
+}
+
+void free_question_icons() {
+  free_live_icon(question_no);
+  free_live_icon(question_yes);
+}
+
+void pause_item_chosen(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) {
+  chosen_pause_option = icon->spare;
+  redraw_match_screen();
+  free_pause_list();
+  hide_busy_icon();
+  remove_pause_panel();
+  make_match_text_current();
+  escape_callback = menu_result_none;
+  overlay_callback = pause_menu_dispatch;
+}
+
+void resume_from_pause(int32_t audio) {
+  igm_menu_input_off();
+  unload_igm_icon_sets();
+  unfreeze_match_screen(1, audio);
+}
+
+void pause_menu_escape(MENU_SCREEN*) {
+  trace_front_end("pause_menu escape");
+  free_pause_list();
+  hide_busy_icon();
+  remove_pause_panel();
+  overlay_callback = nullptr;
+  menu_result = 0;
+  resume_from_pause(1);
+  escape_held_since_resume = 1;
+}
+
+void build_pause_menu() {
+  load_igm_common_icons();
+  igm_menu_input_on(-1);
+  escape_callback = pause_menu_escape;
+  overlay_callback = pause_menu_dispatch;
+  chosen_pause_option = -1;
+
+  free_pause_list();
+  new_control_list(&pause_control_list);
+  MENU_CONTROL* list_definition = nullptr;
+  new_control_def(CONTROL_LIST_KIND, &list_definition);
+  auto* ld = control_body<LIST_BODY>(list_definition);
+  ld->box_top = 80;
+  ld->box_left = 240;
+  ld->box_bottom = 380;
+  ld->box_right = 640;
+  ld->clip = 0;
+  ld->header.flags = LIST_NO_VERTICAL_BAR | LIST_NO_HORIZONTAL_BAR;
+  ld->spacing = 10;
+  MENU_CONTROL* list = create_control(pause_control_list, nullptr, CONTROL_LIST_KIND, list_definition, nullptr);
+  free_control_def(&list_definition);
+  set_control_position(list, 240, 80);
+  auto* body = control_body<LIST_BODY>(list);
+
+  const int32_t font = front_end_font(1);
+  select_font(font);
+  int32_t widest = 0, tallest = 0;
+  char offered[128] = {};
+  for (int32_t option = 0; option < PAUSE_OPTIONS; ++option) {
+    if (!igm_is_option_available(option)) continue;
+    const char* text = option_text(option);
+    MENU_ICON field;
+    field.flags = ICON_SELECTABLE;
+    field.width = 400;
+    field.spare = option;
+    for (int32_t s = 0; s < ICON_STATES; ++s) field.slots[s].font = front_end_font(IN_GAME_TEXT_STYLE.fonts[s]);
+    MENU_CONTROL* item_definition = nullptr;
+    new_control_def(CONTROL_TEXT_ENTRY, &item_definition);
+    auto* b = control_body<TEXT_ENTRY_BODY>(item_definition);
+    set_control_def_icons(b, &field, &field);
+    set_control_def_offset(b, 1, 0);
+    set_control_def_groups(b, 1, 0);
+    b->field_flags = ICON_SELECTABLE;
+    b->text = const_cast<char*>(text);
+    b->maximum_length = TEXT_BOX_BYTES - 1;
+    b->callbacks[TEXT_FIELD_ACTIVATE] = pause_item_chosen;
+    MENU_CONTROL* item = create_control(body->items, list, CONTROL_TEXT_ENTRY, item_definition, nullptr);
+    free_control_def(&item_definition);
+    pause_items[pause_item_count++] = {item, option};
+    widest = std::max(widest, text_width(text));
+    tallest = std::max(tallest, text_height(text));
+    const size_t used = std::strlen(offered);
+    std::snprintf(offered + used, sizeof offered - used, used == 0 ? "%d" : ", %d", static_cast<int>(option));
+  }
+  const int32_t n = pause_item_count;
+  pause_panel_box = add_panel_box(40, 170, widest + 140, (tallest + 5) * n + 80);
+  show_control_list(pause_control_list);
+  if (n > 0) {
+    pause_first_item = &control_body<TEXT_ENTRY_BODY>(pause_items[0].control)->field;
+    focus_icon(pause_first_item);
+  }
+  show_busy_icon();
+  trace_front_end("pause_menu offers %s", offered);
+  mark_front_end("pause_menu");
+}
+
+void igm_rebuild_pause_menu() { build_pause_menu(); }
+
+void question_no_chosen(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) {
+  trace_front_end("pause_menu question no");
+  igm_close_dialogue_box(1, 0, 1);
+  free_question_icons();
+  menu_result = 0;
+  overlay_callback = igm_rebuild_pause_menu;
+  escape_callback = menu_result_none;
+}
+
+void leave_by_question(bool quit) {
+  trace_front_end("pause_menu question yes");
+  igm_close_dialogue_box(1, 0, 0);
+  free_question_icons();
+  igm_menu_input_off();
+  redraw_match_screen();
+  free_pause_list();
+  hide_busy_icon();
+  remove_pause_panel();
+  overlay_callback = nullptr;
+  escape_callback = menu_result_none;
+  unload_igm_icon_sets();
+  unfreeze_match_screen(1, 0);
+  menu_result = MENU_RESULT_OK;
+  if (quit) {
+    quit_program = 1;
+  } else {
+    leave_front_end = 1;
+  }
+}
+
+void exit_game_yes(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { leave_by_question(false); }
+void quit_yes(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { leave_by_question(true); }
+
+// Exit Game asks the game mode's own exit question (the main menu's); Quit asks 321.
+int32_t question_string(int32_t option) {
+  if (option == PAUSE_QUIT) return QUIT_QUESTION;
+  if (game_state.game_mode == GAME_MODE_FRIENDLY) return EXIT_FRIENDLY_QUESTION;
+  const int32_t code = exit_question_code(game_state.game_mode);
+  return code != 0 ? report_text_of(code).string_id : -1;
+}
+
+void ask_question(int32_t option) {
+  igm_menu_input_on(-1);
+  question_no = copy_icon(&icon_template(TEMPLATE_IGM_NO), "icon_igm_no");
+  question_yes = copy_icon(&icon_template(TEMPLATE_IGM_YES), "icon_igm_yes");
+  set_icon_callback(question_no, ICON_ACTIVATED, question_no_chosen);
+  set_icon_callback(question_yes, ICON_ACTIVATED, option == PAUSE_QUIT ? quit_yes : exit_game_yes);
+  add_icon(question_no, scale_x(290), scale_y(240), 1);
+  add_icon(question_yes, scale_x(350), scale_y(240), 1);
+  const int32_t id = question_string(option);
+  const char* text = id >= 0 ? string_text(id) : nullptr;
+  if (text != nullptr) igm_show_dialogue_text(text, -1.0f, 320, 200, AUTOMATIC, 88, 0);
+  focus_icon(question_no);
+  escape_callback = menu_result_none;
+}
+
+}  // namespace
+
+void pause_menu_dispatch() {
+  if (chosen_pause_option < 0) return;
+  overlay_callback = nullptr;
+  const int32_t option = chosen_pause_option;
+  chosen_pause_option = -1;
+  trace_front_end("pause_menu choice %d", static_cast<int>(option));
+  switch (option) {
+    case PAUSE_RETURN_TO_GAME:
+      resume_from_pause(1);
+      menu_result = 0;
+      overlay_callback = nullptr;
+      escape_callback = menu_result_none;
+      break;
+    case PAUSE_EXIT_GAME:
+    case PAUSE_QUIT: ask_question(option); break;
+    default:
+      // The pages behind these options are not built yet: back to the menu.
+      trace_front_end("page %d not built", static_cast<int>(option));
+      igm_open_pause_menu(1);
+      break;
+  }
+}
+
+MENU_SCREEN match_screen = [] {
+  MENU_SCREEN s;
+  s.placement_count = 1;
+  s.flags = SCREEN_TEXTS | SCREEN_PICTURES;
+  s.transition = TRANSITION_AT_ONCE;
+  s.focus = &match_placements[0];
+  s.open = match_screen_open;
+  s.close = match_screen_close;
+  s.frame_handler = match_screen_frame;
+  s.placements = match_placements;
+  return s;
+}();
+
+void match_screen_open(MENU_SCREEN*) {
+  make_match_text_current();
+  set_menu_joysticks(false);
+  clear_panel_boxes();
+  overlay_callback = nullptr;
+  escape_callback = menu_result_none;
+  match_screen_last_ms = platform::Clock::now_ms();
+  match_screen_clock = 0.0f;
+  if (game_state.game_mode == GAME_MODE_DEMO) {
+    const char* demo = string_text(3);
+    set_match_screen_text(demo != nullptr ? demo : "", 570, 10);
+    select_font(front_end_font(1));
+    const int32_t w = text_width(match_text), h = text_height(match_text);
+    demo_panel_box = add_panel_box(5, 565 - w / 2, w + 10, h + 10);
+  } else {
+    set_match_screen_text(" ", 0, 0);
+  }
+}
+
+void match_screen_frame(MENU_SCREEN*) {
+  const uint32_t now = platform::Clock::now_ms();
+  match_screen_clock += static_cast<float>(now - match_screen_last_ms) * 0.001f;
+  match_screen_last_ms = now;
+  if (MENU_ICON* icon = match_text_icon(); icon != nullptr) icon->state = ICON_IDLE;
+  if (is_dialogue_queued()) show_queued_dialogue();
+  // The screen also ends when the half-time rest begins: the launcher starts the second half.
+  if (match.is_leaving() || match.current_phase_id() == PHASE_HALF_TIME_IDLE) {
+    menu_result = MENU_RESULT_OK;
+  } else {
+    run_match_frame();
+  }
+  if (overlay_callback != nullptr) overlay_callback();
+  if (match.is_settle_tick_due()) {
+    in_game_fade();
+    match.clear_settle_tick();
+  }
+  const bool held = escape_down();
+  if (!held) escape_held_since_resume = 0;
+  if (pause_requested != 0) {
+    if (igm_is_dialogue_active()) igm_close_dialogue_box(1, 0, 1);
+    if (game_state.game_mode == GAME_MODE_DEMO) {
+      menu_result = MENU_RESULT_OK;
+      pause_requested = 0;
+    } else {
+      if (match_screen_frozen == 0) freeze_match_screen(1, 1, TRANSITION_AT_ONCE);
+      igm_open_pause_menu(0);
+      pause_requested = 0;
+    }
+  } else if (held && escape_held_since_resume == 0 && match_screen_frozen == 0 && !match.is_replay_playback() &&
+             match.current_phase_id() != SCORE_REPLAY_PHASE && !is_dialogue_queued()) {
+    if (igm_is_dialogue_active()) igm_close_dialogue_box(1, 1, 0);
+    pause_requested = 1;
+  }
+  if (match.is_paused()) draw_panel_boxes();
+}
+
+void match_screen_close(MENU_SCREEN*) {
+  stop_menu_music();
+  if (game_state.game_mode == GAME_MODE_DEMO) {
+    remove_panel_box(demo_panel_box);
+    demo_panel_box = -1;
+  }
+}
+
+void igm_menu_input_off() {
+  make_match_text_current();
+  match_screen.flags &= static_cast<uint16_t>(~SCREEN_POINTER);
+  set_menu_joysticks(false);
+}
+
+void igm_menu_input_on(int32_t side) {
+  match_screen.flags |= SCREEN_POINTER;
+  make_match_text_current();
+  if (side == 0 || side == 1) {
+    set_menu_joysticks_for_side(side == 1);
+  } else {
+    set_menu_joysticks(true);
+  }
+}
+
+void set_match_screen_text(const char* text, int32_t x, int32_t y) {
+  std::snprintf(match_text, sizeof match_text, "%s", text != nullptr ? text : "");
+  if (MENU_ICON* icon = match_text_icon(); icon != nullptr) {
+    select_font(icon->slots[0].font);
+    icon->x = static_cast<int16_t>(x - text_width(match_text) / 2);
+    icon->y = static_cast<int16_t>(y);
+    compute_icon_box(icon);
+  }
+}
+
+void redraw_match_screen() {
+  draw_icons(&match_screen);
+  draw_sprite_lists();
+}
+
+void freeze_match_screen(int32_t pause, int32_t audio, int32_t transition_row) {
+  if (match_screen_frozen != 0) return;
+  detach_handlers();
+  close_screen(&match_screen);
+  redraw_match_screen();
+  grab_surface(engine_back_surface());
+  if (pause != 0) match.pause(true);
+  if (audio != 0) {
+    audio_seam().crowd_take_snapshot();
+    audio_seam().sfx_pause_rain();
+  }
+  load_backdrop_tiles();
+  match_screen.flags |= SCREEN_BACKDROP | SCREEN_GRABBED_BACKDROP;
+  match_screen.transition = transition_row;
+  reopen_match_screen();
+  make_match_text_current();
+  icon_table_changed = 1;
+  match_screen_frozen = 1;
+}
+
+void unfreeze_match_screen(int32_t resume, int32_t audio) {
+  if (match_screen_frozen == 0) return;
+  detach_handlers();
+  close_screen(&match_screen);
+  destroy_all_backdrops();
+  free_backdrop_tiles();
+  if (resume != 0) match.resume(true);
+  if (audio != 0) {
+    audio_seam().crowd_restore_snapshot();
+    audio_seam().sfx_resume_rain();
+  }
+  match_screen.flags &= static_cast<uint16_t>(~(SCREEN_BACKDROP | SCREEN_GRABBED_BACKDROP));
+  reopen_match_screen();
+  make_match_text_current();
+  icon_table_changed = 1;
+  match_screen_frozen = 0;
+}
+
+void igm_open_pause_menu(int32_t mode) {
+  if (mode == 1) {
+    make_match_text_current();
+    overlay_callback = igm_rebuild_pause_menu;
+    escape_callback = menu_result_none;
+    return;
+  }
+  build_pause_menu();
+}
+
+PAUSE_CONTEXT current_pause_context() {
+  PAUSE_CONTEXT c;
+  c.game_mode = game_state.game_mode;
+  c.replay_size = game_state.options.replay_size;
+  c.phase = match.current_phase_id();
+  c.home_human = game_state.options.home_human != 0;
+  c.away_human = game_state.options.away_human != 0;
+  c.any_sound = game_settings.commentary_on == 1 || game_settings.sfx_on == 1 || game_settings.crowd_on == 1;
+  return c;
+}
+
+bool pause_option_offered(int32_t option, const PAUSE_CONTEXT& c) {
+  const bool playing = c.phase != FULL_TIME_PHASE;
+  const bool match_pages = c.game_mode != GAME_MODE_TRAINING && playing;
+  switch (option) {
+    case PAUSE_TRAINING_OPTIONS: return false;
+    case PAUSE_VIEW_REPLAY: return c.replay_size != 0;
+    case PAUSE_CAMERA_SELECTION:
+    case PAUSE_GAME_OPTIONS: return playing;
+    case PAUSE_VIEW_STATISTICS: return match_pages;
+    case PAUSE_HOME_SUBSTITUTIONS: return c.home_human && match_pages;
+    case PAUSE_AWAY_SUBSTITUTIONS: return c.away_human && match_pages;
+    case PAUSE_AUDIO: return c.any_sound && match_pages;
+    case PAUSE_CONTROLLERS: return (c.home_human || c.away_human) && match_pages;
+    default: return true;
+  }
+}
+
+bool igm_is_option_available(int32_t option) { return pause_option_offered(option, current_pause_context()); }
+
+void prepare_match_screen() { fill_match_text_template(); }
+
+void igm_leave_match() {
+  igm_menu_input_off();
+  redraw_match_screen();
+  free_pause_list();
+  hide_busy_icon();
+  remove_pause_panel();
+  overlay_callback = nullptr;
+  escape_callback = menu_result_none;
+  unload_igm_icon_sets();
+  unfreeze_match_screen(1, 0);
+  menu_result = MENU_RESULT_OK;
+}
+
+int32_t pause_menu_items(int32_t* options, int32_t capacity) {
+  const int32_t n = std::min(capacity, pause_item_count);
+  for (int32_t i = 0; i < n; ++i) options[i] = pause_items[i].option;
+  return pause_item_count;
+}
+
+void in_game_menu_reset() {
+  free_question_icons();
+  free_pause_list();
+  pause_requested = match_screen_frozen = 0;
+  chosen_pause_option = -1;
+  demo_panel_box = pause_panel_box = -1;
+  escape_held_since_resume = 0;
+  attach_handlers();
+  match_screen.flags = SCREEN_TEXTS | SCREEN_PICTURES;
+  match_screen.transition = TRANSITION_AT_ONCE;
+}
