@@ -242,6 +242,7 @@ void open_front_end() {
   set_pointer_icon(&icon_template(TEMPLATE_POINTER).slots[0]);
   clear_controller_assignments();
   front_end_open = 1;
+  trace_front_end("front end opened");
 }
 
 void close_front_end() {
@@ -256,6 +257,7 @@ void close_front_end() {
   destroy_all_backdrops();
   free_backdrop_tiles();
   front_end_open = 0;
+  trace_front_end("front end closed");
 }
 
 int32_t front_end_font(int32_t number) {

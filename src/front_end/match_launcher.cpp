@@ -1,6 +1,8 @@
 #include "front_end/match_launcher.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/fatal_error.h"
@@ -120,11 +122,47 @@ bool at_half_time() {
   return phase == PHASE_HALF_TIME || phase == PHASE_HALF_TIME_IDLE;
 }
 
-void write_back(int32_t team_id) {
+std::vector<KEPT_RATINGS> file_ratings[2];
+
+void keep_file_ratings(int32_t slot) {
+  const SQUAD* squad = squad_for_side(slot);
+  file_ratings[slot] = squad != nullptr ? keep_squad_ratings(*squad) : std::vector<KEPT_RATINGS>();
+}
+
+void write_back(int32_t team_id, int32_t slot) {
+  if (SQUAD* squad = squad_for_side(slot); squad != nullptr) put_back_squad_ratings(*squad, file_ratings[slot]);
+  file_ratings[slot].clear();
   if (!save_team_squad(team_id)) trace_front_end("team %d not written back", static_cast<int>(team_id));
 }
 
 }  // namespace
+
+std::vector<KEPT_RATINGS> keep_squad_ratings(const SQUAD& squad) {
+  std::vector<KEPT_RATINGS> kept;
+  const int32_t count = std::min<int32_t>(squad.player_count, SQUAD_CAPACITY);
+  for (int32_t i = 0; i < count; ++i) {
+    KEPT_RATINGS k;
+    k.player = squad.players[i].name != nullptr ? squad.players[i].name : "";
+    std::memcpy(k.ratings, squad.players[i].ratings, RATING_COUNT);
+    kept.push_back(k);
+  }
+  return kept;
+}
+
+void put_back_squad_ratings(SQUAD& squad, const std::vector<KEPT_RATINGS>& kept) {
+  const int32_t count = std::min<int32_t>(squad.player_count, SQUAD_CAPACITY);
+  std::vector<bool> used(kept.size(), false);
+  for (int32_t i = 0; i < count; ++i) {
+    SQUAD_PLAYER& player = squad.players[i];
+    if (player.name == nullptr || player.name[0] == '\0') continue;
+    for (size_t k = 0; k < kept.size(); ++k) {
+      if (used[k] || kept[k].player != player.name) continue;
+      std::memcpy(player.ratings, kept[k].ratings, RATING_COUNT);
+      used[k] = true;
+      break;
+    }
+  }
+}
 
 int32_t friendly_kickoff_hour(int32_t time_of_day, int32_t current_hour) {
   switch (time_of_day) {
@@ -164,6 +202,8 @@ void launch_match(int32_t new_match) {
   const int32_t home = current.home_team(), away = current.away_team();
   load_squad_or_stop(home, 0);
   load_squad_or_stop(away, 1);
+  keep_file_ratings(0);
+  keep_file_ratings(1);
   if (game_state.options.average_ratings == 0) {
     scale_squad_ratings(home, 0, game_state.options.home_skill);
     scale_squad_ratings(away, 1, game_state.options.away_skill);
@@ -192,8 +232,8 @@ void launch_match(int32_t new_match) {
   end_match();
   trace_front_end("end_match");
   release_controller_assignments();
-  write_back(home);
-  write_back(away);
+  write_back(home, 0);
+  write_back(away, 1);
   free_team_squad(home, 0);
   free_team_squad(away, 1);
   close_in_game_menus();

@@ -4,9 +4,10 @@
 // match ended, the squads written back and the front end opened again unless the user quit.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
-struct GAME_SETTINGS;
-struct GAME_STATE;
+#include "match_model/squad.h"
 
 // launch_match(1), then the winner (-1 drawn) in the current match's record.
 void play_one_match();
@@ -17,3 +18,13 @@ void launch_match(int32_t new_match);
 void apply_team_play_choices();
 // The friendly's kick-off hour for a time-of-day setting (Random draws); other settings keep it.
 int32_t friendly_kickoff_hour(int32_t time_of_day, int32_t current_hour);
+
+// The ratings a squad's file holds, by player. The match plays with ratings scaled by the game's
+// skill settings; the files get their own back, so that the scaling is not written into them
+// again after every match.
+struct KEPT_RATINGS {
+  std::string player;  // the record's name, which goes with the player when records swap
+  uint8_t ratings[RATING_COUNT] = {};
+};
+std::vector<KEPT_RATINGS> keep_squad_ratings(const SQUAD& squad);
+void put_back_squad_ratings(SQUAD& squad, const std::vector<KEPT_RATINGS>& kept);

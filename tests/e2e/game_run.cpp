@@ -48,7 +48,17 @@ const char* const THROUGH_THE_TOSS_TO_THE_MATCH =
     "coin_toss_screen+6500 keyboard down return\n"
     "coin_toss_screen+6600 keyboard up return\n"
     "play_one_match+500 keyboard down escape\n"
-    "play_one_match+1500 keyboard up escape\n"
+    "play_one_match+600 keyboard up escape\n"
+    "pause_menu+500 keyboard down up\n"
+    "pause_menu+600 keyboard up up\n"
+    "pause_menu+700 keyboard down up\n"
+    "pause_menu+800 keyboard up up\n"
+    "pause_menu+900 keyboard down return\n"
+    "pause_menu+1000 keyboard up return\n"
+    "pause_menu+1300 keyboard down right\n"
+    "pause_menu+1400 keyboard up right\n"
+    "pause_menu+1600 keyboard down return\n"
+    "pause_menu+1700 keyboard up return\n"
     "closing+10500 keyboard down escape\n";
 
 GAME_RUN run_game(const GAME_RUN_SETUP& setup) {

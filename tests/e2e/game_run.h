@@ -20,8 +20,8 @@ extern const char* const LEAVE_BY_THE_MENU;
 extern const char* const SKIP_THE_INTRO;
 // The whole way through (at frames of up to 100 ms): Escape in the intro movie; the keyboard's row
 // slid home with Left held 200 ms and next with Return; Return on "Perform The Coin Toss" and
-// then every 500 ms until the toss has closed; Escape held in the match; Escape at the closing
-// picture.
+// then every 500 ms until the toss has closed; Escape in the match, then Exit Game and Yes on the
+// pause menu; Escape at the closing picture.
 extern const char* const THROUGH_THE_TOSS_TO_THE_MATCH;
 
 struct GAME_RUN_SETUP {

@@ -36,7 +36,7 @@ std::string script_through_two_seconds_of_match() {
     return at != std::string::npos;
   };
   EXPECT_TRUE(replace("play_one_match+500 keyboard down", "play_one_match+" + std::to_string(ESCAPE_MS) + " keyboard down"));
-  EXPECT_TRUE(replace("play_one_match+1500 keyboard up", "play_one_match+" + std::to_string(ESCAPE_MS + 100) + " keyboard up"));
+  EXPECT_TRUE(replace("play_one_match+600 keyboard up", "play_one_match+" + std::to_string(ESCAPE_MS + 100) + " keyboard up"));
   return script;
 }
 
