@@ -1,5 +1,7 @@
 #include "front_end/game_settings.h"
 
+#include "front_end/in_game_overlays.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -7,6 +9,7 @@
 #include "audio/crowd.h"
 #include "audio/sfx_bank.h"
 #include "core/random.h"
+#include "front_end/in_game_overlays.h"
 #include "front_end/input_seam.h"
 #include "front_end/string_table.h"
 #include "match_model/set_play_control.h"
@@ -37,6 +40,11 @@ const SETTINGS_SEAM GAME_SETTINGS_SEAM = [] {
   t.home_team_id = seam_home_team;
   t.away_team_id = seam_away_team;
   t.team_name = [](int32_t team_id) { return team_name(team_id); };
+  // A substitution's announcement: the box closed now, the text queued for the next frame.
+  t.show_dialogue_text = [](const char* text, float seconds) {
+    igm_show_dialogue_text(text, seconds, AUTOMATIC, AUTOMATIC, AUTOMATIC, AUTOMATIC, 1);
+  };
+  t.close_dialogue_box = [] { igm_close_dialogue_box(1, 1, 1); };
   t.device_ai_assist = [](int32_t device) {
     return device >= 0 && device < DEVICE_SLOT_COUNT ? static_cast<int32_t>(game_settings.devices[device].ai_assist)
                                                      : int32_t{0};

@@ -92,9 +92,21 @@ void remove_text_box_panel() {
   text_box.panel = -1;
 }
 
+bool box_shown() { return text_box.panel >= 0; }
+
+// A box whose close is still pending gives way to a new one at once: left to the next frame, the
+// close would take the new box's lines with the old.
+void finish_pending_close() {
+  if (text_box.close_pending == 0) return;
+  if (text_box.free_lines != 0) free_lines_and_controls();
+  text_box.close_pending = 0;
+}
+
 void build_text_box(const char* text, float seconds, int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (text_box.panel >= 0 || text_box.lines[0] != nullptr) return;
+  if (box_shown()) return;
   if (text == nullptr || text[0] == '\0') return;
+  finish_pending_close();
+  if (text_box.lines[0] != nullptr) return;
   const int32_t font = front_end_font(1);
   char* wrapped[TEXT_BLOCK_LINES] = {};
   int32_t count = 0;
@@ -221,7 +233,7 @@ void igm_show_dialogue_text(const char* text, float seconds, int32_t x, int32_t 
                             int32_t queue) {
   if (queue == 0) {
     build_text_box(text, seconds, x, y, width, height);
-    if (text_box.panel >= 0 || text_box.lines[0] != nullptr) overlay_callback = text_box_frame;
+    if (box_shown()) overlay_callback = text_box_frame;
     return;
   }
   text_box.queued = 1;
@@ -233,18 +245,17 @@ void igm_show_dialogue_text(const char* text, float seconds, int32_t x, int32_t 
   text_box.queued_height = height;
 }
 
-bool igm_is_dialogue_active() { return text_box.panel >= 0 || text_box.lines[0] != nullptr || text_box.queued != 0; }
+bool igm_is_dialogue_active() { return box_shown() || text_box.queued != 0; }
 
 bool is_dialogue_queued() { return text_box.queued != 0; }
 
 void show_queued_dialogue() {
   if (text_box.queued == 0) return;
   text_box.queued = 0;
-  const bool shown = text_box.panel >= 0 || text_box.lines[0] != nullptr;
-  if (shown) return;
+  if (box_shown()) return;
   build_text_box(text_box.queued_text, text_box.queued_seconds, text_box.queued_x, text_box.queued_y,
                  text_box.queued_width, text_box.queued_height);
-  if (text_box.panel >= 0 || text_box.lines[0] != nullptr) overlay_callback = text_box_frame;
+  if (box_shown()) overlay_callback = text_box_frame;
 }
 
 void igm_close_dialogue_box(int32_t free_lines, int32_t deferred, int32_t redraw) {

@@ -326,3 +326,22 @@ TEST_F(InGameOverlays, AQueuedTextIsCutToItsBuffer) {
   EXPECT_LT(view.line_count, TEXT_BOX_LINES);
   EXPECT_EQ(letters, 51 * 4);
 }
+
+// The referee's captions close the box deferred and queue theirs: the new box comes up in the
+// next frame and its lines are not taken by the close the old one left pending.
+TEST_F(InGameOverlays, ACaptionQueuedAfterADeferredCloseIsShownAndStays) {
+  match_screen_clock = 1.0f;
+  igm_show_dialogue_text("Advantage", 3.0f, AUTOMATIC, AUTOMATIC, AUTOMATIC, AUTOMATIC, 0);
+  igm_close_dialogue_box(1, 1, 1);
+  igm_show_dialogue_text("Penalty", 3.0f, AUTOMATIC, AUTOMATIC, AUTOMATIC, AUTOMATIC, 1);
+  match_screen_clock = 1.02f;
+  show_queued_dialogue();
+  next_frame(1.02f);
+  TEXT_BOX_VIEW view = text_box_view();
+  ASSERT_EQ(view.line_count, 1);
+  EXPECT_STREQ(view.lines[0], "Penalty");
+  EXPECT_GE(view.panel, 0);
+  next_frame(2.0f);
+  EXPECT_EQ(text_box_view().line_count, 1);
+  EXPECT_TRUE(igm_is_dialogue_active());
+}
