@@ -37,7 +37,8 @@ enum ICON_TEMPLATE_ID : int32_t {
   TEMPLATE_IGM_NO,
   TEMPLATE_IGM_DONE,
   TEMPLATE_IGM_REPLAY_INDICATOR,
-  ICON_TEMPLATE_COUNT,
+  TEMPLATE_INFRINGEMENT_FIRST,  // restart options 1 to 7
+  ICON_TEMPLATE_COUNT = TEMPLATE_INFRINGEMENT_FIRST + 7,
 };
 
 constexpr int32_t TEAM_ID_COUNT = 21;
@@ -140,6 +141,11 @@ constexpr auto build() {
   in_game(TEMPLATE_IGM_NO, IGM_NO, IGM_NO_LIT);
   in_game(TEMPLATE_IGM_DONE, IGM_DONE, IGM_DONE_LIT);
   rows[n++] = picture(TEMPLATE_IGM_REPLAY_INDICATOR, still(SET_IGM_COMMON, IGM_REPLAY_INDICATOR));
+  // The restart options' pictures; the two retaken kicks share one.
+  constexpr int32_t OPTION_PICTURES[7] = {4, 4, 5, 0, 1, 2, 3};
+  for (int32_t option = 0; option < 7; ++option) {
+    rows[n++] = picture(TEMPLATE_INFRINGEMENT_FIRST + option, still(SET_IGM_INFRINGEMENT, OPTION_PICTURES[option]));
+  }
   return rows;
 }
 

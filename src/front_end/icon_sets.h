@@ -69,7 +69,7 @@ inline constexpr ICON_SET_FILE ICON_SET_FILES[ICON_SET_COUNT] = {
     {SET_IGM_PLAY_SELECTION, "front_end\\gfx\\igm_icons\\igm_dtc_selection_icons\\igm_dtc_selection_icons.sph",
      0x40000, ICON_SET_LOADER::in_game, -1, 9},
     {SET_IGM_INFRINGEMENT, "front_end\\gfx\\igm_icons\\igm_infringement_icons\\igm_infringement_icons.sph", 0x80000,
-     ICON_SET_LOADER::in_game, -1, 5},
+     ICON_SET_LOADER::in_game, -1, 6},
     {SET_IGM_CONTROLLER_SELECTION,
      "front_end\\gfx\\igm_icons\\igm_controller_selection_icons\\igm_controller_selection_icons.sph", 0x100000,
      ICON_SET_LOADER::in_game, -1, 6},

@@ -47,7 +47,7 @@ bool build_templates() {
   set_flags(TEMPLATE_TEAM_NAME_FIRST, TEAM_ID_COUNT, ICON_MODE_0);
   set_flags(TEMPLATE_IGM_YES, 3, BUTTON_FLAGS);
   set_flags(TEMPLATE_IGM_REPLAY_INDICATOR, 1, ICON_MODE_0);
-  icon_templates[TEMPLATE_IGM_DONE].result = 1;
+  set_flags(TEMPLATE_INFRINGEMENT_FIRST, 7, BUTTON_FLAGS);
   icon_templates[TEMPLATE_NEXT_BUTTON].result = 1;
   icon_templates[TEMPLATE_COIN_TOSS_NEXT].result = 3;
   MENU_ICON& quit = icon_templates[TEMPLATE_QUIT_BUTTON];

@@ -11,10 +11,14 @@
 #include "front_end/icon_sets.h"
 #include "front_end/icon_templates.h"
 #include "front_end/in_game_overlays.h"
+#include "front_end/infringement_list.h"
 #include "front_end/report_box.h"
 #include "front_end/string_table.h"
 #include "match_flow/audio_seam.h"
+#include "match_flow/controls_seam.h"
 #include "match_flow/match.h"
+#include "match_flow/scene_seam.h"
+#include "match_model/team.h"
 #include "match_flow/phase_table.h"
 #include "engine/engine_camera.h"
 #include "menu/draw_path.h"
@@ -46,6 +50,26 @@ int32_t pause_panel_box = -1;
 uint8_t escape_held_since_resume = 0;
 MENU_ICON* question_no = nullptr;
 MENU_ICON* question_yes = nullptr;
+
+struct REPLAY_OVERLAY {
+  uint8_t requested = 0;
+  uint8_t active = 0;
+  float blink_time = 0.0f;
+  MENU_ICON* indicator = nullptr;
+  SCREEN_HANDLER saved_escape = nullptr;
+  void (*saved_overlay)() = nullptr;
+} replay;
+constexpr float REPLAY_BLINK_SECONDS = 0.7f;
+REPLAY_END_QUERY replay_played_to_end = [] { return true; };
+// Buttons 1-8 of a pad word; the directions are below them.
+constexpr uint32_t PAD_BUTTONS = 0xFF00u;
+
+struct MATCH_RESULT_PAGE {
+  uint8_t requested = 0;
+  uint8_t shown = 0;
+  uint8_t ends_match = 0;
+  MENU_ICON* done = nullptr;
+} result_page;
 
 struct PAUSE_ITEM {
   MENU_CONTROL* control;
@@ -353,6 +377,14 @@ void match_screen_frame(MENU_SCREEN*) {
     in_game_fade();
     match.clear_settle_tick();
   }
+  if (replay.requested != 0) start_replay_overlay();
+  if (igm_is_infringement_list_requested()) igm_open_infringement_list();
+  // The result page comes once, at full time, and ends the match.
+  if (match.current_phase_id() == FULL_TIME_PHASE && result_page.shown == 0 && result_page.requested == 0) {
+    result_page.requested = 1;
+    result_page.ends_match = 1;
+  }
+  if (result_page.requested != 0) show_match_result();
   const bool held = escape_down();
   if (!held) escape_held_since_resume = 0;
   if (pause_requested != 0) {
@@ -366,7 +398,8 @@ void match_screen_frame(MENU_SCREEN*) {
       pause_requested = 0;
     }
   } else if (held && escape_held_since_resume == 0 && match_screen_frozen == 0 && !match.is_replay_playback() &&
-             match.current_phase_id() != SCORE_REPLAY_PHASE && !is_dialogue_queued()) {
+             match.current_phase_id() != SCORE_REPLAY_PHASE && !is_dialogue_queued() &&
+             !igm_is_infringement_list_shown() && result_page.shown == 0) {
     if (igm_is_dialogue_active()) igm_close_dialogue_box(1, 1, 0);
     pause_requested = 1;
   }
@@ -406,6 +439,8 @@ void set_match_screen_text(const char* text, int32_t x, int32_t y) {
     compute_icon_box(icon);
   }
 }
+
+const char* match_screen_text() { return match_text; }
 
 void redraw_match_screen() {
   draw_icons(&match_screen);
@@ -505,6 +540,112 @@ void igm_leave_match() {
   menu_result = MENU_RESULT_OK;
 }
 
+void request_replay_overlay() { replay.requested = 1; }
+bool is_replay_overlay_requested() { return replay.requested != 0; }
+bool is_replay_overlay_active() { return replay.active != 0; }
+bool replay_indicator_shown() { return replay.indicator != nullptr; }
+
+void set_replay_end_query(REPLAY_END_QUERY query) {
+  replay_played_to_end = query != nullptr ? query : [] { return true; };
+}
+
+void start_replay_overlay() {
+  if (replay.active != 0) return;
+  match.pause(false);
+  match.set_replay_playback(true);
+  scene_seam().clear_markers();
+  load_igm_replay_icons();
+  replay.saved_escape = escape_callback;
+  replay.saved_overlay = overlay_callback;
+  escape_callback = menu_result_none;
+  overlay_callback = replay_overlay_frame;
+  replay.blink_time = match_screen_clock;
+  replay.active = 1;
+  replay.requested = 0;
+  trace_front_end("replay overlay");
+}
+
+namespace {
+
+bool attached_controller_pressed_a_button() {
+  for (int32_t t = 0; t < 2; ++t) {
+    const TEAM& team = team_at(t);
+    for (int32_t k = 0; k < team.get_controller_count(); ++k) {
+      int32_t slot = 0;
+      PLAYER* player = nullptr;
+      team.get_controller_slot(k, slot, player);
+      if ((controls_seam().buttons_pressed(slot) & PAD_BUTTONS) != 0) return true;
+    }
+  }
+  return false;
+}
+
+void end_replay_overlay() {
+  if (replay.active == 0) return;
+  match.set_replay_playback(false);
+  match.resume(false);
+  scene_seam().return_to_user_camera();
+  free_live_icon(replay.indicator);
+  unload_igm_icon_sets();
+  escape_callback = replay.saved_escape;
+  overlay_callback = replay.saved_overlay;
+  replay.active = 0;
+  trace_front_end("replay overlay ended");
+}
+
+void match_result_finish(MENU_SCREEN*) {
+  free_live_icon(result_page.done);
+  igm_menu_input_off();
+  unload_igm_icon_sets();
+  if (result_page.ends_match != 0) {
+    menu_result = MENU_RESULT_OK;
+    unfreeze_match_screen(1, 0);
+  } else {
+    menu_result = 0;
+    unfreeze_match_screen(1, 1);
+  }
+}
+
+void match_result_done(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN* screen) {
+  redraw_match_screen();
+  match_result_finish(screen);
+}
+
+}  // namespace
+
+void replay_overlay_frame() {
+  while (match_screen_clock - replay.blink_time > REPLAY_BLINK_SECONDS) {
+    replay.blink_time += REPLAY_BLINK_SECONDS;
+    if (replay.indicator != nullptr) {
+      free_live_icon(replay.indicator);
+    } else {
+      replay.indicator = copy_icon(&icon_template(TEMPLATE_IGM_REPLAY_INDICATOR), "icon_igm_replay_indicator");
+      add_icon(replay.indicator, scale_x(620), scale_y(30), 0);
+    }
+  }
+  if (attached_controller_pressed_a_button() || replay_played_to_end()) end_replay_overlay();
+}
+
+void show_match_result() {
+  if (result_page.shown != 0) return;
+  freeze_match_screen(1, 1, TRANSITION_AT_ONCE);
+  // The statistics shown above the Done button are not built.
+  trace_front_end("page statistics not built");
+  load_igm_common_icons();
+  igm_menu_input_on(-1);
+  result_page.done = copy_icon(&icon_template(TEMPLATE_IGM_DONE), "icon_igm_match_result_done");
+  set_icon_callback(result_page.done, ICON_ACTIVATED, match_result_done);
+  add_icon(result_page.done, scale_x(555), scale_y(418), 3);
+  focus_icon(result_page.done);
+  overlay_callback = nullptr;
+  escape_callback = match_result_finish;
+  result_page.requested = 0;
+  result_page.shown = 1;
+  trace_front_end("match result");
+}
+
+bool is_match_result_shown() { return result_page.shown != 0; }
+
 int32_t pause_menu_items(int32_t* options, int32_t capacity) {
   const int32_t n = std::min(capacity, pause_item_count);
   for (int32_t i = 0; i < n; ++i) options[i] = pause_items[i].option;
@@ -513,6 +654,11 @@ int32_t pause_menu_items(int32_t* options, int32_t capacity) {
 
 void in_game_menu_reset() {
   free_question_icons();
+  free_live_icon(replay.indicator);
+  replay = REPLAY_OVERLAY();
+  set_replay_end_query(nullptr);
+  free_live_icon(result_page.done);
+  result_page = MATCH_RESULT_PAGE();
   free_pause_list();
   pause_requested = match_screen_frozen = 0;
   chosen_pause_option = -1;

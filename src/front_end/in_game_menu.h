@@ -37,6 +37,7 @@ void igm_menu_input_off();
 // side -1 any controller, 0 home, 1 away.
 void igm_menu_input_on(int32_t side);
 void set_match_screen_text(const char* text, int32_t x, int32_t y);
+const char* match_screen_text();
 void freeze_match_screen(int32_t pause, int32_t audio, int32_t transition_row);
 void unfreeze_match_screen(int32_t resume, int32_t audio);
 // The match screen's icons and the queued lists drawn once, so what a page removed goes at once.
@@ -59,6 +60,23 @@ void pause_menu_dispatch();
 // The match text in the in-game fonts; after open_in_game_menus, before the screen runs.
 void prepare_match_screen();
 void igm_leave_match();
+// The automatic action replay after a score: requested by the match, started on the next frame
+// over the paused match with its blinking indicator; any newly pressed button (not a direction) of
+// a controller attached to either team ends it, as does the replay's end.
+void request_replay_overlay();
+bool is_replay_overlay_requested();
+bool is_replay_overlay_active();
+void start_replay_overlay();
+void replay_overlay_frame();
+bool replay_indicator_shown();
+// Whether the instant replay has played to its end. Replay playback is not built, so by default
+// there is nothing to play and the overlay ends on its first frame; the replay installs its own.
+using REPLAY_END_QUERY = bool (*)();
+void set_replay_end_query(REPLAY_END_QUERY query);
+// The full-time result page: the match picture frozen with a Done button that ends the match.
+void show_match_result();
+bool is_match_result_shown();
+
 // The items of the pause menu on screen, in order, and the option each stands for (tests).
 int32_t pause_menu_items(int32_t* options, int32_t capacity);
 

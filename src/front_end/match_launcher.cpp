@@ -13,6 +13,7 @@
 #include "front_end/game_settings.h"
 #include "front_end/in_game_menu.h"
 #include "front_end/in_game_overlays.h"
+#include "front_end/infringement_list.h"
 #include "front_end/string_table.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
@@ -75,9 +76,9 @@ const MATCH_FRONT_END_SEAM game_front_end = {
     [] { menu_result = MENU_RESULT_OK; },
     [](int32_t team_id) { return team_name(team_id); },
     draw_panel_boxes,
-    nullptr,
-    nullptr,
-    nullptr,
+    igm_show_infringement_list,
+    [] { return int32_t{igm_is_infringement_list_shown() ? 1 : 0}; },
+    request_replay_overlay,
 };
 
 // The score line's font is the in-game white, handle 1, passed by the address of its number.

@@ -13,11 +13,16 @@
 #include "front_end/game_settings.h"
 #include "front_end/in_game_menu.h"
 #include "front_end/in_game_overlays.h"
+#include "front_end/infringement_list.h"
 #include "front_end/match_launcher.h"
+#include "match_flow/controls_seam.h"
+#include "match_flow/match.h"
 #include "match_model/ratings.h"
 #include "match_model/squad.h"
 #include "match_model/team.h"
 #include "menu/font_text.h"
+#include "menu/screen_runner.h"
+#include "presentation/info_text.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -344,4 +349,173 @@ TEST_F(InGameOverlays, ACaptionQueuedAfterADeferredCloseIsShownAndStays) {
   next_frame(2.0f);
   EXPECT_EQ(text_box_view().line_count, 1);
   EXPECT_TRUE(igm_is_dialogue_active());
+}
+
+namespace {
+
+class InfringementList : public InGameOverlays {
+ protected:
+  void SetUp() override {
+    InGameOverlays::SetUp();
+    in_game_menu_reset();
+    infringement_list_reset();
+    info_text.restart_option_choice = 0;
+    match.decision.live = DECISION_RECORD();
+    match.decision.live.team = 0;
+    match.decision.live.type = DECISION_PENALTY_OFFENCE;
+  }
+  void TearDown() override {
+    infringement_list_reset();
+    in_game_menu_reset();
+    InGameOverlays::TearDown();
+  }
+  static void open(std::vector<int32_t> options) {
+    igm_show_infringement_list(options.data(), static_cast<int32_t>(options.size()));
+    igm_open_infringement_list();
+  }
+};
+
+}  // namespace
+
+TEST_F(InfringementList, ThreeOptionsStandInARowAndOthersInRowsOfTwoTheFirstFocused) {
+  struct CASE {
+    std::vector<int32_t> options;
+    std::vector<std::pair<int32_t, int32_t>> places;
+  };
+  const CASE cases[] = {
+      {{1, 4}, {{195, 140}, {445, 140}}},
+      {{6, 7, 4}, {{150, 140}, {320, 140}, {490, 140}}},
+      {{5, 6, 7, 4}, {{195, 140}, {445, 140}, {195, 190}, {445, 190}}},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.options.size());
+    open(c.options);
+    const INFRINGEMENT_VIEW view = infringement_view();
+    ASSERT_EQ(view.count, static_cast<int32_t>(c.options.size()));
+    for (size_t i = 0; i < c.options.size(); ++i) {
+      EXPECT_EQ(view.types[i], c.options[i]);
+      EXPECT_EQ(view.x[i], c.places[i].first) << i;
+      EXPECT_EQ(view.y[i], c.places[i].second) << i;
+    }
+    EXPECT_EQ(view.focused, 0);
+    const PANEL_BOX& panel = panel_box(view.panel);
+    EXPECT_EQ(panel.top, 50);
+    EXPECT_EQ(panel.left, 50);
+    EXPECT_EQ(panel.width, 540);
+    EXPECT_EQ(panel.height, 300);
+    choose_infringement_option(0);
+    EXPECT_FALSE(igm_is_infringement_list_shown());
+  }
+}
+
+TEST_F(InfringementList, APenaltyNamesItsWholeMetresToGoalAndAMarkShowsPlayOptions) {
+  char title[256];
+  compose_infringement_title(DECISION_PENALTY_OFFENCE, 18.7f, title, sizeof title);
+  EXPECT_STREQ(title, "Infringement awarded 18 metres from goal");
+  compose_infringement_title(DECISION_MARK, 18.7f, title, sizeof title);
+  EXPECT_STREQ(title, "Play Options");
+
+  // The mark 18.7 m from the try line the awarded team attacks.
+  const TEAM& team = team_at(0);
+  const float d0 = team.distance_to_opponent_line(0.0f), d1 = team.distance_to_opponent_line(1.0f);
+  match.decision.live.mark.x = (18.7f - d0) / (d1 - d0);
+  ASSERT_NEAR(team.distance_to_opponent_line(match.decision.live.mark.x), 18.7f, 0.01f);
+  open({5, 6, 7, 4});
+  EXPECT_STREQ(match_screen_text(), "Infringement awarded 18 metres from goal");
+  choose_infringement_option(0);
+  EXPECT_STREQ(match_screen_text(), " ");
+  match.decision.live.type = DECISION_MARK;
+  open({6, 7, 4});
+  EXPECT_STREQ(match_screen_text(), "Play Options");
+  choose_infringement_option(0);
+}
+
+TEST_F(InfringementList, TakeTapWritesSevenASecondRequestIsIgnoredAndEscapeDoesNothing) {
+  open({5, 6, 7, 4});
+  igm_show_infringement_list(std::vector<int32_t>{1, 4}.data(), 2);
+  EXPECT_FALSE(igm_is_infringement_list_requested());
+  INFRINGEMENT_VIEW view = infringement_view();
+  ASSERT_EQ(view.count, 4);
+  EXPECT_EQ(view.types[0], 5);
+  ASSERT_NE(escape_callback, nullptr);
+  menu_result = MENU_RESULT_CANCEL;
+  escape_callback(&match_screen);
+  EXPECT_EQ(menu_result, 0);
+  EXPECT_TRUE(igm_is_infringement_list_shown());
+  EXPECT_EQ(info_text.restart_option_choice, 0);
+  choose_infringement_option(2);
+  EXPECT_EQ(info_text.restart_option_choice, 7);
+  EXPECT_FALSE(igm_is_infringement_list_shown());
+  EXPECT_EQ(infringement_view().panel, -1);
+  EXPECT_EQ(match_screen_frozen, 0);
+}
+
+namespace {
+
+uint32_t pressed_words[DEVICE_SLOT_COUNT] = {};
+bool replay_still_playing() { return false; }
+
+const MATCH_CONTROLS_SEAM pressing_controls = {
+    [] {}, [] {}, [](int32_t device) { return device >= 0 && device < DEVICE_SLOT_COUNT ? pressed_words[device] : 0u; }};
+
+class ReplayOverlay : public InGameOverlays {
+ protected:
+  void SetUp() override {
+    InGameOverlays::SetUp();
+    in_game_menu_reset();
+    for (uint32_t& word : pressed_words) word = 0;
+    install_controls_seam(&pressing_controls);
+    set_replay_end_query(replay_still_playing);
+    teams[0].attach_controller(KEYBOARD_DEVICE_NUMBER, 36);
+    match_screen_clock = 10.0f;
+    request_replay_overlay();
+    start_replay_overlay();
+  }
+  void TearDown() override {
+    detach_team_controllers(teams[0]);
+    install_controls_seam(nullptr);
+    in_game_menu_reset();
+    InGameOverlays::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(ReplayOverlay, TheIndicatorBlinksEvery700MsOfScreenTimeCatchingUpOverLongFrames) {
+  EXPECT_FALSE(is_replay_overlay_requested());
+  EXPECT_TRUE(is_replay_overlay_active());
+  EXPECT_TRUE(match.is_replay_playback());
+  EXPECT_EQ(escape_callback, static_cast<SCREEN_HANDLER>(menu_result_none));
+  const struct {
+    float clock;
+    bool shown;
+  } frames[] = {{10.5f, false}, {10.71f, true}, {11.2f, true}, {11.5f, false}, {13.6f, true}, {13.7f, true}};
+  for (const auto& f : frames) {
+    next_frame(f.clock);
+    EXPECT_EQ(replay_indicator_shown(), f.shown) << f.clock;
+  }
+  EXPECT_TRUE(is_replay_overlay_active());
+}
+
+TEST_F(ReplayOverlay, OnlyANewButtonOfAnAttachedControllerEndsIt) {
+  pressed_words[KEYBOARD_DEVICE_NUMBER] = 0x000F;  // every direction
+  next_frame(10.1f);
+  EXPECT_TRUE(is_replay_overlay_active());
+  pressed_words[KEYBOARD_DEVICE_NUMBER] = 0;
+  pressed_words[3] = 0x0100;  // a device no team holds
+  next_frame(10.2f);
+  EXPECT_TRUE(is_replay_overlay_active());
+  pressed_words[KEYBOARD_DEVICE_NUMBER] = 0x0400;  // button 3
+  next_frame(10.8f);
+  EXPECT_FALSE(is_replay_overlay_active());
+  EXPECT_FALSE(replay_indicator_shown());
+  EXPECT_FALSE(match.is_replay_playback());
+  EXPECT_EQ(overlay_callback, nullptr);
+}
+
+TEST_F(ReplayOverlay, WithNothingToPlayItEndsOnItsFirstFrame) {
+  set_replay_end_query(nullptr);
+  next_frame(10.02f);
+  EXPECT_FALSE(is_replay_overlay_active());
+  EXPECT_FALSE(match.is_paused());
 }

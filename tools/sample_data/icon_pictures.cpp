@@ -663,6 +663,12 @@ TGA_PICTURE infringement_picture(const ICON_FRAME_SPEC& spec) {
     mask_line(glyph, {c.x - w / 3, c.y + h / 4}, {c.x + w / 3, c.y + h / 4}, 24);
     for (int32_t k = 0; k < 4; ++k) mask_ellipse(glyph, {c.x - w / 4 + k * w / 6, c.y + h / 4 - (k * (3 - k)) * h / 12}, 10, 10);
     paint_rugby_ball(picture, {c.x + w / 4, c.y - h / 6}, w / 6, PAINT_TURN / 16, paint_rgb(0xf4f0e4), paint_rgb(0xc8102e));
+  } else if (has(label, "lineout")) {
+    // Two lines of jumpers with the ball thrown in high between them.
+    for (int32_t side : {-1, 1}) {
+      for (int32_t k = 0; k < 3; ++k) mask_ellipse(glyph, {c.x + side * w / 8, c.y - h / 8 + k * h / 5}, w / 18, h / 11);
+    }
+    paint_rugby_ball(picture, {c.x, c.y - h / 3}, w / 8, PAINT_TURN / 8, paint_rgb(0xf4f0e4), paint_rgb(0xc8102e));
   } else if (has(label, "tap_penalty")) {
     paint_rugby_ball(picture, {c.x, c.y + h / 10}, w / 4, 0, paint_rgb(0xf4f0e4), paint_rgb(0xc8102e));
     mask_arrow(glyph, {c.x, c.y - h / 4}, h / 4, 1);
