@@ -45,12 +45,6 @@ CONTROL_LIST* front_end_control_list = nullptr;
 
 namespace {
 
-struct FONT_DEFINITION {
-  const char* hardware_file;
-  const char* software_file;
-  uint8_t red, green, blue, alpha;
-};
-
 constexpr const char* MEDIUM = "front_end\\font\\alpha\\alpha_rugby_medium.FKF";
 constexpr const char* LARGE = "front_end\\font\\alpha\\alpha_rugby_large.FKF";
 constexpr const char* SMALL = "front_end\\font\\alpha\\alpha_rugby_small.FKF";
@@ -222,20 +216,7 @@ void open_front_end() {
   message_pump();
   clear_icon_table();
   message_pump();
-  const bool software = is_software() != 0;
-  for (int32_t i = 0; i < FRONT_END_FONT_COUNT; ++i) {
-    const FONT_DEFINITION& d = FONT_DEFINITIONS[i];
-    const char* file = software ? d.software_file : d.hardware_file;
-    font_handles[i] = load_font(file);
-    if (font_handles[i] < 0) {
-      char text[200];
-      std::snprintf(text, sizeof text, "No font row is free for %s", file);
-      fatal_error_text(text, 0, 0, __FILE__, __LINE__);
-    }
-    set_font_colour(font_handles[i], static_cast<uint32_t>(d.alpha) << 24 | static_cast<uint32_t>(d.red) << 16 |
-                                         static_cast<uint32_t>(d.green) << 8 | d.blue);
-    message_pump();
-  }
+  for (int32_t i = 0; i < FRONT_END_FONT_COUNT; ++i) font_handles[i] = load_font_pair(FONT_DEFINITIONS[i]);
   disable_font_filtering(1);
   load_backdrop_tiles();
   defer_text(1);
@@ -262,6 +243,20 @@ void close_front_end() {
 
 int32_t front_end_font(int32_t number) {
   return number >= 0 && number < FRONT_END_FONT_COUNT ? font_handles[number] : -1;
+}
+
+int32_t load_font_pair(const FONT_DEFINITION& d) {
+  const char* file = is_software() != 0 ? d.software_file : d.hardware_file;
+  const int32_t handle = load_font(file);
+  if (handle < 0) {
+    char text[200];
+    std::snprintf(text, sizeof text, "No font row is free for %s", file);
+    fatal_error_text(text, 0, 0, __FILE__, __LINE__);
+  }
+  set_font_colour(handle, static_cast<uint32_t>(d.alpha) << 24 | static_cast<uint32_t>(d.red) << 16 |
+                              static_cast<uint32_t>(d.green) << 8 | d.blue);
+  message_pump();
+  return handle;
 }
 
 void set_front_end_font(int32_t number, int32_t handle) {

@@ -42,6 +42,15 @@ int32_t front_end_font(int32_t number);
 // While a match runs the in-game fonts take over some of the shared handles.
 void set_front_end_font(int32_t number, int32_t handle);
 
+// A font of the front end or the match: its file under each renderer and its colour.
+struct FONT_DEFINITION {
+  const char* hardware_file;
+  const char* software_file;
+  uint8_t red, green, blue, alpha;
+};
+// Loads the current renderer's file and colours it; no font row left is fatal, naming the file.
+int32_t load_font_pair(const FONT_DEFINITION& definition);
+
 // A CD track of 2-8, never the last one, when none plays; it sounds only with the music switch on.
 void start_menu_music();
 void stop_menu_music();

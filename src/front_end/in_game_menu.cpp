@@ -260,16 +260,7 @@ void leave_by_question(bool quit) {
   trace_front_end("pause_menu question yes");
   igm_close_dialogue_box(1, 0, 0);
   free_question_icons();
-  igm_menu_input_off();
-  redraw_match_screen();
-  free_pause_list();
-  hide_busy_icon();
-  remove_pause_panel();
-  overlay_callback = nullptr;
-  escape_callback = menu_result_none;
-  unload_igm_icon_sets();
-  unfreeze_match_screen(1, 0);
-  menu_result = MENU_RESULT_OK;
+  igm_leave_match();
   if (quit) {
     quit_program = 1;
   } else {

@@ -51,21 +51,19 @@ struct TEXT_BOX_STATE {
   int32_t queued_x = AUTOMATIC, queued_y = AUTOMATIC, queued_width = AUTOMATIC, queued_height = AUTOMATIC;
 } text_box;
 
-struct FONT_DEFINITION {
+struct IN_GAME_FONT {
   int32_t handle_number;
-  const char* hardware_file;
-  const char* software_file;
-  uint8_t red, green, blue, alpha;
+  FONT_DEFINITION definition;
 };
 
 constexpr const char* IN_GAME_NORMAL = "front_end\\font\\alpha\\alpha_rugby_in_game_normal.FKF";
 constexpr const char* IN_GAME_LARGE = "front_end\\font\\alpha\\alpha_rugby_large.FKF";
 constexpr const char* IN_GAME_SOFTWARE = "front_end\\font\\non_alpha\\rugby_in_game_normal.FKF";
 
-constexpr FONT_DEFINITION IN_GAME_FONTS[5] = {
-    {0, IN_GAME_NORMAL, IN_GAME_SOFTWARE, 125, 125, 125, 255}, {1, IN_GAME_NORMAL, IN_GAME_SOFTWARE, 255, 255, 255, 255},
-    {6, IN_GAME_LARGE, IN_GAME_SOFTWARE, 255, 255, 255, 255},  {2, IN_GAME_NORMAL, IN_GAME_SOFTWARE, 0, 255, 255, 255},
-    {3, IN_GAME_NORMAL, IN_GAME_SOFTWARE, 0, 200, 200, 255},
+constexpr IN_GAME_FONT IN_GAME_FONTS[5] = {
+    {0, {IN_GAME_NORMAL, IN_GAME_SOFTWARE, 125, 125, 125, 255}}, {1, {IN_GAME_NORMAL, IN_GAME_SOFTWARE, 255, 255, 255, 255}},
+    {6, {IN_GAME_LARGE, IN_GAME_SOFTWARE, 255, 255, 255, 255}},  {2, {IN_GAME_NORMAL, IN_GAME_SOFTWARE, 0, 255, 255, 255}},
+    {3, {IN_GAME_NORMAL, IN_GAME_SOFTWARE, 0, 200, 200, 255}},
 };
 
 uint8_t menus_open = 0;
@@ -310,30 +308,17 @@ void open_in_game_menus() {
   message_pump();
   clear_icon_table();
   message_pump();
-  const bool software = is_software() != 0;
-  for (const FONT_DEFINITION& d : IN_GAME_FONTS) {
-    const char* file = software ? d.software_file : d.hardware_file;
-    const int32_t handle = load_font(file);
-    if (handle < 0) {
-      char text[200];
-      std::snprintf(text, sizeof text, "No font row is free for %s", file);
-      fatal_error_text(text, 0, 0, __FILE__, __LINE__);
-    }
-    set_font_colour(handle, static_cast<uint32_t>(d.alpha) << 24 | static_cast<uint32_t>(d.red) << 16 |
-                                static_cast<uint32_t>(d.green) << 8 | d.blue);
-    set_front_end_font(d.handle_number, handle);
-    message_pump();
-  }
-  if (!software) defer_text(0);
+  for (const IN_GAME_FONT& f : IN_GAME_FONTS) set_front_end_font(f.handle_number, load_font_pair(f.definition));
+  if (is_software() == 0) defer_text(0);
   set_pointer_icon(&icon_template(TEMPLATE_POINTER).slots[0]);
   menus_open = 1;
 }
 
 void close_in_game_menus() {
-  for (const FONT_DEFINITION& d : IN_GAME_FONTS) {
-    const int32_t handle = front_end_font(d.handle_number);
+  for (const IN_GAME_FONT& f : IN_GAME_FONTS) {
+    const int32_t handle = front_end_font(f.handle_number);
     if (handle >= 0) free_font(handle);
-    set_front_end_font(d.handle_number, -1);
+    set_front_end_font(f.handle_number, -1);
   }
   menus_open = 0;
 }
