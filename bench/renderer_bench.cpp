@@ -14,6 +14,9 @@
 // transform, lighting, skin copy and queuing alone. BM_MatchFrame: the default friendly at
 // Twickenham in a private copy of the tree, stepped 30 ticks of 16 ms, its whole world frame drawn
 // from a fixed view on each renderer, its pixels counted draw by draw as for the recorded scene.
+// BM_RunMatchFrame and BM_MatchScreenFrame: one frame of that match as the game runs it, by
+// run_match_frame alone and by the match screen's handler around it (no overlay shown), with the
+// handler's cost over the bare frame printed after the run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -39,6 +42,7 @@
 #include "engine_demo/engine_fixtures.h"
 #include "engine_demo/engine_scene.h"
 #include "engine_demo/scene_recording.h"
+#include "front_end/in_game_menu.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/match.h"
 #include "match_flow/match_presentation.h"
@@ -376,6 +380,9 @@ class RATIO_REPORTER : public benchmark::ConsoleReporter {
       ratio(n + ": BM_Device/" + std::to_string(all) + " over BM_Device/1", "BM_Device/" + std::to_string(all) + "/" + n,
             "BM_Device/1/" + n, false);
     }
+    std::printf("The match screen's handler over the bare match frame (frames per second, same run):\n");
+    ratio("BM_MatchScreenFrame/0 (hardware)", "BM_RunMatchFrame/0", "BM_MatchScreenFrame/0", true);
+    ratio("BM_MatchScreenFrame/1 (software)", "BM_RunMatchFrame/1", "BM_MatchScreenFrame/1", true);
     std::printf("Frame time over a memset of the colour and z buffers:\n");
     ratio("BM_EmptyFrame", "BM_Memset", "BM_EmptyFrame", true);
     for (const SCENE& s : scenes)
@@ -470,6 +477,33 @@ int64_t match_frame_pixels() {
   return counted_pixels;
 }
 
+// A frame bracket around the bare match frame or the match screen's handler; the clock stands, so
+// the match is stepped by nothing and stays where it was set up.
+void BM_RunMatchFrame(benchmark::State& state) {
+  use_match(static_cast<int32_t>(state.range(0)));
+  platform::headless_clock::set_present_step(0);
+  for (auto _ : state) {
+    frame_begin();
+    run_match_frame();
+    frame_end();
+    frame_present();
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_MatchScreenFrame(benchmark::State& state) {
+  use_match(static_cast<int32_t>(state.range(0)));
+  platform::headless_clock::set_present_step(0);
+  in_game_menu_reset();
+  for (auto _ : state) {
+    frame_begin();
+    match_screen_frame(&match_screen);
+    frame_end();
+    frame_present();
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_MatchFrame(benchmark::State& state) {
   const int32_t software = static_cast<int32_t>(state.range(0));
   use_match(software);
@@ -504,6 +538,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_EmptyFrame", empty_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
   // Last: the match holds its venue built for one renderer until it ends.
   benchmark::RegisterBenchmark("BM_MatchFrame", BM_MatchFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+  // By renderer, named apart so that the ratios can find them; each renderer's pair side by side.
+  for (int32_t software = 0; software < 2; ++software) {
+    const std::string r = "/" + std::to_string(software);
+    benchmark::RegisterBenchmark(("BM_RunMatchFrame" + r).c_str(), BM_RunMatchFrame)->Arg(software)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_MatchScreenFrame" + r).c_str(), BM_MatchScreenFrame)->Arg(software)->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RATIO_REPORTER reporter;
