@@ -35,14 +35,6 @@ constexpr float CAPTION_AUTOMATIC = -1.0f;
 
 MATCH_OPTIONS_VIEW match_options;
 
-void load_squad_or_stop(int32_t team_id, int32_t slot) {
-  std::string problem;
-  if (load_team_squad(team_id, slot, &problem) != nullptr) return;
-  char text[400];
-  std::snprintf(text, sizeof text, "Couldn't load team %d: %s", static_cast<int>(team_id), problem.c_str());
-  fatal_error_text(text, 0, 0, __FILE__, __LINE__);
-}
-
 void fill_match_options() {
   const MATCH_OPTIONS& o = game_state.options;
   match_options.half_length = o.half_length_seconds;
@@ -165,6 +157,14 @@ void put_back_squad_ratings(SQUAD& squad, const std::vector<KEPT_RATINGS>& kept)
   }
 }
 
+void load_match_squad(int32_t team_id, int32_t slot) {
+  std::string problem;
+  if (load_team_squad(team_id, slot, &problem) != nullptr) return;
+  char text[400];
+  std::snprintf(text, sizeof text, "Couldn't load team %d: %s", static_cast<int>(team_id), problem.c_str());
+  fatal_error_text(text, 0, 0, __FILE__, __LINE__);
+}
+
 int32_t friendly_kickoff_hour(int32_t time_of_day, int32_t current_hour) {
   switch (time_of_day) {
     case 0: return 0;
@@ -201,8 +201,8 @@ void launch_match(int32_t new_match) {
   open_in_game_menus();
   stop_menu_music();
   const int32_t home = current.home_team(), away = current.away_team();
-  load_squad_or_stop(home, 0);
-  load_squad_or_stop(away, 1);
+  load_match_squad(home, 0);
+  load_match_squad(away, 1);
   keep_file_ratings(0);
   keep_file_ratings(1);
   if (game_state.options.average_ratings == 0) {

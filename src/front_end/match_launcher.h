@@ -16,6 +16,9 @@ void launch_match(int32_t new_match);
 // Both match teams' set-play menus from the home and away teams' choices (training: both the home
 // team's).
 void apply_team_play_choices();
+// A team's squad from its user team file into a squad slot; a file that is missing or will not
+// load stops the game, naming it, rather than let a match start with an empty squad.
+void load_match_squad(int32_t team_id, int32_t slot);
 // The friendly's kick-off hour for a time-of-day setting (Random draws); other settings keep it.
 int32_t friendly_kickoff_hour(int32_t time_of_day, int32_t current_hour);
 

@@ -519,3 +519,8 @@ TEST_F(ReplayOverlay, WithNothingToPlayItEndsOnItsFirstFrame) {
   EXPECT_FALSE(is_replay_overlay_active());
   EXPECT_FALSE(match.is_paused());
 }
+
+// The fixture's folder holds no team files.
+TEST_F(InGameOverlays, AMissingUserTeamFileStopsTheLaunchNamingTheFile) {
+  EXPECT_EXIT(load_match_squad(1, 1), testing::ExitedWithCode(1), "australia.dat");
+}
