@@ -2,11 +2,14 @@
 
 #include "actions/actions_world_seam.h"
 #include "match_flow/audio_seam.h"
+#include "match_flow/contest_state.h"
 #include "match_flow/match.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
+#include "match_flow/ruck_phases.h"
 #include "match_flow/set_piece_state.h"
 #include "match_flow/scene_seam.h"
+#include "match_model/team.h"
 
 namespace {
 
@@ -45,6 +48,16 @@ ACTIONS_WORLD_SEAM match_world() {
   world.crowd_play_big_cheer = [] { audio_seam().crowd_play_big_cheer(); };
   world.raise_realignment = [] { open_play_phase.realign_flag = 1; };
   world.set_maul_pass_back_running = [](uint8_t value) { maul_pass_back_flag = value; };
+  world.set_lead_ready = [](int32_t team_index, uint8_t value) {
+    if (team_index == 0 || team_index == 1) contest_state.lead_ready[team_index] = value;
+  };
+  world.contest_active = [] { return static_cast<int32_t>(contest_state.active); };
+  world.push_body_position = [](VECTOR_3D& out) { out = contest_state.push_body.position; };
+  world.ruck_note_binder = note_ruck_binder;
+  world.ruck_team = [] {
+    const TEAM* team = get_ruck_team();
+    return team != nullptr ? team->team_index : int32_t{-1};
+  };
   return world;
 }
 

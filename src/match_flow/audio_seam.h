@@ -48,6 +48,11 @@ struct MATCH_AUDIO_SEAM {
   void (*crowd_hush_for_kick)();
   // Cross-fades the crowd back to its murmur.
   void (*crowd_settle_to_murmur)();
+  // The commentary's contest tracker: a contest of the kind (2 ruck, 3 maul) starts, the team index
+  // that started it, and the team index that won the ball from it.
+  void (*contest_tracker_start)(int32_t kind);
+  void (*contest_tracker_set_start_team)(int32_t team_index);
+  void (*contest_tracker_set_winning_team)(int32_t team_index);
 };
 
 // The table is copied; an entry given as null takes the null audio's, so a table written before

@@ -4,6 +4,7 @@
 
 #include "actions/action_kinds.h"
 #include "match_flow/audio_seam.h"
+#include "match_flow/contest_state.h"
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"
 #include "match_model/animation_seam.h"
@@ -16,6 +17,8 @@ uint8_t drop_goal_attempt = 0;
 namespace {
 
 constexpr int32_t TOUCH_BONES[4] = {6, 3, 0, 18};
+constexpr int32_t UNPLAYABLE_INFO_TEXT = 53;
+constexpr int32_t UNPLAYABLE_DECISION_TEXT = 5;
 
 int32_t action_kind(const PLAYER* player) {
   return player != nullptr && player->current_action != nullptr ? player->current_action->kind : 0;
@@ -428,4 +431,12 @@ void OFFSIDE_JUDGE::update() {
       if (player.side == 0 ? x < kicker_x : x > kicker_x) player.set_offside(0);
     }
   }
+}
+
+void LAWS_MONITOR::check_ruck_unplayable() {
+  update_offside();
+  TEAM* against = ruck_state.unplayable_team;
+  if (against == nullptr) return;
+  match.decision.post_for_team(DECISION_UNPLAYABLE, against, nullptr, phase_by_id(PHASE_SCRUM_SETUP), *ball.get_position(),
+                               match.get_match_time(), UNPLAYABLE_INFO_TEXT, UNPLAYABLE_DECISION_TEXT, 1);
 }

@@ -30,6 +30,9 @@ struct LAWS_MONITOR {
   // At every change of possession, with the ball already in the new holder's hands.
   void check_handling();
   void update_offside() { offside_judge.update(); }
+  // In the ruck contest: the offside update, then a ruck the ruck record names a team for is
+  // called unplayable against it, a scrum at the ball.
+  void check_ruck_unplayable();
 };
 
 // Set by the drop kick in open play; cleared when open play is entered and when the drop goal is

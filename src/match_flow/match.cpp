@@ -15,6 +15,7 @@
 #include "engine/engine_start.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/audio_seam.h"
+#include "match_flow/contest_state.h"
 #include "match_flow/controls_seam.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/game_controls.h"
@@ -113,7 +114,13 @@ const MATCH_SEAM match_side_of_model = [] {
     if (slot == LAST_STATISTICS_SLOT) return match.match_record + LAST_SLOT_STATISTICS_WORD + PLAYER_STATISTICS * team_index;
     return match.match_record + TEAM_STATISTICS_WORDS * team_index + FIRST_PLAYER_STATISTIC + PLAYER_STATISTICS * slot;
   };
-  // The contest phases' push model, scrum and contest leads come with those phases.
+  t.contest_push_running = [] { return static_cast<int32_t>(contest_state.active); };
+  t.push_body_heading = [] { return contest_state.push_body.heading; };
+  t.clear_lead_ready = [](int32_t team_index) {
+    if (team_index == 0 || team_index == 1) contest_state.lead_ready[team_index] = 0;
+  };
+  t.update_push_position = [](PLAYER& player) { update_push_position(player); };
+  // The maul's second ball place and the scrum come with those phases.
   return t;
 }();
 

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "core/fatal_error.h"
+#include "match_flow/contest_controls.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/period_phases.h"
+#include "match_flow/ruck_phases.h"
 
 // The phases built elsewhere are listed as BUILT and left out of the definitions below.
 #define TRYZONE_PHASES(UNBUILT, BUILT)         \
@@ -51,11 +53,11 @@
   UNBUILT(41, scrum_hook_phase)                \
   UNBUILT(42, scrum_back_row_phase)            \
   UNBUILT(43, scrum_release_phase)             \
-  UNBUILT(44, ruck_forming_phase)              \
-  UNBUILT(45, ruck_contest_phase)              \
+  BUILT(44, ruck_forming_phase)                \
+  BUILT(45, ruck_contest_phase)                \
   UNBUILT(46, maul_forming_phase)              \
   UNBUILT(47, maul_contest_phase)              \
-  UNBUILT(48, contest_exit_phase)              \
+  BUILT(48, contest_exit_phase)                \
   UNBUILT(49, try_phase)                       \
   UNBUILT(50, conversion_setup_phase)          \
   UNBUILT(51, conversion_kick_phase)           \

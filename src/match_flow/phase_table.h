@@ -1,5 +1,5 @@
 // The 66 global match phases by id, with their names. The phases whose play is built are declared
-// with their own classes (open_play_phase.h, period_phases.h); every other one is an UNBUILT_PHASE
+// with their own classes (open_play_phase.h, period_phases.h, ruck_phases.h, contest_controls.h); every other one is an UNBUILT_PHASE
 // whose enter hands over to the installed handler: the game stops with a fatal error naming it.
 #pragma once
 #include <cstdint>
@@ -30,6 +30,7 @@ enum PHASE_ID : int32_t {
   PHASE_RUCK_CONTEST = 45,
   PHASE_MAUL_FORMING = 46,
   PHASE_MAUL_CONTEST = 47,
+  PHASE_CONTEST_EXIT = 48,
   PHASE_TRY = 49,
   PHASE_CONVERSION_KICK = 51,
   PHASE_DROP_GOAL = 55,

@@ -6,8 +6,6 @@ void reset_maul_state() { maul_pass_back_flag = 0; }
 
 void reset_lineouts() {}
 
-void set_contest_join_intervals() {}
-
 void reset_scrum_stats() {}
 
 void get_scrum_stats(int32_t, float& push_gain, int32_t& put_ins, int32_t& won) {

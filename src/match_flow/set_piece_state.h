@@ -1,5 +1,5 @@
 // The set-piece records the match resets and consults each tick: the maul's pass-back flag, the
-// lineout sides, the contest join intervals and the scrum statistics. The contest, maul, scrum and
+// lineout sides and the scrum statistics. The contest, maul, scrum and
 // lineout phases fill these in; until they exist nothing is ever recorded.
 #pragma once
 #include <cstdint>
@@ -9,7 +9,6 @@ extern uint8_t maul_pass_back_flag;
 
 void reset_maul_state();
 void reset_lineouts();
-void set_contest_join_intervals();
 void reset_scrum_stats();
 // A team's scrums so far: the mark's gain toward the opponents' line, its put-ins and its wins.
 void get_scrum_stats(int32_t team_index, float& push_gain, int32_t& put_ins, int32_t& won);

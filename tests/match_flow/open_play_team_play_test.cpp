@@ -229,8 +229,7 @@ TEST_F(OpenPlayTeamPlay, ATackleRestingInTheFieldTakesPlayToTheRuckAndEnteringCl
 TEST_F(OpenPlayTeamPlay, TheMatchTickTakesTheRuckRequestIntoTheRuckPhase) {
   teams[0].back_line.set_rest_point(VECTOR_3D(-5.0f, 0.0f, 3.0f));
   frame(16);
-  ASSERT_FALSE(unbuilt_entered.empty());
-  EXPECT_EQ(unbuilt_entered.back(), PHASE_RUCK_FORMING);
+  EXPECT_EQ(match.current_phase_id(), PHASE_RUCK_FORMING);
 }
 
 TEST_F(OpenPlayTeamPlay, AComputerSidesCatcherCallsHisMarkButNeverFromARestartKick) {
