@@ -102,6 +102,19 @@ CONTEST_BOX get_contest_pack_extents() {
   return box;
 }
 
+bool is_blocked_by_post(const CONTEST_BOX& box) {
+  const bool beyond_line = box.min_x < -POST_LINE_X || box.max_x > POST_LINE_X;
+  const bool meets_post = (box.min_z < POST_ZONE_FAR && box.max_z > POST_ZONE_NEAR) ||
+                          (box.min_z < -POST_ZONE_NEAR && box.max_z > -POST_ZONE_FAR);
+  return beyond_line && meets_post;
+}
+
+float ruck_drive_bonus(float bonus, int32_t bound) {
+  if (!(bonus > 0.0f)) return bonus;
+  if (bound <= RUCK_BONUS_FREE_BINDERS) return 0.0f;
+  return bonus * static_cast<float>(bound - RUCK_BONUS_FREE_BINDERS) * RUCK_BONUS_SCALE;
+}
+
 void set_contest_timer(int32_t index, float seconds) {
   if (index < 0 || index >= CONTEST_TIMER_COUNT) return;
   contest_state.timers[index] = now() + seconds;
@@ -148,14 +161,8 @@ void step_contest_push() {
   float bonus_a = c.push_bonus[0];
   float bonus_b = c.push_bonus[1];
   if (ruck_contest) {
-    const auto rescale = [](float bonus, int32_t bound) {
-      if (!(bonus > 0.0f)) return bonus;
-      return bound > RUCK_BONUS_FREE_BINDERS
-                 ? bonus * static_cast<float>(bound - RUCK_BONUS_FREE_BINDERS) * RUCK_BONUS_SCALE
-                 : 0.0f;
-    };
-    bonus_a = rescale(bonus_a, ga.member_count);
-    bonus_b = rescale(bonus_b, gb.member_count);
+    bonus_a = ruck_drive_bonus(bonus_a, ga.member_count);
+    bonus_b = ruck_drive_bonus(bonus_b, gb.member_count);
   }
 
   // 2. Each pack's drive, resistance and sideways drive against the other's mass.
@@ -183,11 +190,7 @@ void step_contest_push() {
   // 4-6. The nets, the posts 0.35 m beyond the packs' box, the ball on the line in a scrum.
   const float net_a = drive_a - resist_b;
   const float net_b = drive_b - resist_a;
-  const CONTEST_BOX box = get_contest_pack_extents();
-  const bool beyond_line = box.min_x < -POST_LINE_X || box.max_x > POST_LINE_X;
-  const bool meets_post = (box.min_z < POST_ZONE_FAR && box.max_z > POST_ZONE_NEAR) ||
-                          (box.min_z < -POST_ZONE_NEAR && box.max_z > -POST_ZONE_FAR);
-  const bool post_block = beyond_line && meets_post;
+  const bool post_block = is_blocked_by_post(get_contest_pack_extents());
   const int32_t phase = match.current_phase_id();
   const bool ball_on_line = (phase == PHASE_SCRUM_HOOK || phase == PHASE_SCRUM_BACK_ROW) &&
                             std::fabs(std::fabs(ball.get_position()->x) - 50.0f) < 0.5f;

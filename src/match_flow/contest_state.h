@@ -83,6 +83,10 @@ void update_push_position(const PLAYER& player);
 // One tick of the push model: both packs' drive, the stops, the body's step and the placing.
 void step_contest_push();
 CONTEST_BOX get_contest_pack_extents();
+// A box beyond 0.35 m short of a try line that meets a post's line across the pitch.
+bool is_blocked_by_post(const CONTEST_BOX& box);
+// In the ruck contest a team's positive drive bonus grows with its binders past the first three.
+float ruck_drive_bonus(float bonus, int32_t bound);
 void set_contest_timer(int32_t index, float seconds);
 bool contest_timer_expired(int32_t index);
 // The ball's position while a maul forms, else the push body's.

@@ -92,6 +92,50 @@ class RuckPhases : public RoadTest {
     match.watcher = &road_watcher;
   }
 
+  // A ruck contest entered straight away: three of each pack bound round the mark and the scrum-
+  // halves as contest leads behind them, both teams played by a person who touches nothing, the
+  // push body starting at the speed along x.
+  void set_up_contest(const VECTOR_3D& mark, const VECTOR_3D& ball_at, float speed, int32_t game_mode = 4) {
+    start(game_mode);
+    match.start_clock();
+    match.current_phase = &open_play_phase;
+    open_play_phase.enter();
+    ball.place_for_restart(ball_at);
+    contest_state = CONTEST_STATE();
+    set_contest_join_intervals();
+    ruck_state = RUCK_STATE();
+    contest_state.team = contest_state.forming_team = &teams[0];
+    contest_state.opponent = contest_state.other_team = &teams[1];
+    for (TEAM& team : teams) {
+      const float s = team.side == 1 ? -1.0f : 1.0f;
+      team.attach_controller(team.team_index, 36);
+      contest_state.controller[team.team_index] = team.team_index;
+      for (PLAYER& p : team.players) {
+        p.reset_motion(VECTOR_3D(mark.x - s * (6.0f + static_cast<float>(p.slot)), 0.0f, mark.z), s * 1.5707964f);
+        p.set_free();
+        p.current_action->set_done();
+        p.drop_finished_action();
+      }
+      team.set_ruck_group(RUCK_SHAPE);
+      for (int32_t k = 0; k < 3; ++k) {
+        const VECTOR_3D offset = RUCK_SHAPE[k] * s;
+        team.players[k].reset_motion(mark + offset, s * 1.5707964f);
+        team.contest_group.add_member(team.players[k], offset, RUCK_SLOT_RECORDS[k]);
+      }
+      PLAYER& lead = team.players[SCRUM_HALF_SLOT];
+      lead.reset_motion(VECTOR_3D(ball_at.x - s * 0.9f, 0.0f, ball_at.z), s * 1.5707964f);
+      team.contest_group.lead_player = &lead;
+      team.resort_all_lists();
+    }
+    start_contest_push(mark, 1.5707964f);
+    contest_state.push_body.set_velocity(VECTOR_3D(speed, 0.0f, 0.0f));
+    match.current_phase = &ruck_contest_phase;
+    ruck_contest_phase.enter();
+    road.clear();
+    decisions.clear();
+    match.watcher = &road_watcher;
+  }
+
   // Frames of 16 ms until open play is entered again after the exit, a decision is handled or the
   // time runs out.
   void play(float seconds) {
@@ -174,6 +218,77 @@ TEST_F(RuckPhases, TheFormingRuckIsRefusedNearTouchAndInFrontOfThePosts) {
       {"4 m out but wide of the posts", VECTOR_3D(46.0f, 0.0f, 4.0f), true},
   };
   for (const CASE& c : cases) EXPECT_EQ(ruck_may_form_at(c.mark), c.may_form) << c.what;
+}
+
+TEST_F(RuckPhases, ARuckThatStandsStillOrIsNotUsedIsCalledUnplayable) {
+  const VECTOR_3D mark(10.0f, 0.0f, 5.0f);
+  struct CASE {
+    const char* what;
+    float ball_x;
+    float speed;
+    int32_t game_mode;
+    // Seconds from the contest's start, and the team awarded the scrum (-1: play runs on).
+    float called_after;
+    int32_t awarded;
+  };
+  const CASE cases[] = {
+      {"a ruck that stops after moving: 3 s, against the team that did not form it", 10.0f, 1.0f, 4, 3.0f, 0},
+      {"a ruck still from the start: 15 s", 10.0f, 0.0f, 4, 15.0f, 0},
+      {"a ball over the base not used: 2 s, against the team in possession", 9.2f, 0.0f, 4, 2.0f, 1},
+      {"still from the start with the referee off: play runs on", 10.0f, 0.0f, 3, 15.0f, -1},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_up_contest(mark, VECTOR_3D(c.ball_x, 0.15f, mark.z), c.speed, c.game_mode);
+    const float start = match.get_match_time();
+    // The ball counts as ready from the last change of readiness.
+    float ready_at = -1.0f;
+    uint8_t ready = 0;
+    while (decisions.empty() && road.empty() && match.get_match_time() < start + 20.0f) {
+      frame(16);
+      if (ruck_contest_phase.decided != ready) ready_at = match.get_match_time();
+      ready = ruck_contest_phase.decided;
+    }
+    const float from = c.ball_x < mark.x ? ready_at : start;
+    if (c.awarded < 0) {
+      EXPECT_TRUE(decisions.empty());
+      ASSERT_FALSE(road.empty());
+      EXPECT_EQ(road.front().phase, PHASE_CONTEST_EXIT) << road_text();
+      EXPECT_NEAR(match.get_match_time() - from, c.called_after, 0.08f);
+      frame(16);
+      EXPECT_EQ(match.current_phase_id(), PHASE_OPEN_PLAY);
+    } else {
+      ASSERT_EQ(decisions.size(), 1u) << road_text();
+      EXPECT_EQ(decisions[0].type, DECISION_UNPLAYABLE);
+      EXPECT_EQ(decisions[0].team, c.awarded);
+      EXPECT_EQ(phase_id_of(decisions[0].next_phase), PHASE_SCRUM_SETUP);
+      ASSERT_GE(from, 0.0f);
+      EXPECT_NEAR(match.get_match_time() - from, c.called_after, 0.08f);
+    }
+    end_match();
+    match = MATCH();
+    for (TEAM& team : teams) {
+      for (int32_t k = 0; k < CONTROLLER_SLOTS; ++k) team.controller_attached[k] = 0;
+      team.controller_count = 0;
+    }
+  }
+}
+
+TEST_F(RuckPhases, WithBothKeyPlayersOverTheBallTeamOneWinsItAndTheBallChangesHands) {
+  const VECTOR_3D mark(10.0f, 0.0f, 5.0f);
+  set_up_contest(mark, VECTOR_3D(9.2f, 0.15f, mark.z), 0.0f);
+  // Team 1's rearmost man steps through to 9.0, short of the ball in its direction of play.
+  PLAYER& key = *teams[1].contest_group.key_player;
+  key.kinematics.set_position(VECTOR_3D(9.0f, 0.0f, key.kinematics.position.z));
+  ASSERT_TRUE(teams[0].contest_group.is_key_player_ahead_of_ball());
+  ASSERT_TRUE(teams[1].contest_group.is_key_player_ahead_of_ball());
+  ruck_contest_phase.update();
+  EXPECT_EQ(ruck_state.winner, &teams[1]);
+  EXPECT_EQ(contest_state.team, &teams[1]);
+  EXPECT_EQ(contest_state.opponent, &teams[0]);
+  EXPECT_EQ(ruck_contest_phase.turnover, 1);
+  EXPECT_EQ(ball.possession_team, 1);
+  EXPECT_EQ(teams[0].contest_group.may_push, 0);
 }
 
 }  // namespace
