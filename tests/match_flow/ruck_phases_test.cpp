@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/movement_actions.h"
 #include "actions/player_actions.h"
 #include "animation/anim_table.h"
 #include "animation/animation_services.h"
@@ -289,6 +290,28 @@ TEST_F(RuckPhases, WithBothKeyPlayersOverTheBallTeamOneWinsItAndTheBallChangesHa
   EXPECT_EQ(ruck_contest_phase.turnover, 1);
   EXPECT_EQ(ball.possession_team, 1);
   EXPECT_EQ(teams[0].contest_group.may_push, 0);
+}
+
+TEST_F(RuckPhases, InAStartedMatchTheStanceTellsTheContestItsLeadIsReady) {
+  start();
+  contest_state = CONTEST_STATE();
+  PLAYER& lead = teams[1].players[SCRUM_HALF_SLOT];
+  lead.current_action->set_done();
+  lead.drop_finished_action();
+  const VECTOR_3D at = lead.kinematics.position;
+  lead.set_animation(SET_PIECE_STANCE_CLIP, 0.0f, 0, 1);
+  lead.anim_state.blending = 0;
+  lead.push_action(SET_PIECE_STANCE_ACTION(&lead, 675, at));
+  lead.run_current_action();
+  EXPECT_EQ(contest_state.lead_ready[1], 1);
+  EXPECT_EQ(contest_state.lead_ready[0], 0);
+  // Out of the stance he is no longer ready.
+  lead.set_animation(lead.choose_idle_animation(), 0.0f, 0, 1);
+  lead.current_action->set_done();
+  lead.drop_finished_action();
+  lead.push_action(SET_PIECE_STANCE_ACTION(&lead, 675, VECTOR_3D(at.x + 10.0f, 0.0f, at.z)));
+  lead.run_current_action();
+  EXPECT_EQ(contest_state.lead_ready[1], 0);
 }
 
 }  // namespace
