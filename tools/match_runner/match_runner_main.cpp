@@ -1,13 +1,14 @@
 // Runs a match headless from the sample squads and prints its road: every phase entered (with the
-// controllers attached then), every decision handled, every caption, then the score line and why
-// the run stopped. --human puts the keyboard on a team as the front end would; --trace-input prints
+// controllers attached then), every decision handled, every caption, the team in possession of
+// each ruck or maul and who had the ball as it ended, then the score line, the rucks and mauls each
+// team had and why the run stopped. --human puts the keyboard on a team as the front end would; --trace-input prints
 // the attached controllers' snapshots as they change (runner_controls.h). The match is heard
 // through the headless mixer; what it plays can be captured and logged (runner_audio.h), and
 // commentary asked for at given times is spoken and logged (runner_speech.h). The match is drawn as
 // the game draws it; chosen frames are saved as pictures (runner_view.h). The camera starts on a
 // chosen user camera, takes scripted requests and traces its view (runner_camera.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
-//                [--home ID] [--away ID] [--kick-off 0|1] [--human home|away] [--trace-input]
+//                [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--human home|away] [--trace-input]
 //                [camera options] [audio options] [speech options] [view options]
 // Exit codes: 0 resting after the half, 3 a phase or a player action that is not built yet, 4 the
 // time cap, 1 bad use or a picture that could not be written. Every run that started a match ends
@@ -32,9 +33,11 @@
 #include "runner_speech.h"
 #include "runner_view.h"
 #include "match_flow/actions_world.h"
+#include "match_flow/contest_state.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"
+#include "match_flow/ruck_phases.h"
 #include "match_model/formations.h"
 #include "match_model/set_plays.h"
 #include "match_model/squad.h"
@@ -59,6 +62,7 @@ struct OPTIONS {
   long home = 3;
   long away = 1;
   long kick_off = 0;
+  long side0 = 0;
   RUNNER_AUDIO_OPTIONS audio;
   RUNNER_CONTROL_OPTIONS controls;
   RUNNER_VIEW_OPTIONS view;
@@ -69,7 +73,7 @@ struct OPTIONS {
 int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
-               "                    [--home ID] [--away ID] [--kick-off 0|1]\n%s%s%s%s%s",
+               "                    [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1]\n%s%s%s%s%s",
                RUNNER_CONTROLS_USAGE, RUNNER_CAMERA_USAGE, RUNNER_AUDIO_USAGE, RUNNER_SPEECH_USAGE,
                RUNNER_VIEW_USAGE);
   return 1;
@@ -125,6 +129,8 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.away = static_cast<long>(number);
     } else if (name == "--kick-off" && (number == 0.0 || number == 1.0)) {
       o.kick_off = static_cast<long>(number);
+    } else if (name == "--side0" && (number == 0.0 || number == 1.0)) {
+      o.side0 = static_cast<long>(number);
     } else {
       return usage();
     }
@@ -169,7 +175,49 @@ void print_score_line() {
   std::printf("score: %s\n", line);
 }
 
+// The contests of the run: the one under way, and each team's rucks and mauls by the team in
+// possession as the contest began.
+int32_t contest_announced = 0;
+int32_t contest_left_noted = 0;
+int32_t rucks[2] = {};
+int32_t mauls[2] = {};
+
+bool is_contest_phase(int32_t id) { return id >= PHASE_RUCK_FORMING && id <= PHASE_MAUL_CONTEST; }
+
+int32_t contest_team_index() { return contest_state.team != nullptr ? contest_state.team->team_index : -1; }
+
+// Who had the ball as a ruck or maul contest ended, once.
+void note_contest_left(int32_t id) {
+  if ((id != PHASE_RUCK_CONTEST && id != PHASE_MAUL_CONTEST) || contest_left_noted == id) return;
+  contest_left_noted = id;
+  const int32_t turnover = id == PHASE_RUCK_CONTEST ? ruck_contest_phase.turnover : 0;
+  std::printf("contest: winner %d turnover %d\n", static_cast<int>(contest_team_index()), static_cast<int>(turnover));
+}
+
+void note_contest_entered() {
+  const int32_t id = match.current_phase_id();
+  if (!is_contest_phase(id)) {
+    contest_announced = 0;
+    return;
+  }
+  if (id == contest_announced) return;
+  contest_announced = id;
+  contest_left_noted = 0;
+  const int32_t team = contest_team_index();
+  std::printf("contest team %d\n", static_cast<int>(team));
+  if (team == 0 || team == 1) {
+    if (id == PHASE_RUCK_CONTEST) ++rucks[team];
+    if (id == PHASE_MAUL_CONTEST) ++mauls[team];
+  }
+}
+
+void print_contest_statistics() {
+  std::printf("stat: rucks %d %d\n", static_cast<int>(rucks[0]), static_cast<int>(rucks[1]));
+  std::printf("stat: mauls %d %d\n", static_cast<int>(mauls[0]), static_cast<int>(mauls[1]));
+}
+
 void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
+  note_contest_left(match.previous_phase_id);
   std::printf("phase: ");
   print_times();
   std::printf(" id=%d %s cause=%s\n", static_cast<int>(phase.id), phase.name(), cause_name(cause));
@@ -177,6 +225,7 @@ void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
 }
 
 void decision_handled(const DECISION_RECORD& decision) {
+  note_contest_left(match.current_phase_id());
   std::printf("decision: ");
   print_times();
   std::printf(" type=%d team=%d mark=(%.2f, %.2f, %.2f) next=%d %s\n", static_cast<int>(decision.type),
@@ -187,6 +236,7 @@ void decision_handled(const DECISION_RECORD& decision) {
 
 // After every tick: the sound's changes logged, then the commentary asked for falls due.
 void tick_ended() {
+  note_contest_entered();
   log_match_audio_tick();
   run_due_says(run_options.speech);
 }
@@ -195,6 +245,7 @@ const MATCH_WATCHER watcher = {phase_entered, decision_handled, tick_ended};
 
 // Every way out of a started match: the match ended, its sound written out.
 [[noreturn]] void end_run(int code) {
+  print_contest_statistics();
   end_match();
   finish_match_audio();
   finish_match_view();
@@ -285,7 +336,7 @@ int match_runner_main(int argc, char** argv) {
 
   options.half_length = static_cast<float>(o.half);
   options.kick_off_team = static_cast<int32_t>(o.kick_off);
-  options.side0_team = 0;
+  options.side0_team = static_cast<int32_t>(o.side0);
   options.game_mode = o.referee_off ? 3 : 4;
   begin_match_view(o.view, static_cast<int32_t>(o.home), static_cast<int32_t>(o.away), o.audio.venue, options);
   if (options.game_mode == 3) o.referee_off = true;
