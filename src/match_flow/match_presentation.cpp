@@ -1,10 +1,13 @@
 #include "match_flow/match_presentation.h"
 
 #include "engine/draw_interface.h"
+#include "match_flow/contest_state.h"
 #include "match_flow/match.h"
+#include "match_flow/ruck_phases.h"
 #include "match_flow/scene_seam.h"
 #include "match_model/player.h"
 #include "match_model/presentation_seam.h"
+#include "match_model/team.h"
 #include "presentation/camera_controller.h"
 #include "presentation/camera_director.h"
 #include "presentation/info_text.h"
@@ -97,8 +100,14 @@ REPLAY_SOURCES sources_of_match() {
   sources.is_replay_playback = [] { return match.is_replay_playback() ? int32_t{1} : int32_t{0}; };
   sources.is_referee_off = [] { return match.is_referee_off() ? int32_t{1} : int32_t{0}; };
   sources.frame_time = [] { return match.get_frame_time(); };
-  // The contest's entries come with the contest phases; until then no contest is under way.
   sources.decision_mark = [](VECTOR_3D& out) { out = match.decision.live.mark; };
+  sources.contest_team = [] { return contest_state.team != nullptr ? contest_state.team->team_index : int32_t{-1}; };
+  sources.contest_push_position = [](VECTOR_3D& out) { out = contest_state.push_body.position; };
+  sources.ruck_team = [] {
+    const TEAM* team = get_ruck_team();
+    return team != nullptr ? team->team_index : int32_t{-1};
+  };
+  sources.contest_mark = [](VECTOR_3D& out) { out = get_contest_mark(); };
   return sources;
 }
 

@@ -1,0 +1,140 @@
+// The match's tick in a ruck contest with seven bound on each side, beside a tick of open play
+// with a carrier running and both teams round him, both on the build's data tree with the real
+// actions and clips, so the two figures read as a ratio. Each set-up is played for 400 ticks and
+// then laid out again, so neither ever leaves its phase.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "actions/player_actions.h"
+#include "actions/unbuilt_actions.h"
+#include "animation/anim_table.h"
+#include "animation/animation_services.h"
+#include "animation/skeleton_model_seam.h"
+#include "match_flow/actions_world.h"
+#include "match_flow/contest_state.h"
+#include "match_flow/match.h"
+#include "match_flow/open_play_phase.h"
+#include "match_flow/phase_table.h"
+#include "match_flow/ruck_phases.h"
+#include "match_model/ball.h"
+#include "match_model/team.h"
+#include "match_model/team_file.h"
+#include "platform/backend.h"
+#include "presentation/model_loader.h"
+
+namespace {
+
+constexpr float TICK = 0.016f;
+constexpr int32_t TICKS_PER_LAYOUT = 400;
+constexpr float HALF_PI = 1.5707964f;
+
+int32_t match_record[MATCH_RECORD_WORD_COUNT] = {};
+MATCH_OPTIONS_VIEW options;
+
+bool prepare() {
+  static bool prepared = false;
+  static bool ok = false;
+  if (prepared) return ok;
+  prepared = true;
+  platform::select_backend(platform::BACKEND_KIND::headless);
+  std::filesystem::current_path(TRYZONE_DATA_DIR);
+  install_bone_offset_reader(read_model_bone_offsets);
+  anim_table_load();
+  install_animation_services();
+  install_player_actions();
+  install_actions_world();
+  // Whatever is not built yet is left alone rather than stopping the program.
+  install_unbuilt_action_handler([](int32_t, const char*, const PERSON&, int32_t) {});
+  install_unbuilt_phase_handler([](const MATCH_PHASE&) {});
+  if (load_team_squad(3, 0) == nullptr || load_team_squad(1, 1) == nullptr) return false;
+  // Without a referee a ruck that is never used runs on instead of stopping for a scrum.
+  options.game_mode = 3;
+  options.half_length = 2400.0f;
+  start_match(match_record, &options);
+  match.start_clock();
+  ok = true;
+  return ok;
+}
+
+void stand_everyone(const VECTOR_3D& at) {
+  for (TEAM& team : teams) {
+    const float s = team.side == 1 ? -1.0f : 1.0f;
+    for (PLAYER& p : team.players) {
+      const float back = 3.0f + 1.5f * static_cast<float>(p.slot);
+      const float across = 2.0f * static_cast<float>(p.slot % 7) - 6.0f;
+      p.reset_motion(VECTOR_3D(at.x - s * back, 0.0f, at.z + across), s * HALF_PI);
+      p.set_free();
+      p.current_action->set_done();
+      p.drop_finished_action();
+    }
+    team.resort_all_lists();
+  }
+}
+
+// Seven of each pack bound round the mark, the push body started there; the ball at the mark,
+// so that nobody is over it and neither lead plays it.
+void lay_out_ruck() {
+  const VECTOR_3D mark(10.0f, 0.0f, 5.0f);
+  match.current_phase = &open_play_phase;
+  open_play_phase.enter();
+  stand_everyone(mark);
+  ball.place_for_restart(VECTOR_3D(mark.x, 0.15f, mark.z));
+  contest_state.team = contest_state.forming_team = &teams[0];
+  contest_state.opponent = contest_state.other_team = &teams[1];
+  contest_state.active = 0;
+  ruck_state = RUCK_STATE();
+  for (TEAM& team : teams) {
+    const float s = team.side == 1 ? -1.0f : 1.0f;
+    team.set_ruck_group(RUCK_SHAPE);
+    for (int32_t k = 0; k < RUCK_PLACES; ++k) {
+      const VECTOR_3D offset = RUCK_SHAPE[k] * s;
+      team.players[k].reset_motion(mark + offset, s * HALF_PI);
+      team.contest_group.add_member(team.players[k], offset, RUCK_SLOT_RECORDS[k]);
+      team.contest_group.open_next_rank();
+    }
+    team.contest_group.lead_player = &team.players[SCRUM_HALF_SLOT];
+  }
+  start_contest_push(mark, HALF_PI);
+  match.current_phase = &ruck_contest_phase;
+  ruck_contest_phase.enter();
+}
+
+// Home's fly-half carries the ball from his own half with everybody round him.
+void lay_out_open_play() {
+  const VECTOR_3D at(-20.0f, 0.0f, 0.0f);
+  match.current_phase = &open_play_phase;
+  open_play_phase.enter();
+  stand_everyone(at);
+  contest_state.active = 0;
+  PLAYER& carrier = teams[0].players[9];
+  carrier.reset_motion(at, HALF_PI);
+  ball.place_for_restart(at);
+  ball.give_to_player(carrier, 0.0f);
+}
+
+void run_ticks(benchmark::State& state, void (*lay_out)(), int32_t phase) {
+  if (!prepare()) {
+    state.SkipWithError("the data tree's squads did not load");
+    return;
+  }
+  lay_out();
+  int32_t ticks = 0;
+  for (auto _ : state) {
+    tick_match(TICK);
+    if (++ticks == TICKS_PER_LAYOUT || match.current_phase_id() != phase) {
+      state.PauseTiming();
+      lay_out();
+      ticks = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+
+void BM_TickRuckContest(benchmark::State& state) { run_ticks(state, lay_out_ruck, PHASE_RUCK_CONTEST); }
+void BM_TickOpenPlay(benchmark::State& state) { run_ticks(state, lay_out_open_play, PHASE_OPEN_PLAY); }
+
+BENCHMARK(BM_TickOpenPlay);
+BENCHMARK(BM_TickRuckContest);
+
+}  // namespace
