@@ -84,6 +84,14 @@ bool plays_the_ball(const PLAYER* lead) {
          is_kind(*lead, BIND_ACTION_52_KIND) || is_kind(*lead, BIND_ACTION_53_KIND);
 }
 
+// A ball picked up by anyone but the tackled carrier has been played by his team, whether or not
+// he is still its contest lead: else a ruck would hold on while he runs off with the ball.
+void note_ball_taken_up() {
+  const PLAYER* holder = ball.get_holder();
+  if (holder == nullptr || is_kind(*holder, TACKLED_ACTION_KIND)) return;
+  if (holder->team_index == 0 || holder->team_index == 1) contest_state.ball_played[holder->team_index] = 1;
+}
+
 int32_t approaching(const CONTEST_GROUP& group) { return group.member_count + group.binders_under_way; }
 
 void clear_contest_lead(TEAM& team) {
@@ -272,6 +280,7 @@ MATCH_PHASE* RUCK_FORMING_PHASE::next() {
   CONTEST_STATE& c = contest_state;
   match.laws.update_offside();
   for (int32_t i = 0; i < 2; ++i) c.ball_played[i] = plays_the_ball(teams[i].contest_group.lead_player) ? 1 : 0;
+  note_ball_taken_up();
   const bool held = ball.get_holder() != nullptr;
   if (held && either_played()) return phase_by_id(PHASE_OPEN_PLAY);
   if (!held && distance_sq_xz(*ball.get_position(), mark) > BALL_MOVED_SQ) return phase_by_id(PHASE_OPEN_PLAY);
@@ -407,6 +416,7 @@ MATCH_PHASE* RUCK_CONTEST_PHASE::next() {
   // With the referee off the call records nothing: play runs on from the base instead of the ruck
   // holding for ever.
   if (ruck_state.unplayable_team != nullptr && match.is_referee_off()) return &contest_exit_phase;
+  note_ball_taken_up();
   if (ball.get_holder() != nullptr && either_played()) {
     audio_seam().contest_tracker_set_winning_team(c.team->team_index);
     return &contest_exit_phase;

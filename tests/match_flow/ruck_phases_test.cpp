@@ -64,8 +64,8 @@ class RuckPhases : public RoadTest {
   }
 
   // Both teams stand round a ball on the ground at the point, each on its own side of it and
-  // facing it, the ruck asked for by the team given; the match enters open play, whose next tick
-  // takes the request into the forming ruck.
+  // facing it, the ruck asked for by the team given; the forming ruck is entered as open play
+  // enters it, the tackled carrier's ball already down (a loose ball in open play would be chased).
   void set_up_ruck(const VECTOR_3D& at, int32_t requesting_team, int32_t side0_team = 0) {
     start(4, side0_team);
     match.start_clock();
@@ -91,6 +91,9 @@ class RuckPhases : public RoadTest {
     road.clear();
     decisions.clear();
     match.watcher = &road_watcher;
+    match.current_phase = &ruck_forming_phase;
+    road_watcher.phase_entered(ruck_forming_phase, ENTRY_NEXT);
+    ruck_forming_phase.enter();
   }
 
   // A ruck contest entered straight away: three of each pack bound round the mark and the scrum-
@@ -196,9 +199,26 @@ TEST_F(RuckPhases, BothWaysRoundTheRuckFormsIsWonAtTheBaseAndDissolvesIntoOpenPl
 
 TEST_F(RuckPhases, ABallThatMovesOverHalfAMetreBeforeTheRuckFormsEndsItInOpenPlay) {
   set_up_ruck(VECTOR_3D(10.0f, 0.0f, 5.0f), 0);
-  frame(16);
   ASSERT_EQ(match.current_phase_id(), PHASE_RUCK_FORMING);
   ball.place_for_restart(VECTOR_3D(10.6f, 0.15f, 5.0f));
+  frame(16);
+  EXPECT_EQ(match.current_phase_id(), PHASE_OPEN_PLAY) << road_text();
+}
+
+TEST_F(RuckPhases, ABallPickedUpByAnyoneButTheTackledCarrierEndsTheRuckAsPlayedByHisTeam) {
+  // The forming ruck: a scrum-half who is no longer his team's lead has picked it up.
+  set_up_ruck(VECTOR_3D(10.0f, 0.0f, 5.0f), 0);
+  ball.give_to_player(teams[1].players[SCRUM_HALF_SLOT], 0.0f);
+  frame(16);
+  EXPECT_EQ(match.current_phase_id(), PHASE_OPEN_PLAY) << road_text();
+  EXPECT_EQ(contest_state.ball_played[1], 1);
+  end_match();
+  match = MATCH();
+  // The ruck contest: a back has it, the contest leads stand off it.
+  set_up_contest(VECTOR_3D(10.0f, 0.0f, 5.0f), VECTOR_3D(10.0f, 0.15f, 5.0f), 0.0f);
+  ball.give_to_player(teams[0].players[12], 0.0f);
+  frame(16);
+  EXPECT_EQ(match.current_phase_id(), PHASE_CONTEST_EXIT) << road_text();
   frame(16);
   EXPECT_EQ(match.current_phase_id(), PHASE_OPEN_PLAY) << road_text();
 }
@@ -245,12 +265,17 @@ TEST_F(RuckPhases, ARuckThatStandsStillOrIsNotUsedIsCalledUnplayable) {
     // The ball counts as ready from the last change of readiness.
     float ready_at = -1.0f;
     uint8_t ready = 0;
+    // A moving ruck counts as stopped from the last change of movement.
+    float still_at = start;
+    uint8_t moving = 0;
     while (decisions.empty() && road.empty() && match.get_match_time() < start + 20.0f) {
       frame(16);
       if (ruck_contest_phase.decided != ready) ready_at = match.get_match_time();
       ready = ruck_contest_phase.decided;
+      if (ruck_contest_phase.moving != moving) still_at = match.get_match_time();
+      moving = ruck_contest_phase.moving;
     }
-    const float from = c.ball_x < mark.x ? ready_at : start;
+    const float from = c.ball_x < mark.x ? ready_at : (c.speed > 0.0f ? still_at : start);
     if (c.awarded < 0) {
       EXPECT_TRUE(decisions.empty());
       ASSERT_FALSE(road.empty());
