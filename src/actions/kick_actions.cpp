@@ -227,6 +227,7 @@ void KICK_FROM_HAND_ACTION::steer_strike(const KICK_STRIKE& s) {
   }
   const bool along_ground = kind == GRUBBER_KICK_ACTION_KIND || kind == SOCCER_KICK_ACTION_KIND;
   if (!along_ground || !ball.is_loose_at_rest()) kick_draw_aim(KICK_AIM_MARKER, false, false);
+  ball.show_kick_guide(1.0f);
 }
 
 void KICK_FROM_HAND_ACTION::update() {

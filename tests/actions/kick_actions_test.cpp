@@ -11,6 +11,7 @@
 #include "match_model/ball.h"
 #include "match_model/kick_module.h"
 #include "match_model/kick_state.h"
+#include "match_model/presentation_seam.h"
 #include "match_model/squad.h"
 
 namespace {
@@ -230,6 +231,49 @@ TEST_F(KickActions, TheKickOffStrikesFromThePhasesSpotAndRunsOut) {
   EXPECT_EQ(ball.previous_holder, &k);
   EXPECT_TRUE(world.noted_kicks.empty());
   EXPECT_EQ(calls->effects, std::vector<int32_t>{6});
+}
+
+// While the strike plays the flight arc of the prepared kick is shown at its whole flight time,
+// for a person's kick (turned at once) and the computer's (turned through the strike) alike.
+struct ARC_CALLS {
+  std::vector<float> horizons;
+  std::vector<float> flight_times;
+  int32_t shown = 0;
+};
+ARC_CALLS* arcs = nullptr;
+
+TEST_F(KickActions, TheStrikeShowsTheFlightArcAtItsWholeFlightTime) {
+  PRESENTATION_SEAM seam{};
+  seam.build_flight_arc_marker = [](float horizon) {
+    arcs->horizons.push_back(horizon);
+    arcs->flight_times.push_back(ball.kick_flight_time());
+  };
+  seam.show_marker = [](int32_t n) { arcs->shown += n == 51 ? 1 : 0; };
+  for (const bool person : {true, false}) {
+    SetUp();
+    ARC_CALLS calls_seen;
+    arcs = &calls_seen;
+    install_presentation_seam(&seam);
+    PLAYER& k = kicker_at(ZERO_VECTOR, 0.0f, 1);
+    teams[0].slot_human[k.slot] = person ? 1 : 0;
+    const VECTOR_3D v(8.0f, 0.0f, 30.0f);
+    prepare(k, 28, v);
+    PUNT_ACTION punt(&k, 1000, v);
+    const RUN r = run(k, punt);
+    EXPECT_TRUE(r.done) << person;
+    ASSERT_FALSE(calls_seen.horizons.empty()) << person;
+    for (size_t i = 0; i < calls_seen.horizons.size(); ++i) {
+      EXPECT_GT(calls_seen.horizons[i], 0.0f) << person;
+      EXPECT_FLOAT_EQ(calls_seen.horizons[i], calls_seen.flight_times[i]) << person;
+    }
+    // Every tick of the strike after the first builds the arc or shows it again.
+    EXPECT_GT(calls_seen.horizons.size() + static_cast<size_t>(calls_seen.shown), 5u) << person;
+    teams[0].slot_human[k.slot] = 0;
+    install_presentation_seam(nullptr);
+    arcs = nullptr;
+    TearDown();
+  }
+  SetUp();
 }
 
 }  // namespace
