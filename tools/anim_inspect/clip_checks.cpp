@@ -224,6 +224,9 @@ void check_lengths(CHECKER& c) {
   for (int slot : {360, 365, 369, 373}) {
     if (!(end_of(slot) > 0.3f)) c.fail(slot, "follow-through shorter than 0.3 s");
   }
+  for (const KICK_RUN_OUT& r : KICK_RUN_OUTS) {
+    if (!(end_of(r.follow_through) >= 0.5f - 1e-6f)) c.fail(r.follow_through, "follow-through shorter than 0.5 s");
+  }
 }
 
 void check_ball(CHECKER& c) {
@@ -247,7 +250,48 @@ void check_ball(CHECKER& c) {
   }
   for (int slot : CLIP_GROUNDING_SLOTS) {
     const VECTOR_3D ball = bone_at(slot, BONE_WEAPON, end_of(slot));
-    if (ball.y > 0.2f || ball.z <= 0.0f) c.fail(slot, "ball not on the ground ahead at the end");
+    // The dive on a loose ball lands with it at his side, where the dive's predictor looks for it.
+    const bool at_side = slot == LOOSE_BALL_DIVE;
+    const bool placed = at_side ? std::fabs(ball.x - 0.5f) <= 0.05f && std::fabs(ball.z) <= 0.1f : ball.z > 0.0f;
+    if (ball.y > 0.2f || !placed) {
+      c.fail(slot, "ball not on the ground %s at the end (%.3f, %.3f, %.3f)", at_side ? "0.5 m to +x" : "ahead", ball.x,
+             ball.y, ball.z);
+    }
+  }
+  // The full dive grounds the ball 2.5-3.5 m on from where it started.
+  const VECTOR_3D dive = anim_root_displacement(FULL_DIVE) + bone_at(FULL_DIVE, BONE_WEAPON, end_of(FULL_DIVE));
+  if (!(dive.z >= 2.5f && dive.z <= 3.5f)) c.fail(FULL_DIVE, "grounds the ball %.3f m ahead, not 2.5-3.5 m", dive.z);
+  // A kick out of the hands starts with the ball in them; one off the tee or the ground keeps it
+  // down until the foot meets it.
+  for (int slot : CLIP_STRIKE_SLOTS) {
+    const bool down = slot == 342 || slot == 390 || slot == 380 || slot == 387;
+    if (down) {
+      for (int32_t k = 0; k < clip_of(slot)->key_count; ++k) {
+        if (bone_at(slot, BONE_WEAPON, time_of(slot, k)).y > 0.2f) {
+          c.fail(slot, "ball off the ground at key %d before the strike", k);
+          break;
+        }
+      }
+    } else if (distance(bone_at(slot, BONE_WEAPON, 0.0f), hands_middle(slot, 0.0f)) > 0.02f) {
+      c.fail(slot, "does not start with the ball in the hands");
+    }
+  }
+  // The tap and pass's wind-up ends with the ball out ahead of the chest.
+  const float out = bone_at(TAP_PASS_WIND_UP, BONE_WEAPON, end_of(TAP_PASS_WIND_UP)).z -
+                    bone_at(TAP_PASS_WIND_UP, BONE_THORAX, end_of(TAP_PASS_WIND_UP)).z;
+  if (!(out >= 0.2f && out <= 0.6f)) c.fail(TAP_PASS_WIND_UP, "ends with the ball %.3f m ahead of the chest, not 0.2-0.6 m", out);
+}
+
+// A follow-through ends in the stride or step its run-out starts from, and a waiting loop of the
+// run-up stays where it is.
+void check_kick_run_outs(CHECKER& c) {
+  for (const KICK_RUN_OUT& r : KICK_RUN_OUTS) {
+    const float gap = pose_gap(r.follow_through, end_of(r.follow_through), r.run_out, 0.0f);
+    if (gap > CLIP_RUN_OUT_GAP) c.fail(r.follow_through, "ends %.3f m from the pose clip %d starts in", gap, r.run_out);
+  }
+  for (int slot : {341, 354, 363}) {
+    const VECTOR_3D d = anim_root_displacement(slot);
+    if (std::sqrt(d.x * d.x + d.z * d.z) > 0.02f) c.fail(slot, "waiting loop moves %.3f m", std::sqrt(d.x * d.x + d.z * d.z));
   }
 }
 
@@ -357,6 +401,15 @@ void check_sidesteps(CHECKER& c) {
     if (!(half_chord < reach)) {
       c.fail(slot, "half its sidestep (%.3f m) reaches the nearest kick point's reach (%.3f m)", half_chord, reach);
     }
+    // Full steps go 0.5-1.0 m across, small ones 0.2-0.4 m; the +30 ones turn 30 degrees.
+    if (ANIM_SLOT_SOURCES[slot].mirror_of >= 0) continue;
+    const char* file = ANIM_SLOT_SOURCES[slot].file;
+    const bool small = std::strstr(file, "small") != nullptr;
+    const float across = std::fabs(d.x);
+    if (small ? (across < 0.2f || across > 0.4f) : (across < 0.5f || across > 1.0f)) {
+      c.fail(slot, "steps %.3f m across, not %s", across, small ? "0.2-0.4 m" : "0.5-1.0 m");
+    }
+    expect_turn(c, slot, std::strstr(file, "+30") != nullptr ? PI / 6.0f : 0.0f, false);
   }
 }
 
@@ -388,7 +441,13 @@ void check_kick_points(CHECKER& c) {
   constexpr float KICK_POINT_GAP = 0.05f;
   for (int i = 0; i < KICK_CONTACT_POINT_COUNT; ++i) {
     const VECTOR_3D& p = kick_state.contact_points[i].point;
-    if (!(p.z > 0.0f)) c.fail(KICK_CONTACT_CLIPS[i], "the right foot meets the ball behind the kicker (z %.3f)", p.z);
+    const int slot = KICK_CONTACT_CLIPS[i];
+    if (!(p.z >= 0.35f && p.z <= 0.7f)) c.fail(slot, "the right foot meets the ball %.3f m ahead, not 0.35-0.7 m", p.z);
+    // Punts and the up-and-under are struck out of the hands at knee height, the rest near the ground.
+    const bool high = i == KICK_CONTACT_PUNT_STANDING || i == KICK_CONTACT_PUNT_RUNNING || i == KICK_CONTACT_CHIP;
+    if (high ? (p.y < 0.4f || p.y > 0.6f) : (p.y < 0.1f || p.y > 0.2f)) {
+      c.fail(slot, "the right foot meets the ball %.3f m up, not %s", p.y, high ? "0.4-0.6 m" : "0.1-0.2 m");
+    }
     for (int j = 0; j < i; ++j) {
       const float gap = distance(p, kick_state.contact_points[j].point);
       if (!(gap >= KICK_POINT_GAP)) {
@@ -460,6 +519,7 @@ std::vector<std::string> check_clips() {
   check_scrum_clips(c);
   check_sidesteps(c);
   check_kick_points(c);
+  check_kick_run_outs(c);
   check_official_runs(c);
   check_catch_heights(c);
   return c.violations;

@@ -11,6 +11,7 @@
 #include "animation/anim_slot_list.h"
 #include "sample_data/pass_catch_clips.h"
 #include "sample_data/contact_clips.h"
+#include "sample_data/kick_clips.h"
 #include "sample_data/scrum_clips.h"
 
 namespace {
@@ -635,7 +636,8 @@ CLIP_PLAN plan_clip(int slot) {
   plan.yaw = [](float) { return 0.0f; };
   plan.speed = [](float) { return 0.0f; };
   const bool locomotion = std::strcmp(source.folder, "locomotion") == 0;
-  if (!plan_pass_catch_clip(slot, plan) && !plan_contact_clip(slot, plan) && !plan_scrum_clip(slot, plan) &&
+  if (!plan_pass_catch_clip(slot, plan) && !plan_contact_clip(slot, plan) && !plan_kick_clip(slot, plan) &&
+      !plan_scrum_clip(slot, plan) &&
       !(locomotion && plan_locomotion(slot, plan))) {
     plan_part_clip(slot, source, plan);
   }

@@ -58,8 +58,20 @@ inline bool clip_is_in_place_loop(int slot) {
 
 // Kicks whose clip ends with the ball at the right foot (the strike or the tap).
 inline constexpr int CLIP_STRIKE_SLOTS[] = {342, 350, 355, 359, 364, 368, 372, 376, 390, 380, 387};
-// Touchdowns whose clip ends with the ball grounded ahead.
+// Touchdowns whose clip ends with the ball grounded ahead (the dive on a loose ball: at his side).
 inline constexpr int CLIP_GROUNDING_SLOTS[] = {303, 305, 307, 309, 311, 313};
+constexpr int FULL_DIVE = 311;
+constexpr int LOOSE_BALL_DIVE = 313;
+// The tap and pass's wind-up, which ends with the ball ahead of the chest.
+constexpr int TAP_PASS_WIND_UP = 388;
+// Each kick follow-through and the run cycle or walk (slot 2 + 2 x gait row + ball set) its
+// run-out starts at its first key.
+struct KICK_RUN_OUT {
+  int follow_through;
+  int run_out;
+};
+inline constexpr KICK_RUN_OUT KICK_RUN_OUTS[] = {{343, 2}, {344, 2}, {345, 2}, {351, 6}, {356, 2}, {360, 6},
+                                                 {365, 2}, {369, 6}, {373, 6}, {377, 6}, {381, 7}, {391, 6}};
 
 // Run cycle mean speeds (m/s) by ball set and gait row, and the speed the standing starts and
 // turn-abouts reach: the upper bound of the third gait without the ball.
