@@ -66,7 +66,7 @@ TEST(ActionLab, TheContactMovesKeepTheirExpectationsInACopyOfTheTree) {
   expect_scenarios_in_a_copy("action_lab_contact",
                              {"tackle_head_on", "tackle_side", "tackle_from_behind", "tackle_static",
                               "tackle_low_impact", "tackle_near_line", "tackle_offside", "tackle_late",
-                              "tackle_pass_off", "hand_off_human", "charge_down"},
+                              "tackle_pass_off", "hand_off_human", "charge_down", "punt_charged_down"},
                              "5");
 }
 

@@ -9,7 +9,9 @@
 #include "action_lab/scenarios.h"
 #include "actions/charge_down_action.h"
 #include "actions/contact_moves.h"
+#include "actions/action_phases.h"
 #include "actions/hand_off_actions.h"
+#include "actions/kick_actions.h"
 #include "actions/locomotion.h"
 #include "actions/pass_action.h"
 #include "actions/run_to_action.h"
@@ -21,6 +23,7 @@
 #include "match_model/actions_seam.h"
 #include "match_model/ball.h"
 #include "match_model/kick_state.h"
+#include "match_model/squad.h"
 #include "match_model/team.h"
 
 namespace {
@@ -632,6 +635,58 @@ void charge_down(float seconds) {
   lab.expect(lab.camera_returns == 1, "charge_down: the camera goes back to the user's view once (%d)", lab.camera_returns);
 }
 
+// A running punt in open play with a defender coming in at row 3's first key: the punt itself
+// sends him at the ball (its running strike is chargeable on row 3) and the ball it launches at the
+// strike's end comes back off him as his charge ends.
+void punt_charged_down(float seconds) {
+  set_up_contact();
+  lab.phase = ACTION_PHASE_OPEN_PLAY;
+  PLAYER& kicker = teams[0].players[9];
+  PLAYER& defender = teams[1].players[TACKLER_SLOT];
+  kicker.squad_player->footedness = 1;
+  kicker.reset_motion(ZERO_VECTOR, UP_FIELD);
+  ball.give_to_player(kicker, 0.0f);
+  start_running(kicker, kicker.get_run_speed());
+  VECTOR_3D at;
+  float heading = 0.0f;
+  first_key_place(3, kicker, at, heading);
+  defender.reset_motion(at, heading);
+  start_running(defender, defender.speed_class[1]);
+  for (TEAM& t : teams) t.resort_all_lists();
+  const VECTOR_3D aim(30.0f, 0.0f, 0.0f);
+  float distance = 0.0f;
+  kicker.get_kick_profile(PUNT_ACTION_KIND, distance, kick_state.spot_offset, kick_state.contact_time, kick_state.strength);
+  kick_state.max_distance = distance;
+  kick_state.aim = aim;
+  kicker.replace_action(PUNT_ACTION(&kicker, 1000, aim));
+  lab.tick();
+  const auto* charge = dynamic_cast<const CHARGE_DOWN_ACTION*>(defender.current_action);
+  lab.expect(kicker.anim_state.anim == 368, "punt_charged_down: the running punt strikes with 368 (%d)", kicker.anim_state.anim);
+  lab.expect(charge != nullptr && charge->plan.row == 3 && defender.anim_state.anim == 146,
+             "punt_charged_down: the defender charges on row %d with clip %d", charge != nullptr ? charge->plan.row : -1,
+             defender.anim_state.anim);
+  bool launched = false, rebounded = false, ran_out = false;
+  int32_t launch_clip = -1;
+  VECTOR_3D kicked;
+  const int ticks = ticks_for(seconds > 0.0f ? seconds : 4.0f);
+  for (int i = 0; i < ticks && !(rebounded && ran_out); ++i) {
+    const int32_t clip = defender.anim_state.anim;
+    const bool held = ball.get_holder() == &kicker;
+    lab.tick();
+    if (held && ball.get_holder() != &kicker) {
+      launched = true;
+      launch_clip = kicker.anim_state.anim;
+      kicked = ball.body.velocity;
+    }
+    if (clip == 146 && defender.anim_state.anim == 147) rebounded = launched && ball.body.velocity.x < 0.0f;
+    if (kind_of(kicker) != PUNT_ACTION_KIND && kicker.anim_state.anim == 6) ran_out = true;
+  }
+  lab.expect(launched && launch_clip == 369 && kicked.x > 0.0f,
+             "punt_charged_down: the punt launches the ball up field (%.1f m/s) as its strike ends", kicked.x);
+  lab.expect(rebounded, "punt_charged_down: the ball comes back off the charger as his charge ends");
+  lab.expect(ran_out, "punt_charged_down: the kicker runs out into the run");
+}
+
 // A carrier tackled beside a forming ruck stays down, his lying clips looping, until the ruck is
 // gone; then he gets up.
 void lying_by_ruck(float seconds) {
@@ -693,6 +748,7 @@ const SCENARIO contact_scenarios[] = {
     {"tackle_pass_off", tackle_pass_off},
     {"hand_off_human", hand_off_human},
     {"charge_down", charge_down},
+    {"punt_charged_down", punt_charged_down},
     {"lying_by_ruck", lying_by_ruck},
     {nullptr, nullptr},
 };
