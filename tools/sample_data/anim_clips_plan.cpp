@@ -547,8 +547,6 @@ void plan_part_clip(int slot, const ANIM_SLOT_SOURCE& source, CLIP_PLAN& plan) {
     if (named(source.file, " start")) start = stance(0);
   } else if (family == F_INJURY) {
     start = end = on_ground(false, 0);
-  } else if (family == F_KICK) {
-    start = end = stance(1);  // sidesteps and run-up loops carry the ball
   }
   // Carried balls sit between the hands whatever the capture pose says.
   if (with_ball) {
@@ -558,9 +556,7 @@ void plan_part_clip(int slot, const ANIM_SLOT_SOURCE& source, CLIP_PLAN& plan) {
 
   // Length: loops 1 to 5 s, moves 0.4 to 1.5 s, a few longer by their parts.
   float seconds = loop ? 1.5f + 2.0f * vary(hash, 20) : 0.6f + 0.6f * vary(hash, 21);
-  if (slot == 342 || slot == 364) seconds = 1.2f;
   if (slot == 436 || slot == 441) seconds = 1.8f;
-  if (slot == 360 || slot == 365 || slot == 369 || slot == 373) seconds = std::max(seconds, 0.5f);
   if (part.one_frame) seconds = 0.5f;
   plan.played_keys = keys_for(seconds);
   plan.tail_keys = anim_clip_keys_removed(slot);
@@ -586,19 +582,6 @@ void plan_part_clip(int slot, const ANIM_SLOT_SOURCE& source, CLIP_PLAN& plan) {
       case F_HANDOFF: forward = 200.0f; break;
       case F_CHARGEDOWN: forward = 120.0f; break;
       case F_PASS: forward = 60.0f + 80.0f * vary(hash, 22); break;
-      case F_TOUCHDOWN: forward = part.number == 1 ? 150.0f : 20.0f; break;
-      case F_KICK:
-        if (named(source.file, "sidestep")) {
-          sideways = named(source.file, "small") ? 35.0f : 70.0f;
-          forward = 20.0f;
-        } else {
-          forward = part.number == 1 ? 150.0f : (named(source.file, "run") ? 200.0f : 40.0f);
-          // Each strike meets the ball at its own point, 8 cm further on than the one before.
-          for (size_t i = 0; i < std::size(CLIP_STRIKE_SLOTS); ++i) {
-            if (CLIP_STRIKE_SLOTS[i] == slot) forward = 110.0f + 8.0f * static_cast<float>(i);
-          }
-        }
-        break;
       case F_SCRUM: forward = named(source.file, "bind") && part.number == 1 ? 70.0f : 25.0f; break;
       case F_OFFICIAL: forward = 100.0f; break;
       default: forward = 20.0f * vary(hash, 23); break;
