@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -74,7 +75,7 @@ std::string check_with_clip(const char* name, int slot, const CLIP_PLAN& plan) {
 TEST(ClipTree, ASidestepTooLongForTheKickersCircleIsAViolation) {
   // The plain sidestep carrying the root six metres across.
   CLIP_PLAN plan = plan_clip(330);
-  plan.travel = VECTOR_3D(600.0f, 0.0f, 20.0f);
+  plan.path = [](float s) { return VECTOR_3D(600.0f, 0.0f, 20.0f) * s; };
   const std::string output = check_with_clip("long_sidestep", 330, plan);
   EXPECT_NE(output.find("slot 330: half its sidestep (3.002 m) reaches the nearest kick point's reach"),
             std::string::npos)
@@ -83,9 +84,11 @@ TEST(ClipTree, ASidestepTooLongForTheKickersCircleIsAViolation) {
 }
 
 TEST(ClipTree, KicksSharingAContactPointOrAFirstCatchAwayFromTheChestAreViolations) {
-  // The kick-off strike travelling as far as the place kick's: one contact point for two kicks.
+  // The kick-off strike ending as the place kick's does: one contact point for two kicks.
   CLIP_PLAN kick_off = plan_clip(350);
-  kick_off.travel = plan_clip(342).travel;
+  const CLIP_PLAN place_kick = plan_clip(342);
+  kick_off.pose = place_kick.pose;
+  kick_off.path = place_kick.path;
   const std::string same_point = check_with_clip("same_kick_point", 350, kick_off);
   EXPECT_NE(same_point.find("slot 342: meets the ball 0.000 m from clip 350's point"), std::string::npos)
       << same_point;
@@ -95,6 +98,49 @@ TEST(ClipTree, KicksSharingAContactPointOrAFirstCatchAwayFromTheChestAreViolatio
   const std::string low = check_with_clip("low_first_catch", 218, low_first);
   EXPECT_NE(low.find("slot 217: catch 0 takes the ball at 0.350 m, not at the chest (1.0-1.4 m)"), std::string::npos)
       << low;
+}
+
+// The kicking and grounding clips' rules, each broken by one clip of the tree written again.
+TEST(ClipTree, KicksAndGroundingsOffWhereTheActionsReadThemAreViolations) {
+  struct CASE {
+    const char* name;
+    int slot;
+    std::function<void(CLIP_PLAN&)> change;
+    const char* said;
+  };
+  const CASE cases[] = {
+      {"punt_far_ahead", 364,
+       [](CLIP_PLAN& p) { p.path = [](float s) { return VECTOR_3D(0.0f, 0.0f, 200.0f) * s; }; },
+       "slot 364: the right foot meets the ball 2.50"},
+      {"follow_through_held", 369,
+       [](CLIP_PLAN& p) {
+         const RIG_POSE first = p.pose(0.0f);
+         p.pose = [first](float) { return first; };
+       },
+       "from the pose clip 6 starts in"},
+      {"loop_walking", 363, [](CLIP_PLAN& p) { p.path = [](float s) { return VECTOR_3D(0.0f, 0.0f, 50.0f) * s; }; },
+       "slot 363: waiting loop moves 0.500 m"},
+      {"sidestep_square", 332, [](CLIP_PLAN& p) { p.yaw = [](float) { return 0.0f; }; },
+       "slot 332: turns 0.000 rad, not 0.524"},
+      {"dive_short", 311,
+       [](CLIP_PLAN& p) {
+         const auto whole = p.path;
+         p.path = [whole](float s) { return whole(s) * 0.3f; };
+       },
+       "slot 311: grounds the ball"},
+      {"loose_dive_ball_ahead", 313,
+       [](CLIP_PLAN& p) { p.ball_at = [](const RIG_KEY&, float, float) { return VECTOR_3D(0.0f, 12.0f, 100.0f); }; },
+       "slot 313: ball not on the ground 0.5 m to +x"},
+      {"tee_lifted", 342,
+       [](CLIP_PLAN& p) { p.ball_at = [](const RIG_KEY&, float, float) { return VECTOR_3D(0.0f, 100.0f, 50.0f); }; },
+       "slot 342: ball off the ground at key 0 before the strike"},
+  };
+  for (const CASE& c : cases) {
+    CLIP_PLAN plan = plan_clip(c.slot);
+    c.change(plan);
+    const std::string output = check_with_clip(c.name, c.slot, plan);
+    EXPECT_NE(output.find(c.said), std::string::npos) << c.name << "\n" << output;
+  }
 }
 
 TEST(ClipTree, EveryContactRowFitsItsClipsAndATrackTurnedAQuarterBreaksItsRow) {

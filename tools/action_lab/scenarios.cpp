@@ -552,8 +552,8 @@ void pose_line(float seconds) {
   const POSE_PLACE places[] = {
       {"stance", STANCE_EMPTY_HANDED, 0.5f, STANDARD_BODY_HEIGHT, false},
       {"mid-stride", stride, 0.5f, STANDARD_BODY_HEIGHT, false},
-      {"kick strike", 355, 0.97f, STANDARD_BODY_HEIGHT, false},
-      {"mirrored kick strike", 357, 0.97f, STANDARD_BODY_HEIGHT, false},
+      {"kick strike", 355, 0.8f, STANDARD_BODY_HEIGHT, false},
+      {"mirrored kick strike", 357, 0.8f, STANDARD_BODY_HEIGHT, false},
       {"2.00 m person", STANCE_EMPTY_HANDED, 0.25f, 2.0f, false},
       {"ball carrier", STANCE_WITH_BALL, 0.5f, STANDARD_BODY_HEIGHT, true},
   };
