@@ -591,6 +591,16 @@ void hand_off_human(float seconds) {
   lab.expect(ball.carrier == &giver, "hand_off_human: the giver keeps the ball");
 }
 
+// The defender at a charge-down row's first key off the kicker, running in at his jog.
+void charger_running_in(int row, const PLAYER& kicker, PLAYER& defender) {
+  VECTOR_3D at;
+  float heading = 0.0f;
+  first_key_place(row, kicker, at, heading);
+  defender.reset_motion(at, heading);
+  start_running(defender, defender.speed_class[1]);
+  for (TEAM& t : teams) t.resort_all_lists();
+}
+
 // A kicker starts a chargeable strike with a defender running in at the row's first key: he is
 // sent at the ball, and the ball kicked off the strike rebounds off him.
 void charge_down(float seconds) {
@@ -599,12 +609,7 @@ void charge_down(float seconds) {
   PLAYER& defender = teams[1].players[TACKLER_SLOT];
   kicker.reset_motion(ZERO_VECTOR, UP_FIELD);
   ball.give_to_player(kicker, 0.0f);
-  VECTOR_3D at;
-  float heading = 0.0f;
-  first_key_place(1, kicker, at, heading);
-  defender.reset_motion(at, heading);
-  start_running(defender, defender.speed_class[1]);
-  for (TEAM& t : teams) t.resort_all_lists();
+  charger_running_in(1, kicker, defender);
   kicker.force_action(LAB_KICKER(&kicker, 359));
   kicker.set_animation(359, 0.0f, 0, 1);
   try_charge_down(kicker, 359);
@@ -647,12 +652,7 @@ void punt_charged_down(float seconds) {
   kicker.reset_motion(ZERO_VECTOR, UP_FIELD);
   ball.give_to_player(kicker, 0.0f);
   start_running(kicker, kicker.get_run_speed());
-  VECTOR_3D at;
-  float heading = 0.0f;
-  first_key_place(3, kicker, at, heading);
-  defender.reset_motion(at, heading);
-  start_running(defender, defender.speed_class[1]);
-  for (TEAM& t : teams) t.resort_all_lists();
+  charger_running_in(3, kicker, defender);
   const VECTOR_3D aim(30.0f, 0.0f, 0.0f);
   float distance = 0.0f;
   kicker.get_kick_profile(PUNT_ACTION_KIND, distance, kick_state.spot_offset, kick_state.contact_time, kick_state.strength);
