@@ -11,6 +11,7 @@
 #include "presentation/camera_controller.h"
 #include "presentation/camera_director.h"
 #include "presentation/info_text.h"
+#include "presentation/marker_set.h"
 #include "presentation/match_sources.h"
 #include "presentation/match_world.h"
 #include "presentation/player_looks.h"
@@ -68,6 +69,7 @@ MATCH_SCENE_SEAM scene_of_match() {
   scene.is_scrum_camera_ready = [] { return int32_t{is_scrum_camera_ready()}; };
   scene.camera_eye = [] { return camera_eye; };
   scene.camera_target = [] { return camera_target; };
+  scene.clear_markers = clear_markers;
   return scene;
 }
 
@@ -90,6 +92,9 @@ PRESENTATION_SEAM presentation_of_match() {
     const char* text = get_info_string(n);
     return text != nullptr ? text : "";
   };
+  presentation.place_marker = [](int32_t n, const VECTOR_3D& position, float about_y, float about_x, float about_z,
+                                 const VECTOR_3D* scale) { place_marker(n, position, about_x, about_y, about_z, scale); };
+  presentation.build_offscreen_arrows_marker = build_offscreen_arrows_marker;
   return presentation;
 }
 

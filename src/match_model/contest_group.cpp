@@ -441,7 +441,7 @@ void CONTEST_GROUP::draw_push_meter() {
       const float height = i == 0 ? 0.1f : next_sample();
       const VECTOR_3D scale(0.1f, height, 0.1f);
       presentation.place_marker(7 * t + DIAGRAM_BASE_MARKER + i, VECTOR_3D(2.8f + 0.3f * o.z, 0.3f * o.x - 1.5f, 0.0f),
-                                turn, 0.0f, 0.0f, &scale);
+                                0.0f, turn, 0.0f, &scale);
     }
   }
   joiner_count = 0;

@@ -28,9 +28,9 @@ struct PRESENTATION_SEAM {
   // The looks' texture-name words and, for an index 0-14, the shirt number index + 1.
   void (*build_numbered_appearance_words)(PLAYER_APPEARANCE& appearance, const SQUAD_PLAYER* player,
                                           int32_t number_index);
-  // Shows marker n (0-63) this frame at the position, turned by the three angles, scaled when a
-  // scale is given.
-  void (*place_marker)(int32_t n, const VECTOR_3D& position, float yaw, float pitch, float roll,
+  // Shows marker n (0-57; others are ignored) this frame at the position, turned about the
+  // vertical by about_y (a heading), then about x and z, scaled when a scale is given.
+  void (*place_marker)(int32_t n, const VECTOR_3D& position, float about_y, float about_x, float about_z,
                        const VECTOR_3D* scale);
   // The recorder learns that a team was put in place at once.
   void (*set_replay_placement_flag)();

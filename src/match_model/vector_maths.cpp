@@ -118,6 +118,12 @@ MATRIX_3x3& MATRIX_3x3::set_rotation_y(float a) {
   return set(c, 0, s, 0, 1, 0, -s, 0, c);
 }
 
+MATRIX_3x3& MATRIX_3x3::set_rotation_z(float a) {
+  const float c = std::cos(a);
+  const float s = std::sin(a);
+  return set(c, -s, 0, s, c, 0, 0, 0, 1);
+}
+
 MATRIX_3x3& MATRIX_3x3::multiply(const MATRIX_3x3& other) {
   // Formed apart first, so squaring a matrix reads none of its own new values.
   float product[9];

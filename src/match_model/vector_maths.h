@@ -65,6 +65,8 @@ struct MATRIX_3x3 {
   MATRIX_3x3& set_identity();
   // Rows (cos a, 0, sin a), (0, 1, 0), (-sin a, 0, cos a): M v equals v.rotate_y(a).
   MATRIX_3x3& set_rotation_y(float a);
+  // Rows (cos a, -sin a, 0), (sin a, cos a, 0), (0, 0, 1).
+  MATRIX_3x3& set_rotation_z(float a);
   // this <- other * this; other may be this matrix itself.
   MATRIX_3x3& multiply(const MATRIX_3x3& other);
 };

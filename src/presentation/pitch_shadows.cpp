@@ -44,9 +44,10 @@ QRM_TEXCOORD texcoord_of(const QRM_OBJECT& object, int32_t v) {
 }
 
 void write_colour(uint8_t* colour, uint32_t argb) {
-  colour[0] = static_cast<uint8_t>(argb >> 16);
+  // The word as it lies in memory: its low byte first.
+  colour[0] = static_cast<uint8_t>(argb);
   colour[1] = static_cast<uint8_t>(argb >> 8);
-  colour[2] = static_cast<uint8_t>(argb);
+  colour[2] = static_cast<uint8_t>(argb >> 16);
   colour[3] = static_cast<uint8_t>(argb >> 24);
 }
 

@@ -32,6 +32,7 @@ struct PLACED_MARKER {
   float yaw;
   bool scaled;
   VECTOR_3D scale;
+  float about_x = 0.0f;
 };
 std::vector<PLACED_MARKER> markers;
 VECTOR_3D camera_view;
@@ -46,8 +47,8 @@ class ContestGroup : public testing::Test {
     flow = &fake_match_flow();
     markers.clear();
     PRESENTATION_SEAM presentation{};
-    presentation.place_marker = [](int32_t n, const VECTOR_3D& at, float yaw, float, float, const VECTOR_3D* scale) {
-      markers.push_back({n, at, yaw, scale != nullptr, scale != nullptr ? *scale : ZERO_VECTOR});
+    presentation.place_marker = [](int32_t n, const VECTOR_3D& at, float yaw, float about_x, float, const VECTOR_3D* scale) {
+      markers.push_back({n, at, yaw, scale != nullptr, scale != nullptr ? *scale : ZERO_VECTOR, about_x});
     };
     presentation.camera_view_vector = [](VECTOR_3D& out) { out = camera_view; };
     presentation_ = presentation;
@@ -433,12 +434,14 @@ TEST_F(ContestGroup, ThePushMeterFacesTheCameraAndShowsTheHistoryAndThePlaces) {
   // The diagram: the bound place unturned, the free places turned a quarter; after the first, the
   // newest sample kept.
   EXPECT_EQ(markers[11].n, 29);
-  EXPECT_EQ(markers[11].yaw, 0.0f);
+  EXPECT_EQ(markers[11].about_x, 0.0f);
   EXPECT_FLOAT_EQ(markers[11].scale.y, 0.1f);
   EXPECT_NEAR(markers[11].at.x, 2.8f + 0.3f * OFFSETS[0].z, 1e-6f);
   EXPECT_NEAR(markers[11].at.y, 0.3f * OFFSETS[0].x - 1.5f, 1e-6f);
   EXPECT_EQ(markers[12].n, 30);
-  EXPECT_FLOAT_EQ(markers[12].yaw, HALF_PI);
+  // The flip counters turn about x.
+  EXPECT_FLOAT_EQ(markers[12].about_x, HALF_PI);
+  EXPECT_EQ(markers[12].yaw, 0.0f);
   EXPECT_FLOAT_EQ(markers[12].scale.y, 3.0f);
   EXPECT_EQ(group.joiner_count, 0) << "the binders report afresh every tick";
 }
