@@ -95,6 +95,9 @@ PRESENTATION_SEAM presentation_of_match() {
   presentation.place_marker = [](int32_t n, const VECTOR_3D& position, float about_y, float about_x, float about_z,
                                  const VECTOR_3D* scale) { place_marker(n, position, about_x, about_y, about_z, scale); };
   presentation.build_offscreen_arrows_marker = build_offscreen_arrows_marker;
+  presentation.show_marker = show_marker;
+  presentation.build_flight_arc_marker = build_flight_arc_marker;
+  presentation.build_kick_guide_marker = build_kick_guide_marker;
   return presentation;
 }
 

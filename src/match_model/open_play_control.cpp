@@ -501,7 +501,8 @@ void run_open_play_control(uint8_t*) {
     } else if (holder->team_index == team.team_index) {
       control_attacking_team(team);
       if (holder->in_drop_goal_range()) {
-        presentation_seam().place_marker(DROP_GOAL_MARKER, DROP_GOAL_MARKER_AT, 0.0f, -0.5f, 0.0f,
+        // The miniature goal is seen half a radian round the vertical.
+        presentation_seam().place_marker(DROP_GOAL_MARKER, DROP_GOAL_MARKER_AT, -0.5f, 0.0f, 0.0f,
                                          &DROP_GOAL_MARKER_SCALE);
       }
     } else {

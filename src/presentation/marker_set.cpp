@@ -71,12 +71,16 @@ MARKER_SLOT_SPEC slot_spec(int32_t n) {
 
 int32_t placement_of(int32_t queue) { return queue == 3 ? PLACE_DYNAMIC_SORTED : PLACE_DYNAMIC; }
 
-void write_colour_word(uint8_t* colour, uint32_t argb) {
-  // The word as it lies in memory: its low byte first.
-  colour[0] = static_cast<uint8_t>(argb);
-  colour[1] = static_cast<uint8_t>(argb >> 8);
-  colour[2] = static_cast<uint8_t>(argb >> 16);
-  colour[3] = static_cast<uint8_t>(argb >> 24);
+// A colour word as it lies in memory, low byte first. The arc's and guide's software words are laid
+// out with red and blue exchanged, as the software path of this presentation was; the rest (the
+// arrows' and the ground copies') are in the hardware order and show the same on both renderers.
+void write_colour_word(uint8_t* colour, uint32_t word, bool software_order = false) {
+  const auto byte = [word](int32_t i) { return static_cast<uint8_t>(word >> (8 * i)); };
+  if (software_order) {
+    write_packet_colour(colour, byte(0), byte(1), byte(2), byte(3));
+    return;
+  }
+  for (int32_t i = 0; i < 4; ++i) colour[i] = byte(i);
 }
 
 // The flight arc: the kick spot and 19 sections, each face in both windings; the hardware
@@ -101,7 +105,11 @@ void init_flight_arc_mesh(bool software) {
   DRAW_PACKET& packet = marker_set.slots[FLIGHT_ARC_SLOT].packets[0];
   const int32_t vertices = software ? ARC_VERTICES : 2 * ARC_VERTICES;
   for (int32_t v = 0; v < vertices; ++v) {
-    write_colour_word(&packet.colours[v * 4], v < ARC_VERTICES ? (software ? 0xFF5014FFu : 0x78FF1450u) : 0x19282828u);
+    if (v < ARC_VERTICES) {
+      write_colour_word(&packet.colours[v * 4], software ? 0xFF5014FFu : 0x78FF1450u, software);
+    } else {
+      write_colour_word(&packet.colours[v * 4], 0x19282828u);
+    }
   }
   clear_texcoords(packet, vertices);
   int32_t t = 0;
@@ -139,7 +147,7 @@ void init_kick_guide_mesh(bool software) {
   for (int32_t v = 0; v < 2 * GUIDE_VERTICES; ++v) {
     const uint32_t ribbon = software ? 0xFF5014FFu : 0x78FF1450u;
     const uint32_t ground = software ? 0xFF282828u : 0x28282828u;
-    write_colour_word(&packet.colours[v * 4], v < GUIDE_VERTICES ? ribbon : ground);
+    write_colour_word(&packet.colours[v * 4], v < GUIDE_VERTICES ? ribbon : ground, software);
   }
   clear_texcoords(packet, 2 * GUIDE_VERTICES);
   int32_t t = 0;
@@ -180,7 +188,9 @@ void load_all_markers(bool software) {
   for (int32_t n = 0; n < MARKER_SLOTS; ++n) {
     SMALL_MODEL_INSTANCE& slot = marker_set.slots[n];
     if (n == OFFSCREEN_ARROWS_SLOT) {
-      slot.build_colour_only(40, software ? 2 : 3, PLACE_DYNAMIC, 0);
+      // The software renderer's plain overlay fills from a texture, which the arrows have not: they
+      // take the vertex-coloured overlay, as the flip counters do.
+      slot.build_colour_only(40, software ? 10 : 3, PLACE_DYNAMIC, 0);
       continue;
     }
     if (n == FLIGHT_ARC_SLOT || n == KICK_GUIDE_SLOT) {
