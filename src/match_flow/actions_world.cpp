@@ -4,10 +4,10 @@
 #include "match_flow/audio_seam.h"
 #include "match_flow/contest_state.h"
 #include "match_flow/match.h"
+#include "match_flow/maul_phases.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
-#include "match_flow/set_piece_state.h"
 #include "match_flow/scene_seam.h"
 #include "match_model/team.h"
 
@@ -47,7 +47,12 @@ ACTIONS_WORLD_SEAM match_world() {
   world.crowd_play_boo = [] { audio_seam().crowd_play_boo(); };
   world.crowd_play_big_cheer = [] { audio_seam().crowd_play_big_cheer(); };
   world.raise_realignment = [] { open_play_phase.realign_flag = 1; };
-  world.set_maul_pass_back_running = [](uint8_t value) { maul_pass_back_flag = value; };
+  world.set_maul_pass_back_running = [](uint8_t value) { maul_state.pass_back_running = value; };
+  world.set_maul_ball_passing = [](uint8_t value) { maul_state.ball_passing = value; };
+  world.set_maul_over = [](uint8_t value) { maul_state.maul_over = value; };
+  world.tackle_maul_place = [](VECTOR_3D& out) { out = MAUL_SHAPE[0]; };
+  world.maul_forming_set_pair = [](PLAYER* carrier, PLAYER* tackler) { maul_forming_phase.set_pair(carrier, tackler); };
+  world.maul_forming_request_end = [] { return maul_forming_phase.request_end(); };
   world.set_lead_ready = [](int32_t team_index, uint8_t value) {
     if (team_index == 0 || team_index == 1) contest_state.lead_ready[team_index] = value;
   };

@@ -6,7 +6,7 @@
 #include "match_flow/contest_controls.h"
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"
-#include "match_flow/set_piece_state.h"
+#include "match_flow/maul_phases.h"
 #include "match_model/ball.h"
 #include "match_model/match_seam.h"
 #include "match_model/squad.h"
@@ -202,7 +202,7 @@ void step_contest_push() {
   bool stop = false;
   if (net_a > net_b && winning_stops(driving_a, ga)) stop = true;
   if (net_b > net_a && winning_stops(driving_b, gb)) stop = true;
-  if (maul_pass_back_flag != 0 || c.ball_played[0] != 0 || c.ball_played[1] != 0) stop = true;
+  if (maul_state.pass_back_running != 0 || c.ball_played[0] != 0 || c.ball_played[1] != 0) stop = true;
   if (post_block || ball_on_line) stop = true;
 
   // 8-9. The drive along the heading and, in an engaged scrum, the turn.

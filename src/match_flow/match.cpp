@@ -20,6 +20,7 @@
 #include "match_flow/front_end_seam.h"
 #include "match_flow/game_controls.h"
 #include "match_flow/match_officials.h"
+#include "match_flow/maul_phases.h"
 #include "match_flow/match_presentation.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
@@ -120,7 +121,9 @@ const MATCH_SEAM match_side_of_model = [] {
     if (team_index == 0 || team_index == 1) contest_state.lead_ready[team_index] = 0;
   };
   t.update_push_position = [](PLAYER& player) { update_push_position(player); };
-  // The maul's second ball place and the scrum come with those phases.
+  // A maul's second ball-slot binder binds here.
+  t.second_ball_place = [](VECTOR_3D& out) { out = MAUL_START_SHAPE[3]; };
+  // The scrum comes with its phases.
   return t;
 }();
 
@@ -577,7 +580,7 @@ void tick_match(float dt) {
     clock.add_stopped_time(dt);
   }
   if (has_phase) check_match_clock();
-  if (maul_pass_back_flag != 0 && match.current_phase_id() != PHASE_MAUL_CONTEST) reset_maul_state();
+  if (maul_state.pass_back_running != 0 && match.current_phase_id() != PHASE_MAUL_CONTEST) reset_maul_state();
   const MATCH_SCENE_SEAM& scene = scene_seam();
   scene.clear_markers();
   proximity_grid.update();

@@ -3,6 +3,7 @@
 #include "match_flow/laws_monitor.h"
 #include "match_flow/match.h"
 #include "match_flow/match_officials.h"
+#include "match_flow/maul_phases.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
 #include "match_model/ball.h"
@@ -14,6 +15,7 @@ OPEN_PLAY_PHASE open_play_phase(PHASE_OPEN_PLAY);
 
 void OPEN_PLAY_PHASE::enter() {
   start_open_play_teams();
+  maul_forming_phase.set_pair(nullptr, nullptr);
   scene_seam().return_to_user_camera();
   drop_goal_attempt = 0;
 }
@@ -46,6 +48,7 @@ MATCH_PHASE* OPEN_PLAY_PHASE::next() {
   if (teams[0].back_line.has_rest_point() || teams[1].back_line.has_rest_point()) {
     return phase_by_id(PHASE_RUCK_FORMING);
   }
+  if (maul_forming_phase.carrier != nullptr) return &maul_forming_phase;
   return this;
 }
 

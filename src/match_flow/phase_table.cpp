@@ -4,6 +4,7 @@
 
 #include "core/fatal_error.h"
 #include "match_flow/contest_controls.h"
+#include "match_flow/maul_phases.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/ruck_phases.h"
@@ -55,8 +56,8 @@
   UNBUILT(43, scrum_release_phase)             \
   BUILT(44, ruck_forming_phase)                \
   BUILT(45, ruck_contest_phase)                \
-  UNBUILT(46, maul_forming_phase)              \
-  UNBUILT(47, maul_contest_phase)              \
+  BUILT(46, maul_forming_phase)                \
+  BUILT(47, maul_contest_phase)                \
   BUILT(48, contest_exit_phase)                \
   UNBUILT(49, try_phase)                       \
   UNBUILT(50, conversion_setup_phase)          \

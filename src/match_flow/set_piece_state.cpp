@@ -1,9 +1,5 @@
 #include "match_flow/set_piece_state.h"
 
-uint8_t maul_pass_back_flag = 0;
-
-void reset_maul_state() { maul_pass_back_flag = 0; }
-
 void reset_lineouts() {}
 
 void reset_scrum_stats() {}

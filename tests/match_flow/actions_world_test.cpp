@@ -7,7 +7,7 @@
 #include "match_flow/match_setup.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
-#include "match_flow/set_piece_state.h"
+#include "match_flow/maul_phases.h"
 #include "match_model/team.h"
 
 namespace {
@@ -119,20 +119,23 @@ TEST_F(ActionsWorld, NoScrumIsUnderWayUntilTheScrumPhasesAnswerItsEntries) {
   EXPECT_EQ(world.scrum_against_head(), 0);
 }
 
-TEST_F(ActionsWorld, ThePassBackRunningFlagIsTheMatchsAndTheOtherMaulEntriesAreNull) {
+TEST_F(ActionsWorld, TheMaulsFlagsAndItsTacklePlaceAreTheMaulPhasesOwn) {
   install_actions_world();
   start(4, 1, 300.0f);
   const ACTIONS_WORLD_SEAM& world = actions_world_seam();
-  maul_pass_back_flag = 0;
+  reset_maul_state();
   world.set_maul_pass_back_running(1);
-  EXPECT_EQ(maul_pass_back_flag, 1);
+  EXPECT_EQ(maul_state.pass_back_running, 1);
   world.set_maul_pass_back_running(0);
-  EXPECT_EQ(maul_pass_back_flag, 0);
+  EXPECT_EQ(maul_state.pass_back_running, 0);
   world.set_maul_ball_passing(1);
+  EXPECT_EQ(maul_state.ball_passing, 1);
   world.set_maul_over(1);
+  EXPECT_EQ(maul_state.maul_over, 1);
   VECTOR_3D place(1.0f, 1.0f, 1.0f);
   world.tackle_maul_place(place);
-  EXPECT_EQ(place, ZERO_VECTOR);
+  EXPECT_EQ(place, MAUL_SHAPE[0]);
+  reset_maul_state();
 }
 
 }  // namespace

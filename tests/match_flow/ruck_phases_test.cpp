@@ -17,6 +17,7 @@
 #include "match_flow/actions_world.h"
 #include "match_flow/contest_controls.h"
 #include "match_flow/contest_state.h"
+#include "match_flow/maul_phases.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
@@ -337,6 +338,53 @@ TEST_F(RuckPhases, InAStartedMatchTheStanceTellsTheContestItsLeadIsReady) {
   lead.push_action(SET_PIECE_STANCE_ACTION(&lead, 675, VECTOR_3D(at.x + 10.0f, 0.0f, at.z)));
   lead.run_current_action();
   EXPECT_EQ(contest_state.lead_ready[1], 0);
+}
+
+TEST_F(RuckPhases, AMaulWhoseHolderKeepsTheBallFiveSecondsIsCalledUnplayableAgainstHisTeam) {
+  const VECTOR_3D mark(10.0f, 0.0f, 5.0f);
+  for (const int32_t game_mode : {4, 3}) {
+    SCOPED_TRACE(game_mode == 3 ? "referee off" : "referee on");
+    set_up_contest(mark, VECTOR_3D(mark.x, 0.15f, mark.z), 0.0f, game_mode);
+    // The contest is a maul instead: home's carrier at its front with the ball, one more bound.
+    match.current_phase = &open_play_phase;
+    for (TEAM& team : teams) team.contest_group.reset();
+    PLAYER& carrier = teams[0].players[4];
+    carrier.reset_motion(mark, 1.5707964f);
+    ball.place_for_restart(mark);
+    ball.give_to_player(carrier, 0.0f);
+    teams[0].set_lineout_maul_group(MAUL_START_SHAPE);
+    teams[0].contest_group.bind_player_front(carrier);
+    teams[0].contest_group.add_member(teams[0].players[5], MAUL_START_SHAPE[1], LINEOUT_MAUL_SLOT_RECORDS[1]);
+    teams[1].set_maul_group(MAUL_SHAPE);
+    teams[1].contest_group.add_member(teams[1].players[6], MAUL_SHAPE[0] * -1.0f, DEFAULT_SLOT_RECORD);
+    teams[0].contest_group.lead_player = &teams[0].players[SCRUM_HALF_SLOT];
+    teams[1].contest_group.lead_player = &teams[1].players[SCRUM_HALF_SLOT];
+    start_contest_push(mark, 1.5707964f);
+    reset_maul_state();
+    match.current_phase = &maul_contest_phase;
+    maul_contest_phase.enter();
+    const float start = match.get_match_time();
+    while (decisions.empty() && road.empty() && match.get_match_time() < start + 10.0f) frame(16);
+    EXPECT_NEAR(match.get_match_time() - start, 5.0f, 0.08f);
+    if (game_mode == 3) {
+      EXPECT_TRUE(decisions.empty());
+      ASSERT_FALSE(road.empty());
+      EXPECT_EQ(road.front().phase, PHASE_CONTEST_EXIT);
+      frame(16);
+      EXPECT_EQ(match.current_phase_id(), PHASE_OPEN_PLAY);
+    } else {
+      ASSERT_EQ(decisions.size(), 1u) << road_text();
+      EXPECT_EQ(decisions[0].type, DECISION_UNPLAYABLE);
+      EXPECT_EQ(decisions[0].team, 1);
+      EXPECT_EQ(phase_id_of(decisions[0].next_phase), PHASE_SCRUM_SETUP);
+    }
+    end_match();
+    match = MATCH();
+    for (TEAM& team : teams) {
+      for (int32_t k = 0; k < CONTROLLER_SLOTS; ++k) team.controller_attached[k] = 0;
+      team.controller_count = 0;
+    }
+  }
 }
 
 }  // namespace

@@ -340,10 +340,28 @@ void check_travel(CHECKER& c) {
   for (int slot : {596, 597}) {
     if (!(anim_root_displacement(slot).x < -0.5f)) c.fail(slot, "does not travel toward -x");
   }
+  // A binder starts his bind-in short of his place by its travel: forward, and between half a
+  // metre and a metre and a half, or the contest leads' points and the runners-in miss their binds.
   for (int slot = 485; slot <= 570; ++slot) {
     if (slot == 495) slot = 567;
     const VECTOR_3D d = anim_root_displacement(slot);
-    if (std::sqrt(d.x * d.x + d.z * d.z) < 0.2f) c.fail(slot, "bind-in does not travel");
+    const float travel = std::sqrt(d.x * d.x + d.z * d.z);
+    if (!(travel >= 0.5f && travel <= 1.5f)) c.fail(slot, "bind-in travels %.3f m, outside 0.5-1.5 m", travel);
+    if (!(d.z > 0.0f)) c.fail(slot, "bind-in travels away from the bind (forward %.3f m)", d.z);
+  }
+}
+
+// The computer starts a maul while the held carrier's hold still has more than the maul bind
+// (568) to run, at the hold's rate of 1.5; a hold no longer than that never lets it start.
+void check_held_up_clips(CHECKER& c) {
+  constexpr int MAUL_BIND = 568;
+  constexpr float HOLD_RATE = 1.5f;
+  for (int slot : {159, 172, 185}) {
+    const float left = end_of(slot) / HOLD_RATE;
+    if (!(left > end_of(MAUL_BIND))) {
+      c.fail(slot, "the hold lasts %.3f s at rate 1.5, not longer than clip %d (%.3f s)", left, MAUL_BIND,
+             end_of(MAUL_BIND));
+    }
   }
 }
 
@@ -517,6 +535,7 @@ std::vector<std::string> check_clips() {
   check_chains(c);
   check_travel(c);
   check_scrum_clips(c);
+  check_held_up_clips(c);
   check_sidesteps(c);
   check_kick_points(c);
   check_kick_run_outs(c);
