@@ -5,6 +5,8 @@
 #include "audio/commentary_speaker.h"
 #include "match_flow/match.h"
 
+COMMENTARY_DIRECTOR commentary_director;
+
 namespace {
 
 constexpr int32_t TRAINING_MODE = 3;
@@ -32,4 +34,3 @@ void commentary_update(float total_time) {
 
 float commentary_clock() { return clock; }
 
-void commentary_raise_event(int32_t) {}
