@@ -181,6 +181,38 @@ TEST_F(PlayTrackers, ContestTeamsKeepZeroOrOneAndMakeAnythingNegativeNone) {
   }
 }
 
+TEST_F(PlayTrackers, ARuckWonByTheSideInPossessionWaitsForTheBallToMoveOnAndIsRated) {
+  possession_spell.team = 0;
+  ball.body.position = VECTOR_3D(25.0f, 1.0f, 0.0f);  // 25 m into side 1's half
+  at(20.0f);
+  contest_tracker.start(CONTEST_RUCK);
+  EXPECT_EQ(contest_tracker.state, TRACKER_ARMED);
+  EXPECT_EQ(commentary_situations.pending_event, 13);
+  contest_tracker.start(CONTEST_MAUL);  // started already: nothing changes
+  EXPECT_EQ(contest_tracker.kind(), CONTEST_RUCK);
+  contest_tracker.set_start_team(1);
+  contest_tracker.set_winning_team(0);
+  match_review.phase = 44;
+  EXPECT_EQ(contest_tracker.update(), TRACKER_RUNNING);
+  at(20.6f);
+  EXPECT_EQ(contest_tracker.update(), TRACKER_ENDED);
+  contest_tracker.state = TRACKER_SEEN;
+  EXPECT_EQ(contest_tracker.update(), TRACKER_SEEN);  // still in the ruck
+  // Back to open play with the scrum-half on the ball: he has to move it on first.
+  match_review.phase = 11;
+  ball.holder = ball.carrier = &player(0, 8);
+  EXPECT_EQ(contest_tracker.update(), TRACKER_WAITING);
+  EXPECT_EQ(contest_tracker.end_holder, &player(0, 8));
+  EXPECT_EQ(contest_tracker.update(), TRACKER_WAITING);
+  player(0, 8).anim_state.anim = 7;
+  EXPECT_EQ(contest_tracker.update(), TRACKER_JUDGED);
+  EXPECT_EQ(contest_tracker.outcome, 5);  // turned over deep in their half
+  EXPECT_EQ(rating(0, RATING_RUCK), 2);
+  EXPECT_EQ(rating(1, RATING_RUCK), -2);
+  EXPECT_EQ(possession_spell.contests_won, 1);
+  EXPECT_EQ(commentary_situations.pending_event, 12);
+}
+
 TEST_F(PlayTrackers, ALineOutTakesItsPlayersOnlyOnceTheThrowIsInTheAir) {
   lineout_tracker.start();
   lineout_tracker.set_jumper(&player(0, 4));
