@@ -34,6 +34,15 @@ struct COMMENTARY_DIRECTOR {
 
 extern COMMENTARY_DIRECTOR commentary_director;
 
+// Follows the speaker once a tick: the end of speech, the silence since, the last phrase said,
+// the spell's handlers, and the queued and held requests. The idle filler is not built yet.
+void update_speech_state();
+// The best candidate (highest priority, earliest among equals) once its delay has passed; true
+// when a phrase was said. Names and failed says empty the list.
+bool speak_best_candidate();
+// Everything waiting to be said is dropped, as at half time and the end of a period.
+void flush_commentary();
+
 // At match start: with commentary on and outside training the speaker loads its bank and the
 // tracker starts empty; otherwise commentary is disabled and nothing is loaded.
 void commentary_start_match();

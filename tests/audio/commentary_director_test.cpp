@@ -67,3 +67,123 @@ TEST_F(CommentaryDirector, TheMatchStartResetsTheDirectorOnlyWithCommentaryOn) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int32_t LONG_GROUP = 186;   // resident, one variant of one second
+constexpr int32_t SHORT_GROUP = 201;  // resident, one variant
+
+class CommentaryDirectorSpeech : public SPEAKER_FIXTURE {
+ protected:
+  void SetUp() override {
+    SPEAKER_FIXTURE::SetUp();
+    write_name_file("TEAM01", NAME_FILE_RECORDS);
+    write_name_file("TEAM02", NAME_FILE_RECORDS);
+    write_phrase("play_by_play", "P_04_23", 11025);
+    write_phrase("play_by_play", "P_23_37", 5000);
+    ASSERT_TRUE(load_commentary());
+    clear_commentary_records();
+    commentary_director.reset();
+    events().clear();
+  }
+  void TearDown() override {
+    clear_commentary_records();
+    commentary_director.reset();
+    SPEAKER_FIXTURE::TearDown();
+  }
+  static void offer(int32_t group, int32_t priority, float delay) {
+    for (COMMENTARY_CANDIDATE& row : commentary_candidates) {
+      if (row.group() != 0) continue;
+      row.set_group(group);
+      row.set_priority(priority);
+      row.stamp = commentary_clock();
+      row.delay = delay;
+      return;
+    }
+  }
+};
+
+TEST_F(CommentaryDirectorSpeech, ACandidateIsSaidOnlyOnceTheClockHasPassedItsDelay) {
+  at(10.0f);
+  offer(LONG_GROUP, 20, 1.0f);
+  at(11.0f);
+  EXPECT_FALSE(speak_best_candidate());
+  EXPECT_EQ(commentary_director.waiting, 1);
+  EXPECT_FALSE(is_speaking());
+  at(11.016f);
+  EXPECT_TRUE(speak_best_candidate());
+  EXPECT_EQ(current_phrase()->group(), LONG_GROUP);
+  EXPECT_EQ(commentary_last_spoken.group(), LONG_GROUP);
+  EXPECT_EQ(commentary_candidates[0].group(), 0);
+  EXPECT_EQ(commentary_director.waiting, 0);
+}
+
+TEST_F(CommentaryDirectorSpeech, TheHighestPriorityWinsAndTheEarliestAmongEquals) {
+  at(1.0f);
+  offer(SHORT_GROUP, 20, 0.0f);
+  offer(LONG_GROUP, 20, 0.0f);
+  at(1.5f);
+  EXPECT_TRUE(speak_best_candidate());
+  EXPECT_EQ(current_phrase()->group(), SHORT_GROUP);
+}
+
+TEST_F(CommentaryDirectorSpeech, OnlyAPriorityAbove97InterruptsAPhraseBelowIt) {
+  struct CASE {
+    int32_t playing;
+    int32_t best;
+    bool interrupts;
+  };
+  const CASE cases[] = {{96, 98, true}, {96, 97, false}, {97, 99, false}};
+  float t = 1.0f;
+  for (const CASE& c : cases) {
+    at(t);
+    ASSERT_TRUE(say_phrase(LONG_GROUP, -1, nullptr, nullptr, c.playing));
+    update_speech_state();  // the director's copy of the phrase being said
+    at(t + 0.2f);
+    offer(SHORT_GROUP, c.best, 0.0f);
+    at(t + 0.4f);
+    speak_best_candidate();
+    // An interrupted phrase gives way at once; otherwise the new one is held behind it.
+    EXPECT_EQ(current_phrase()->group(), c.interrupts ? SHORT_GROUP : LONG_GROUP) << c.playing << " " << c.best;
+    say_phrase(DROP_HELD_REQUEST, -1, nullptr, nullptr, -1);
+    t += 5.0f;
+    at(t);
+    update_speech_state();
+    clear_commentary_records();
+  }
+}
+
+TEST_F(CommentaryDirectorSpeech, TheFlushDropsTheListTheQueueAndTheFollowUp) {
+  at(1.0f);
+  offer(SHORT_GROUP, 20, 5.0f);
+  ASSERT_TRUE(queue_phrase_request(LONG_GROUP, -1, nullptr, nullptr, 30));
+  commentary_director.wait_group = 849;
+  commentary_director.follow_up_armed = 1;
+  commentary_follow_up.set_group(850);
+  commentary_director.waiting = 1;
+  flush_commentary();
+  EXPECT_EQ(commentary_candidates[0].group(), 0);
+  EXPECT_FALSE(has_queued_phrase());
+  EXPECT_EQ(commentary_director.wait_group, 0);
+  EXPECT_EQ(commentary_director.follow_up_armed, 0);
+  EXPECT_EQ(commentary_follow_up.group(), 0);
+  EXPECT_EQ(commentary_director.waiting, 0);
+  EXPECT_EQ(commentary_director.silence, 0.0f);
+}
+
+TEST_F(CommentaryDirectorSpeech, TheEndOfSpeechIsSeenOnceAndSilenceCountsFromIt) {
+  at(1.0f);
+  ASSERT_TRUE(say_phrase(LONG_GROUP, -1, nullptr, nullptr, 20));
+  update_speech_state();
+  EXPECT_EQ(commentary_last_said.group(), LONG_GROUP);
+  EXPECT_EQ(commentary_director.silence, 0.0f);
+  at(2.2f);  // past one second and its gap
+  update_speech_state();
+  EXPECT_EQ(current_phrase()->group(), 0);
+  EXPECT_EQ(commentary_last_said.group(), LONG_GROUP);
+  at(4.2f);
+  update_speech_state();
+  EXPECT_FLOAT_EQ(commentary_director.silence, 2.0f);
+}
+
+}  // namespace
