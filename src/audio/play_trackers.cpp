@@ -37,6 +37,18 @@ float planar_distance(const VECTOR_3D& a, const VECTOR_3D& b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
+// An ended play is judged once it has settled; one nobody takes further is forgotten.
+template <class TRACKER>
+int32_t judge_when_settled(TRACKER& tracker, bool settled) {
+  if (settled) {
+    tracker.judge();
+    tracker.state = TRACKER_JUDGED;
+  } else if (since_more_than(tracker.last_time, TRACKER_FORGET_SECONDS)) {
+    tracker.reset();
+  }
+  return tracker.state;
+}
+
 }  // namespace
 
 void reset_play_trackers() {
@@ -104,13 +116,7 @@ int32_t PASS_TRACKER::update() {
   if (state == TRACKER_ENDED || state == TRACKER_SEEN) {
     const bool in_the_air = ball.holder == nullptr && in_open_play() && ball.zone == ZONE_FIELD_OF_PLAY &&
                             !landed() && !ball.is_loose_at_rest();
-    if (!in_the_air) {
-      judge();
-      state = TRACKER_JUDGED;
-    } else if (since_more_than(last_time, TRACKER_FORGET_SECONDS)) {
-      reset();
-      return TRACKER_IDLE;
-    }
+    return judge_when_settled(*this, !in_the_air);
   }
   return state;
 }
@@ -208,13 +214,7 @@ int32_t KICK_TRACKER::update() {
     const bool settled = ball.has_state(BALL_OVER_BAR) || commentary_situations.post_hit != 0 ||
                          (landed() && std::fabs(ball.body.position.z) < 24.5f) || ball.is_loose_at_rest() ||
                          ball.holder != nullptr || ball.zone != ZONE_FIELD_OF_PLAY;
-    if (settled) {
-      judge();
-      state = TRACKER_JUDGED;
-    } else if (since_more_than(last_time, TRACKER_FORGET_SECONDS)) {
-      reset();
-      return TRACKER_IDLE;
-    }
+    return judge_when_settled(*this, settled);
   }
   return state;
 }
@@ -532,12 +532,8 @@ int32_t TACKLE_TRACKER::update() {
   if (state == TRACKER_ARMED || state == TRACKER_RUNNING) {
     if (since_more_than(last_time, NOTE_SETTLE_SECONDS)) state = TRACKER_ENDED;
   } else if (state == TRACKER_ENDED || state == TRACKER_SEEN) {
-    if (last_phase() != PHASE_OPEN_PLAY || ball.is_loose_at_rest() || landed() || ball.holder != player) {
-      judge();
-      state = TRACKER_JUDGED;
-    } else if (since_more_than(last_time, TRACKER_FORGET_SECONDS)) {
-      reset();
-    }
+    return judge_when_settled(
+        *this, last_phase() != PHASE_OPEN_PLAY || ball.is_loose_at_rest() || landed() || ball.holder != player);
   }
   return state;
 }
