@@ -6,6 +6,7 @@
 #include "audio/carrier_tracker.h"
 #include "audio/commentary_director.h"
 #include "audio/commentary_situations.h"
+#include "audio/commentary_speaker.h"
 #include "audio/field_zones.h"
 #include "match_flow/match.h"
 #include "match_flow/match_setup.h"
@@ -172,7 +173,14 @@ void SUBSTITUTION_NOTE::set(int32_t team_index, int32_t slot_a, int32_t slot_b) 
   done = 0;
 }
 
-void SUBSTITUTION_NOTE::mark_done() { done = 1; }
+// The replacement's name samples are loaded as soon as he is on, so that whatever names him next
+// (not only the remark on the substitution) says his name and not the old player's.
+void SUBSTITUTION_NOTE::mark_done() {
+  done = 1;
+  if (team >= 0 && team < 2 && slot_on >= 0 && slot_on < SPELL_SLOTS) {
+    reload_player_name_samples(team, slot_on, ref_other.sort_position);
+  }
+}
 
 int32_t outcome_change(int32_t outcome) {
   switch (outcome) {

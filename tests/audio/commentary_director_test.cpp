@@ -153,6 +153,25 @@ TEST_F(CommentaryDirectorSpeech, OnlyAPriorityAbove97InterruptsAPhraseBelowIt) {
   }
 }
 
+TEST_F(CommentaryDirectorSpeech, ASubstitutionCarriedOutBringsTheReplacementsNameSamplesAtOnce) {
+  // Slot 2 of team 0 holds squad member 2's records 6-8; member 20 comes on for him.
+  EXPECT_EQ(speaker.name_slots[3 * 2].data_bytes, 106);
+  substitution_note = SUBSTITUTION_NOTE();
+  substitution_note.team = 0;
+  substitution_note.slot_on = 2;
+  substitution_note.slot_other = 20;
+  substitution_note.ref_other = SQUAD_PLAYER_REF{0, 20};
+  substitution_note.done = 0;
+  substitution_note.mark_done();
+  EXPECT_EQ(substitution_note.done, 1);
+  for (int32_t j = 0; j < 3; ++j) EXPECT_EQ(speaker.name_slots[3 * 2 + j].data_bytes, 160 + j) << j;
+  EXPECT_EQ(speaker.name_slots[3 * 3].data_bytes, 109);  // the next slot keeps its own
+  // A note of nobody reloads nothing.
+  substitution_note = SUBSTITUTION_NOTE();
+  substitution_note.mark_done();
+  EXPECT_EQ(speaker.name_slots[3 * 2].data_bytes, 160);
+}
+
 TEST_F(CommentaryDirectorSpeech, TheFlushDropsTheListTheQueueAndTheFollowUp) {
   at(1.0f);
   offer(SHORT_GROUP, 20, 5.0f);
