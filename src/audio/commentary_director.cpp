@@ -2,11 +2,14 @@
 
 #include "audio/carrier_tracker.h"
 #include "audio/commentary_records.h"
+#include "audio/commentary_choice.h"
 #include "audio/commentary_request.h"
+#include "audio/commentary_rules.h"
 #include "audio/commentary_speaker.h"
 #include "audio/commentary_topics.h"
 #include "audio/play_trackers.h"
 #include "match_flow/match.h"
+#include "match_flow/phase_table.h"
 #include "match_model/ball.h"
 #include "match_model/player.h"
 
@@ -66,6 +69,38 @@ void drop_follow_up() {
   commentary_follow_up.clear();
 }
 
+// The set pieces whose wait the idle filler talks over: the touch kicks, the goal kick, the
+// line-out throw, the scrum bind, the maul contest and the drop-out kick.
+bool filler_phase(int32_t phase) {
+  switch (phase) {
+    case 17: case 25: case 29: case 34: case 38: case 47: case 58: return true;
+    default: return false;
+  }
+}
+
+constexpr float FILLER_SILENCE = 3.0f;
+constexpr float KICK_REMARK_SPACING = 25.0f;
+constexpr float FILLER_DELAY = 2.5f;
+
+void offer_filler() {
+  const COMMENTARY_DIRECTOR& d = commentary_director;
+  const int32_t phase = match.current_phase_id();
+  if (d.waiting != 0 || d.silence <= FILLER_SILENCE || phase == PHASE_OPEN_PLAY) return;
+  if (clock - d.kick_remark_time <= KICK_REMARK_SPACING || !filler_phase(phase)) return;
+  if (d.best != nullptr && (d.best->priority() >= FILLER_PRIORITY || commentary_last_said.priority() == 13 ||
+                            kick_tracker.state != TRACKER_IDLE)) {
+    return;
+  }
+  const BALL_POSITION_REMARK remark = commentary_rules().rule_ball_position();
+  if (remark.group == COMMENTARY_NO_GROUP) return;
+  COMMENTARY_REQUEST request;
+  request.set_group(remark.group);
+  request.variant_index = remark.variant;
+  request.set_priority(FILLER_PRIORITY);
+  offer_commentary_candidate(request, FILLER_DELAY);
+  commentary_director.kick_remark_time = clock;
+}
+
 COMMENTARY_CANDIDATE* best_candidate() {
   COMMENTARY_CANDIDATE* best = &commentary_candidates[0];
   for (COMMENTARY_CANDIDATE& row : commentary_candidates) {
@@ -112,6 +147,7 @@ void update_speech_state() {
     }
     say_phrase(DROP_HELD_REQUEST, COMMENTARY_NEXT_VARIANT, nullptr, nullptr, COMMENTARY_NO_PRIORITY);
   }
+  offer_filler();
 }
 
 bool speak_best_candidate() {

@@ -35,7 +35,7 @@ struct COMMENTARY_DIRECTOR {
 extern COMMENTARY_DIRECTOR commentary_director;
 
 // Follows the speaker once a tick: the end of speech, the silence since, the last phrase said,
-// the spell's handlers, and the queued and held requests. The idle filler is not built yet.
+// the spell's handlers, the queued and held requests, and the idle filler over a set piece.
 void update_speech_state();
 // The best candidate (highest priority, earliest among equals) once its delay has passed; true
 // when a phrase was said. Names and failed says empty the list.

@@ -3,10 +3,12 @@
 #include "audio/commentary_director.h"
 
 #include "audio/commentary_records.h"
+#include "audio/commentary_rules.h"
 #include "audio/commentary_topics.h"
 #include "audio/play_trackers.h"
 #include "match_flow/match.h"
 #include "speaker_fixture.h"
+#include "test_phase.h"
 
 namespace {
 
@@ -170,6 +172,43 @@ TEST_F(CommentaryDirectorSpeech, ASubstitutionCarriedOutBringsTheReplacementsNam
   substitution_note = SUBSTITUTION_NOTE();
   substitution_note.mark_done();
   EXPECT_EQ(speaker.name_slots[3 * 2].data_bytes, 160);
+}
+
+TEST_F(CommentaryDirectorSpeech, TheFillerTalksOverASetPieceAfterThreeSecondsOfSilence) {
+  COMMENTARY_RULES rules = {};
+  rules.rule_ball_position = [] { return BALL_POSITION_REMARK{12, 0}; };
+  install_commentary_rules(&rules);
+  struct CASE {
+    int32_t phase;
+    float silent_for;
+    float last_kick_remark;
+    bool offered;
+  };
+  const CASE cases[] = {
+      {29, 3.5f, 0.0f, true},   // the line-out throw
+      {29, 3.0f, 0.0f, false},  // not more than three seconds
+      {11, 3.5f, 0.0f, false},  // open play
+      {33, 3.5f, 0.0f, false},  // not a phase it talks over
+      {58, 3.5f, 20.0f, false}, // a kick remark not 25 s ago
+  };
+  for (const CASE& c : cases) {
+    TEST_PHASE phase(c.phase);
+    match.current_phase = &phase;
+    clear_commentary_records();
+    commentary_director.reset();
+    commentary_director.kick_remark_time = c.last_kick_remark;
+    at(40.0f);
+    commentary_director.silence_start = 40.0f - c.silent_for;
+    update_speech_state();
+    EXPECT_EQ(commentary_candidates[0].group(), c.offered ? 12 : 0) << "phase " << c.phase;
+    if (c.offered) {
+      EXPECT_EQ(commentary_candidates[0].priority(), 6);
+      EXPECT_EQ(commentary_candidates[0].delay, 2.5f);
+      EXPECT_EQ(commentary_director.kick_remark_time, 40.0f);
+    }
+  }
+  match.current_phase = nullptr;
+  install_commentary_rules(nullptr);
 }
 
 TEST_F(CommentaryDirectorSpeech, TheFlushDropsTheListTheQueueAndTheFollowUp) {
