@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "audio/commentary_director.h"
-#include "audio/commentary_match_reads.h"
+#include "match_model/match_seam.h"
 #include "audio/commentary_records.h"
 #include "audio/commentary_request.h"
 #include "audio/commentary_speaker.h"
@@ -41,7 +41,7 @@ bool stoppage_worth_a_word(int32_t type) {
 
 // A try scored by the number 8 from a scrum on the opponents' line.
 bool try_from_scrum() {
-  if (!commentary_scrum_engaged() || contest_tracker.kind() != CONTEST_SCRUM) return false;
+  if (match_seam().scrum_engaged() == 0 || contest_tracker.kind() != CONTEST_SCRUM) return false;
   const PLAYER* scorer = ball.previous_holder;
   if (scorer == nullptr || scorer->slot != 8) return false;
   const PLAYER& opponent = scorer->get_opponents().players[7];

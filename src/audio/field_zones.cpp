@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "audio/commentary_match_reads.h"
+#include "match_model/match_seam.h"
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"
 #include "match_model/ball.h"
@@ -31,7 +31,7 @@ int32_t side_of_play() {
     return holder != nullptr ? holder->side : awarded_side();
   }
   if (match.decision.is_pending()) return awarded_side();
-  if (commentary_scrum_engaged() && holder != nullptr) return holder->side;
+  if (match_seam().scrum_engaged() != 0 && holder != nullptr) return holder->side;
   return awarded_side();
 }
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "audio/commentary_director.h"
-#include "audio/commentary_match_reads.h"
+#include "match_flow/contest_state.h"
+#include "match_flow/set_piece_state.h"
+#include "match_model/match_seam.h"
 #include "audio/commentary_records.h"
 #include "audio/commentary_situations.h"
 #include "audio/field_zones.h"
@@ -199,7 +201,7 @@ void KICK_TRACKER::set_player(PLAYER* kicker) {
 
 int32_t KICK_TRACKER::update() {
   if (state == TRACKER_ARMED || state == TRACKER_RUNNING) {
-    if (commentary_drop_goal_in_flight() && (flags & KICK_DROP_GOAL_ATTEMPT) == 0 && player != nullptr) {
+    if (drop_goal_in_flight() && (flags & KICK_DROP_GOAL_ATTEMPT) == 0 && player != nullptr) {
       const bool attacking_half = player->side == 0 ? landing.x > 0.0f : landing.x < 0.0f;
       if (attacking_half && std::fabs(landing.x) > 40.0f && std::fabs(landing.z) < 12.8f) {
         flags |= KICK_DROP_GOAL_ATTEMPT;
@@ -414,24 +416,24 @@ int32_t CONTEST_TRACKER::update() {
     case TRACKER_ENDED:
     case TRACKER_SEEN: {
       if (since_more_than(last_time, TRACKER_FORGET_SECONDS)) reset();
-      push0 = commentary_contest_strength_sum(0);
-      push1 = commentary_contest_strength_sum(1);
+      push0 = contest_strength_sum(0);
+      push1 = contest_strength_sum(1);
       if (kind() == CONTEST_MAUL) {
         push_event = 0;
-        if (went_forward == 0 && commentary_contest_moving_forward()) {
+        if (went_forward == 0 && is_contest_moving_forward()) {
           went_forward = 1;
           push_event = 14;
-        } else if (was_balanced == 0 && commentary_contest_balanced()) {
+        } else if (was_balanced == 0 && is_contest_balanced()) {
           was_balanced = 1;
           push_event = 15;
-        } else if (went_backward == 0 && commentary_contest_moving_backward()) {
+        } else if (went_backward == 0 && is_contest_moving_backward()) {
           went_backward = 1;
           push_event = 16;
         }
         if (push_event != 0) commentary_raise_event(push_event);
       }
       const int32_t phase = last_phase();
-      const bool over = phase == PHASE_OPEN_PLAY || (kind() == CONTEST_SCRUM && !commentary_scrum_engaged()) ||
+      const bool over = phase == PHASE_OPEN_PLAY || (kind() == CONTEST_SCRUM && match_seam().scrum_engaged() == 0) ||
                         (kind() == CONTEST_RUCK && phase != PHASE_RUCK_FORMING && phase != PHASE_RUCK_CONTEST) ||
                         (kind() == CONTEST_MAUL && phase != PHASE_MAUL_FORMING && phase != PHASE_MAUL_CONTEST);
       if (over) {
