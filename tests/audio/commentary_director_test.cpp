@@ -75,23 +75,17 @@ namespace {
 constexpr int32_t LONG_GROUP = 186;   // resident, one variant of one second
 constexpr int32_t SHORT_GROUP = 201;  // resident, one variant
 
-class CommentaryDirectorSpeech : public SPEAKER_FIXTURE {
+class CommentaryDirectorSpeech : public SPEAKER_LOADED_FIXTURE {
  protected:
   void SetUp() override {
-    SPEAKER_FIXTURE::SetUp();
-    write_name_file("TEAM01", NAME_FILE_RECORDS);
-    write_name_file("TEAM02", NAME_FILE_RECORDS);
-    write_phrase("play_by_play", "P_04_23", 11025);
-    write_phrase("play_by_play", "P_23_37", 5000);
-    ASSERT_TRUE(load_commentary());
+    SPEAKER_LOADED_FIXTURE::SetUp();
     clear_commentary_records();
     commentary_director.reset();
-    events().clear();
   }
   void TearDown() override {
     clear_commentary_records();
     commentary_director.reset();
-    SPEAKER_FIXTURE::TearDown();
+    SPEAKER_LOADED_FIXTURE::TearDown();
   }
   static void offer(int32_t group, int32_t priority, float delay) {
     for (COMMENTARY_CANDIDATE& row : commentary_candidates) {

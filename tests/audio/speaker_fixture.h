@@ -136,4 +136,19 @@ class SPEAKER_FIXTURE : public sound_test_support::SOUND_FIXTURE {
   SQUAD squads[2];
 };
 
+// Both teams' name files and two resident phrases (groups 186, a second long, and 201) loaded.
+class SPEAKER_LOADED_FIXTURE : public SPEAKER_FIXTURE {
+ protected:
+  static constexpr int32_t NAME_FILE_RECORDS = 146;
+  void SetUp() override {
+    SPEAKER_FIXTURE::SetUp();
+    write_name_file("TEAM01", NAME_FILE_RECORDS);
+    write_name_file("TEAM02", NAME_FILE_RECORDS);
+    write_phrase("play_by_play", "P_04_23", 11025);
+    write_phrase("play_by_play", "P_23_37", 5000);
+    ASSERT_TRUE(load_commentary());
+    events().clear();
+  }
+};
+
 }  // namespace speaker_fixture

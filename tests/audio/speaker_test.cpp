@@ -36,18 +36,7 @@ std::vector<int16_t> decoded(const std::vector<uint8_t>& record) { return decode
 double gain_of(int volume) { return std::pow(10.0, sound_volume_table(volume) / 2000.0); }
 
 class SpeakerBank : public SPEAKER_FIXTURE {};
-class SpeakerTiming : public SPEAKER_FIXTURE {
- protected:
-  void SetUp() override {
-    SPEAKER_FIXTURE::SetUp();
-    write_name_file("TEAM01", NAME_FILE_RECORDS);
-    write_name_file("TEAM02", NAME_FILE_RECORDS);
-    write_phrase("play_by_play", "P_04_23", 11025);
-    write_phrase("play_by_play", "P_23_37", 5000);
-    ASSERT_TRUE(load_commentary());
-    events().clear();
-  }
-};
+class SpeakerTiming : public SPEAKER_LOADED_FIXTURE {};
 class SpeakerJoin : public SPEAKER_FIXTURE {};
 
 TEST_F(SpeakerBank, LoadsNamesAndResidentVariantsAndGivesEverySlotBack) {
