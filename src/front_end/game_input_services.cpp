@@ -26,6 +26,8 @@ const INPUT_SERVICES game_input_services = {
     [](int team, int device, int indicator) {
       if (team == 0 || team == 1) teams[team].attach_controller(device, indicator);
     },
+    [](int device) { return static_cast<int>(get_device_button_word(device)); },
+    [](int32_t* x, int32_t* y) { return get_cursor_in_virtual_screen(x, y); },
 };
 
 static_assert(DEVICE_MAP_ENTRIES == PAD_INPUT_COUNT);

@@ -17,13 +17,15 @@ void null_enable_input_device(int) {}
 int null_buttons_held(int) { return 0; }
 int null_device_setting(int) { return 0; }
 void null_attach_controller(int, int, int) {}
+int null_button_word(int) { return 0; }
+bool null_cursor_in_virtual_screen(int32_t*, int32_t*) { return false; }
 
 constexpr INPUT_SERVICES NULL_INPUT_SERVICES = {
     null_device_name,           null_device_button_count,        null_set_keyboard_pad_keys,
     null_set_device_button_map, null_set_controller_control_set, null_set_device_setting,
     null_disable_input_device,  null_detach_team_controllers,    null_poll_input_devices,
     null_enable_input_device,   null_buttons_held,               null_device_setting,
-    null_attach_controller,
+    null_attach_controller,     null_button_word,                null_cursor_in_virtual_screen,
 };
 
 INPUT_SERVICES installed = NULL_INPUT_SERVICES;

@@ -36,6 +36,11 @@ struct INPUT_SERVICES {
   int (*device_setting)(int device);
   // Attaches the device to match team 0 or 1 with its colour indicator (36-39).
   void (*attach_controller)(int team, int device, int indicator);
+  // The device's current raw pad word: directions in bits 0-3, buttons from 0x100 (the mouse's
+  // left button 0x100, its right 0x200).
+  int (*button_word)(int device);
+  // The pointer in 640 by 480 virtual coordinates; false when it cannot be read.
+  bool (*cursor_in_virtual_screen)(int32_t* x, int32_t* y);
 };
 
 // The installed services; the null set until something is installed.

@@ -26,6 +26,13 @@ void fake_disable(int device) {
 }
 int fake_held(int device) { return device >= 0 && device < DEVICE_SLOT_COUNT ? active->held[device] : 0; }
 void fake_poll() { ++active->polls; }
+int fake_word(int device) { return device >= 0 && device < DEVICE_SLOT_COUNT ? active->words[device] : 0; }
+bool fake_cursor(int32_t* x, int32_t* y) {
+  if (!active->cursor_readable) return false;
+  *x = active->cursor_x;
+  *y = active->cursor_y;
+  return true;
+}
 void fake_attach(int team, int device, int indicator) { active->attached.push_back({team, device, indicator}); }
 
 }  // namespace
@@ -47,6 +54,8 @@ FAKE_INPUT::FAKE_INPUT() {
   services.buttons_held = fake_held;
   services.poll_input_devices = fake_poll;
   services.attach_controller = fake_attach;
+  services.button_word = fake_word;
+  services.cursor_in_virtual_screen = fake_cursor;
   install_input_services(services);
 }
 

@@ -24,6 +24,10 @@ struct FAKE_INPUT {
     bool operator==(const ATTACHMENT&) const = default;
   };
   std::vector<ATTACHMENT> attached;
+  // The raw pad words (the mouse's left button 0x100) and the pointer in virtual coordinates.
+  int words[DEVICE_SLOT_COUNT] = {};
+  int32_t cursor_x = 0, cursor_y = 0;
+  bool cursor_readable = true;
 
   FAKE_INPUT();
   ~FAKE_INPUT();
