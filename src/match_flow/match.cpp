@@ -55,13 +55,6 @@ constexpr int32_t STOPPAGE_EVENT = 33;
 constexpr int32_t CAMERA_STILL = 0;
 constexpr int32_t CAMERA_INTRO = 17;
 constexpr int32_t MARK_INFO_TEXT = 56;
-constexpr int32_t FIRST_PLAYER_STATISTIC = 18;
-constexpr int32_t PLAYER_STATISTICS = 9;
-constexpr int32_t LAST_STATISTICS_SLOT = 21;
-constexpr int32_t LAST_SLOT_STATISTICS_WORD = 427;
-static_assert(LAST_SLOT_STATISTICS_WORD >= 2 * TEAM_STATISTICS_WORDS &&
-                  LAST_SLOT_STATISTICS_WORD + 2 * PLAYER_STATISTICS <= MATCH_RECORD_WORD_COUNT,
-              "the last bench slot's statistics lie in the spare words after both teams' blocks");
 constexpr int32_t MARK_DECISION_TEXT = 8;
 
 // What the teams and players read of the match.
@@ -110,10 +103,8 @@ const MATCH_SEAM match_side_of_model = [] {
   t.add_added_time = [](float seconds) { match.add_added_time(seconds); };
   t.player_statistics = [](int32_t team_index, int32_t slot) -> int32_t* {
     if (match.match_record == nullptr || (team_index != 0 && team_index != 1)) return nullptr;
-    if (slot < 0 || slot > LAST_STATISTICS_SLOT) return nullptr;
-    // The last bench slot's nine run past the team's block; they are kept in the record's spare words.
-    if (slot == LAST_STATISTICS_SLOT) return match.match_record + LAST_SLOT_STATISTICS_WORD + PLAYER_STATISTICS * team_index;
-    return match.match_record + TEAM_STATISTICS_WORDS * team_index + FIRST_PLAYER_STATISTIC + PLAYER_STATISTICS * slot;
+    if (slot < 0 || slot >= MATCHDAY_SLOTS) return nullptr;
+    return &record_word(match.match_record, team_index, player_statistic_word(slot, 0));
   };
   t.contest_push_running = [] { return static_cast<int32_t>(contest_state.active); };
   t.push_body_heading = [] { return contest_state.push_body.heading; };

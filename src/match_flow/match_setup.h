@@ -22,6 +22,18 @@ enum TEAM_STATISTIC : int32_t {
   STAT_POSSESSION_TIME = 17,
 };
 
+// Player statistic j (0-8) of matchday slot s (0-21): word 18 + 9 s + j of the team's block. The
+// last slot's words reach into the away block's first five, which hold nothing.
+constexpr int32_t FIRST_PLAYER_STATISTIC_WORD = 18;
+constexpr int32_t PLAYER_STATISTIC_COUNT = 9;
+constexpr int32_t MATCHDAY_SLOTS = 22;
+constexpr int32_t player_statistic_word(int32_t slot, int32_t j) {
+  return FIRST_PLAYER_STATISTIC_WORD + PLAYER_STATISTIC_COUNT * slot + j;
+}
+static_assert(TEAM_STATISTICS_WORDS + player_statistic_word(MATCHDAY_SLOTS - 1, PLAYER_STATISTIC_COUNT - 1) <
+                  MATCH_RECORD_WORD_COUNT,
+              "every player statistic of both teams lies inside the record");
+
 struct MATCH_OPTIONS_VIEW {
   float half_length = 2400.0f;                  // seconds
   float team_strength[2] = {0.5f, 0.5f};        // skill factor of team index 0 and 1

@@ -58,23 +58,31 @@ TEST_F(PendingSubstitutions, QueuedChangesAreMadeHomeFirstAndInjuriesFirst) {
   EXPECT_FALSE(apply_pending_substitutions());
 }
 
-TEST_F(PendingSubstitutions, TheLastBenchSlotsStatisticsLieInTheRecordsSpareWordsNotInTheOtherTeamsBlock) {
+TEST_F(PendingSubstitutions, TheLastBenchSlotsStatisticsFollowTheOtherSlotsAndLeaveTheWinnerWordAlone) {
   for (int32_t w = 0; w < MATCH_RECORD_WORD_COUNT; ++w) record_[w] = w;
-  // Team 0's slot 3 with its slot 21, then team 1's slot 3 with its slot 21.
+  // Team 0's slot 3 with its slot 21, then team 1's slot 3 with its slot 21: slot s's nine are at
+  // 18 + 9 s of the team's block, so slot 21's end at word 215 of it (the away block's first five
+  // words hold nothing) and never reach the record's winner word, 427.
   teams[0].request_substitution(3, 21);
   teams[1].request_substitution(3, 21);
   ASSERT_TRUE(apply_pending_substitutions());
   for (int32_t k = 0; k < 9; ++k) {
-    EXPECT_EQ(record_[18 + 27 + k], 427 + k) << k;
-    EXPECT_EQ(record_[427 + k], 18 + 27 + k) << k;
-    EXPECT_EQ(record_[211 + 18 + 27 + k], 436 + k) << k;
-    EXPECT_EQ(record_[436 + k], 211 + 18 + 27 + k) << k;
+    EXPECT_EQ(record_[18 + 27 + k], 207 + k) << k;
+    EXPECT_EQ(record_[207 + k], 18 + 27 + k) << k;
+    EXPECT_EQ(record_[211 + 18 + 27 + k], 211 + 207 + k) << k;
+    EXPECT_EQ(record_[211 + 207 + k], 211 + 18 + 27 + k) << k;
   }
-  // Nothing else of either block moved.
-  for (int32_t w = 0; w < 2 * 211; ++w) {
-    const int32_t in_block = w % 211;
-    if (in_block >= 45 && in_block < 54) continue;
-    EXPECT_EQ(record_[w], w) << w;
+  // Nothing else of the record moved.
+  const auto moved = [](int32_t w) {
+    for (const int32_t first : {45, 207, 211 + 45, 211 + 207}) {
+      if (w >= first && w < first + 9) return true;
+    }
+    return false;
+  };
+  for (int32_t w = 0; w < MATCH_RECORD_WORD_COUNT; ++w) {
+    if (!moved(w)) {
+      EXPECT_EQ(record_[w], w) << w;
+    }
   }
 }
 
