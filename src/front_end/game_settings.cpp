@@ -15,6 +15,7 @@
 #include "match_model/set_play_control.h"
 #include "match_model/settings_seam.h"
 #include "match_model/team_file.h"
+#include "match_flow/match_setup.h"
 
 GAME_SETTINGS game_settings{};
 GAME_SETTINGS settings_edit{};
@@ -223,4 +224,16 @@ void prepare_match_options() {
   options.auto_replay = s.auto_replay;
   options.replay_size = s.replay_size;
   options.camera = s.camera;
+}
+
+static_assert(MATCH_RECORD_WORDS == MATCH_RECORD_WORD_COUNT && MATCH_STATISTICS_STRIDE == TEAM_STATISTICS_WORDS);
+
+int32_t MATCH_RECORD::player_statistic(int team, int slot, int j) const {
+  if (team < 0 || team > 1 || slot < 0 || slot >= MATCHDAY_SLOTS || j < 0 || j >= PLAYER_STATISTIC_COUNT) return 0;
+  return words[MATCH_STATISTICS_STRIDE * team + player_statistic_word(slot, j)];
+}
+
+float MATCH_RECORD::statistic_seconds(int team, int k) const {
+  if (team < 0 || team > 1 || k < 5 || k > 215) return 0.0f;
+  return record_float(words, team, k);
 }

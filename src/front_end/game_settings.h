@@ -80,6 +80,12 @@ struct MATCH_RECORD {
   // Statistic k (5-215) of team t (0 home, 1 away).
   int32_t& statistic(int team, int k) { return words[MATCH_STATISTICS_STRIDE * team + k]; }
   int32_t& winner() { return words[427]; }  // team id, -1 when drawn
+  // Player statistic j (0-8) of matchday slot s (0-21) of team t: word 18 + 9 s + j of the team's
+  // block. 0 for a team, slot or statistic outside those ranges.
+  int32_t player_statistic(int team, int slot, int j) const;
+  // Statistic k of team t read as the float it holds (the territory and possession times); 0
+  // outside the ranges.
+  float statistic_seconds(int team, int k) const;
 };
 static_assert(sizeof(MATCH_RECORD) == MATCH_RECORD_WORDS * 4);
 

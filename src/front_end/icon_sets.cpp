@@ -128,6 +128,7 @@ void load_igm_infringement_icons() { apply_both(IGM_INFRINGEMENT_ICONS); }
 void load_igm_replay_icons() { apply_both(IGM_REPLAY_ICONS); }
 void load_igm_settings_icons() { apply_both(IGM_SETTINGS_ICONS); }
 void load_igm_coin_toss_icons() { apply_both(IGM_COIN_TOSS_ICONS); }
+void load_igm_statistics_icons() { apply_both(IGM_STATISTICS_ICONS); }
 
 bool is_icon_set_loaded(ICON_SET_ID set) { return set >= 0 && set < ICON_SET_COUNT && sets[set].handle >= 0; }
 

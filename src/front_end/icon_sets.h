@@ -89,6 +89,8 @@ constexpr uint32_t IGM_INFRINGEMENT_ICONS = 0xA0000;
 constexpr uint32_t IGM_REPLAY_ICONS = 0x220001;
 constexpr uint32_t IGM_SETTINGS_ICONS = 0x20003;
 constexpr uint32_t IGM_COIN_TOSS_ICONS = 0x200C3;
+// The statistics page over the match: the in-game buttons with the statistics display's sets.
+constexpr uint32_t IGM_STATISTICS_ICONS = IGM_COMMON_ICONS | STATISTICS_ICONS;
 
 // For each set of the loader with its bit: loads it when the bit is set (in the current language
 // for the names) and it is not loaded, frees it when the bit is clear and it is loaded. A missing
@@ -116,6 +118,7 @@ void load_igm_infringement_icons();
 void load_igm_replay_icons();
 void load_igm_settings_icons();
 void load_igm_coin_toss_icons();
+void load_igm_statistics_icons();
 
 bool is_icon_set_loaded(ICON_SET_ID set);
 // Entry `first` of the set's frame table: the sprite handles of the loaded set, null entries while

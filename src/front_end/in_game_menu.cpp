@@ -10,6 +10,7 @@
 #include "front_end/game_settings.h"
 #include "front_end/icon_sets.h"
 #include "front_end/icon_templates.h"
+#include "front_end/in_game_menu/statistics_page.h"
 #include "front_end/in_game_overlays.h"
 #include "front_end/infringement_list.h"
 #include "front_end/report_box.h"
@@ -311,6 +312,7 @@ void pause_menu_dispatch() {
       break;
     case PAUSE_EXIT_GAME:
     case PAUSE_QUIT: ask_question(option); break;
+    case PAUSE_VIEW_STATISTICS: igm_open_statistics(0); break;
     default:
       // The pages behind these options are not built yet: back to the menu.
       trace_front_end("page %d not built", static_cast<int>(option));
@@ -586,7 +588,9 @@ void end_replay_overlay() {
 
 void match_result_finish(MENU_SCREEN*) {
   free_live_icon(result_page.done);
+  igm_close_statistics(0);
   igm_menu_input_off();
+  unload_icon_sets();
   unload_igm_icon_sets();
   if (result_page.ends_match != 0) {
     menu_result = MENU_RESULT_OK;
@@ -620,15 +624,12 @@ void replay_overlay_frame() {
 void show_match_result() {
   if (result_page.shown != 0) return;
   freeze_match_screen(1, 1, TRANSITION_AT_ONCE);
-  // The statistics shown above the Done button are not built.
-  trace_front_end("page statistics not built");
-  load_igm_common_icons();
-  igm_menu_input_on(-1);
+  igm_open_statistics(1);
   result_page.done = copy_icon(&icon_template(TEMPLATE_IGM_DONE), "icon_igm_match_result_done");
   set_icon_callback(result_page.done, ICON_ACTIVATED, match_result_done);
   add_icon(result_page.done, scale_x(555), scale_y(418), 3);
   focus_icon(result_page.done);
-  overlay_callback = nullptr;
+  overlay_callback = igm_statistics_frame;
   escape_callback = match_result_finish;
   result_page.requested = 0;
   result_page.shown = 1;
@@ -644,6 +645,7 @@ int32_t pause_menu_items(int32_t* options, int32_t capacity) {
 }
 
 void in_game_menu_reset() {
+  igm_close_statistics(0);
   free_question_icons();
   free_live_icon(replay.indicator);
   replay = REPLAY_OVERLAY();
