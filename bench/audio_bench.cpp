@@ -1,6 +1,7 @@
-// The match's sound work of one tick (weather, crowd, carrier tracker) beside the mixing of the
-// sound that tick plays: 16 ms at 22,050 frames a second. Both run over the same large crowd with
-// the rain loop, a cheer rising and fades under way, so the two figures read as a ratio.
+// The match's sound work of one tick (weather, crowd, carrier tracker) and the commentary
+// director's tick beside the mixing of the sound that tick plays: 16 ms at 22,050 frames a second.
+// All run over the same large crowd with the rain loop, a cheer rising and fades under way, so the
+// figures read as ratios.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "audio/carrier_tracker.h"
+#include "audio/commentary_director.h"
+#include "audio/commentary_records.h"
+#include "audio/play_trackers.h"
 #include "audio/crowd.h"
 #include "audio/sfx_bank.h"
 #include "core/sound_library.h"
@@ -60,11 +64,15 @@ void prepare_match_sound() {
 
 // One tick's end: the carrier runs up and down the pitch, so the murmur's and the cheer's fades
 // are planned anew as the ball crosses the distance rows.
-void tick_match_sound() {
+void move_carrier() {
   game_time += TICK_SECONDS;
   const float x = 25.0f + 20.0f * std::sin(game_time * 0.7f);
   teams[0].players[0].kinematics.position.x = x;
   ball.body.position.x = x;
+}
+
+void tick_match_sound() {
+  move_carrier();
   sfx_bank.update_weather(game_time);
   crowd.update(game_time);
   carrier_tracker.update();
@@ -81,6 +89,36 @@ void BM_MatchAudioTick(benchmark::State& state) {
   }();
 }
 BENCHMARK(BM_MatchAudioTick);
+
+// The director's whole tick in open play while every play tracker follows a play: a pass, a kick,
+// a tackle, a ruck and a line-out throw are noted afresh whenever their tracker falls idle.
+void keep_trackers_running() {
+  if (pass_tracker.state == TRACKER_IDLE) pass_tracker.note_pass();
+  if (kick_tracker.state == TRACKER_IDLE) kick_tracker.note_kick(KICK_GENERAL_CLASS);
+  if (tackle_tracker.state == TRACKER_IDLE) tackle_tracker.note_tackle(0x10);
+  if (contest_tracker.state == TRACKER_IDLE) contest_tracker.start(CONTEST_RUCK);
+  if (lineout_tracker.state == TRACKER_IDLE) lineout_tracker.start();
+}
+
+void BM_CommentaryTick(benchmark::State& state) {
+  prepare_match_sound();
+  static bool started = false;
+  if (!started) {
+    started = true;
+    commentary_start_match();
+    possession_spell.team = 0;
+  }
+  for (auto _ : state) {
+    keep_trackers_running();
+    move_carrier();
+    commentary_update(game_time);
+  }
+  state.counters["trackers_running"] = (pass_tracker.state != TRACKER_IDLE) + (kick_tracker.state != TRACKER_IDLE) +
+                                       (tackle_tracker.state != TRACKER_IDLE) +
+                                       (contest_tracker.state != TRACKER_IDLE) +
+                                       (lineout_tracker.state != TRACKER_IDLE);
+}
+BENCHMARK(BM_CommentaryTick);
 
 void BM_MixOneTick(benchmark::State& state) {
   prepare_match_sound();

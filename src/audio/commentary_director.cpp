@@ -7,6 +7,7 @@
 #include "audio/commentary_rules.h"
 #include "audio/commentary_speaker.h"
 #include "audio/commentary_topics.h"
+#include "core/sound_library.h"
 #include "audio/play_trackers.h"
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"
@@ -20,7 +21,49 @@ namespace {
 constexpr int32_t TRAINING_MODE = 3;
 constexpr int32_t INTERRUPT_PRIORITY = 97;
 constexpr int32_t FILLER_PRIORITY = 6;
-float clock = 0.0f;
+constexpr int32_t EVENT_OPENING = 56;
+constexpr float OPENING_TIME = 2.0f;
+constexpr float RUN_REMARK_SPACING = 25.0f;
+constexpr float FOLLOW_UP_GAP = 3.0f;
+
+float& now = commentary_director.clock;
+DIRECTOR_WATCHER watcher = nullptr;
+
+void run_remark() {
+  const int32_t code = commentary_situations.situation;
+  if (code < 9 || code > 11) return;
+  if (!(now - commentary_director.kick_remark_time > RUN_REMARK_SPACING)) return;
+  COMMENTARY_REQUEST request;
+  request.set(code + 24, COMMENTARY_NEXT_VARIANT, nullptr, nullptr, FILLER_PRIORITY);
+  offer_commentary_candidate(request, 0.5f);
+}
+
+// The follow-up is queued right after its wait group's phrase, and dropped when another group
+// plays once it was armed.
+void queue_follow_up() {
+  COMMENTARY_DIRECTOR& d = commentary_director;
+  const int32_t group = current_phrase()->group();
+  if (d.follow_up_armed == 0) {
+    if (d.wait_group == 0) return;
+    if (group == COMMENTARY_NO_GROUP) {
+      d.follow_up_armed = 1;
+      return;
+    }
+    if (group != d.wait_group) return;
+    d.follow_up_armed = 1;
+  } else if (group == COMMENTARY_NO_GROUP) {
+    return;
+  } else if (group != d.wait_group) {
+    drop_follow_up();
+    return;
+  }
+  if (!(now > d.follow_up_time) || now - (commentary_last_said.time() + speech_length()) > FOLLOW_UP_GAP) return;
+  if (!queue_commentary_request(commentary_follow_up)) return;
+  d.follow_up_said = commentary_follow_up.group();
+  d.follow_up_time = now;
+  commentary_follow_up.clear();  // said, not dropped
+  drop_follow_up();
+}
 
 }  // namespace
 
@@ -32,7 +75,6 @@ void commentary_start_match() {
     return;
   }
   load_commentary();
-  clock = 0.0f;
   clear_commentary_records();
   commentary_director.reset();
   commentary_situations.reset();
@@ -48,11 +90,48 @@ void commentary_start_match() {
 }
 
 void commentary_update(float total_time) {
-  clock = total_time;
+  if (sound_available() == 0 || speaker.bank_loaded == 0 || !is_commentary_enabled()) return;
+  now = total_time;
+  COMMENTARY_SITUATIONS& s = commentary_situations;
+  if (now > OPENING_TIME && s.opening_raised == 0) {
+    commentary_raise_event(EVENT_OPENING);
+    s.opening_raised = 1;
+  }
+  update_speech_state();
+  s.situation = classify_commentary_situation();
+  if (s.situation != 0) {
+    DIRECTOR_EVENT e;
+    e.code = s.situation;
+    e.cause = s.from_event != 0 ? "event" : "seen";
+    tell_director_watcher(e);
+  }
+  analyse_stoppage();
+  analyse_contest();
+  analyse_kick();
+  analyse_pass();
+  analyse_tackle();
+  analyse_lineout();
   carrier_tracker.update();
+  analyse_ball_carrier();
+  analyse_match_flow();
+  run_remark();
+  analyse_score();
+  analyse_possession_change();
+  speak_best_candidate();
+  queue_follow_up();
+  offer_periodic_topic();
+  choose_commentary();
 }
 
-float commentary_clock() { return clock; }
+float commentary_clock() { return now; }
+
+void install_director_watcher(DIRECTOR_WATCHER w) { watcher = w; }
+
+void tell_director_watcher(DIRECTOR_EVENT event) {
+  if (watcher == nullptr) return;
+  event.clock = now;
+  watcher(event);
+}
 
 
 namespace {
@@ -61,12 +140,6 @@ void clear_candidates() {
   for (COMMENTARY_CANDIDATE& row : commentary_candidates) row.clear();
   commentary_director.waiting = 0;
   commentary_director.best = nullptr;
-}
-
-void drop_follow_up() {
-  commentary_director.wait_group = 0;
-  commentary_director.follow_up_armed = 0;
-  commentary_follow_up.clear();
 }
 
 // The set pieces whose wait the idle filler talks over: the touch kicks, the goal kick, the
@@ -86,7 +159,7 @@ void offer_filler() {
   const COMMENTARY_DIRECTOR& d = commentary_director;
   const int32_t phase = match.current_phase_id();
   if (d.waiting != 0 || d.silence <= FILLER_SILENCE || phase == PHASE_OPEN_PLAY) return;
-  if (clock - d.kick_remark_time <= KICK_REMARK_SPACING || !filler_phase(phase)) return;
+  if (now - d.kick_remark_time <= KICK_REMARK_SPACING || !filler_phase(phase)) return;
   if (d.best != nullptr && (d.best->priority() >= FILLER_PRIORITY || commentary_last_said.priority() == 13 ||
                             kick_tracker.state != TRACKER_IDLE)) {
     return;
@@ -97,8 +170,14 @@ void offer_filler() {
   request.set_group(remark.group);
   request.variant_index = remark.variant;
   request.set_priority(FILLER_PRIORITY);
-  offer_commentary_candidate(request, FILLER_DELAY);
-  commentary_director.kick_remark_time = clock;
+  DIRECTOR_EVENT e;
+  e.kind = DIRECTOR_EVENT_KIND::filler;
+  e.code = remark.group;
+  e.priority = FILLER_PRIORITY;
+  e.delay = FILLER_DELAY;
+  e.accepted = offer_commentary_candidate(request, FILLER_DELAY);
+  tell_director_watcher(e);
+  commentary_director.kick_remark_time = now;
 }
 
 COMMENTARY_CANDIDATE* best_candidate() {
@@ -118,12 +197,12 @@ void update_speech_state() {
     d.speaking_seen = 0;
     forget_last_sample();
     clear_current_phrase();
-    d.silence_start = clock;
+    d.silence_start = now;
   } else if (speaking) {
     d.speaking_seen = 1;
   }
-  if (speaking) d.silence_start = clock;
-  d.silence = clock - d.silence_start;
+  if (speaking) d.silence_start = now;
+  d.silence = now - d.silence_start;
   const STAMPED_REQUEST* phrase = current_phrase();
   if (phrase->group() != COMMENTARY_NO_GROUP && phrase->group() != commentary_last_said.group()) {
     commentary_last_said.assign(phrase);
@@ -156,9 +235,14 @@ bool speak_best_candidate() {
   if (row == nullptr) return false;
   d.best = row;
   if (is_speaking() && commentary_last_said.priority() < INTERRUPT_PRIORITY && row->priority() > INTERRUPT_PRIORITY) {
+    DIRECTOR_EVENT e;
+    e.kind = DIRECTOR_EVENT_KIND::interrupt;
+    e.code = row->group();
+    e.priority = row->priority();
+    tell_director_watcher(e);
     stop_speaking();
   }
-  if (clock <= row->time() + row->delay) {
+  if (now <= row->time() + row->delay) {
     d.waiting = 1;
     return false;
   }
@@ -176,7 +260,7 @@ bool speak_best_candidate() {
                         ? say_phrase(group, row->variant(), row->player(), row->other_player(), row->priority())
                         : say_phrase_on_demand(group, row->variant(), row->player(), row->other_player(), row->priority());
   if (said) {
-    if (row->priority() == FILLER_PRIORITY) d.kick_remark_time = clock;
+    if (row->priority() == FILLER_PRIORITY) d.kick_remark_time = now;
     commentary_last_spoken = *row;
     clear_candidates();
     return true;
@@ -189,6 +273,9 @@ bool speak_best_candidate() {
 }
 
 void flush_commentary() {
+  DIRECTOR_EVENT e;
+  e.kind = DIRECTOR_EVENT_KIND::flush;
+  tell_director_watcher(e);
   commentary_director.silence = 0.0f;
   clear_candidates();
   clear_queued_phrase();

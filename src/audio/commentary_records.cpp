@@ -177,6 +177,10 @@ void SUBSTITUTION_NOTE::set(int32_t team_index, int32_t slot_a, int32_t slot_b) 
 // (not only the remark on the substitution) says his name and not the old player's.
 void SUBSTITUTION_NOTE::mark_done() {
   done = 1;
+  reload_names();
+}
+
+void SUBSTITUTION_NOTE::reload_names() const {
   if (team >= 0 && team < 2 && slot_on >= 0 && slot_on < SPELL_SLOTS) {
     reload_player_name_samples(team, slot_on, ref_other.sort_position);
   }

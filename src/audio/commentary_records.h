@@ -78,6 +78,8 @@ struct SUBSTITUTION_NOTE {
 
   void set(int32_t team_index, int32_t slot_a, int32_t slot_b);
   void mark_done();
+  // The replacement's name samples take the rows of the slot he came on at.
+  void reload_names() const;
   void set_player(PLAYER* value) { player = value; }
   SQUAD_PLAYER_REF squad_ref_on() const { return ref_on; }
   SQUAD_PLAYER_REF squad_ref_off() const { return ref_other; }

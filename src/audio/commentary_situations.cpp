@@ -165,10 +165,14 @@ int32_t classify_commentary_situation() {
   COMMENTARY_SITUATIONS& s = commentary_situations;
   const float now = commentary_clock();
   follow_stage();
+  s.from_event = 0;
   if (s.pending_event != 0) {
     const int32_t event = s.pending_event;
     s.pending_event = 0;
-    if (event != s.situation) return event;
+    if (event != s.situation) {
+      s.from_event = 1;
+      return event;
+    }
     s.situation = 0;
   }
   if (!any_of(s.situation, {0, 12, 35, 40, 41})) s.last_notable = s.situation;

@@ -13,6 +13,7 @@ struct COMMENTARY_SITUATIONS {
   PLAYER* event_player = nullptr;
   PLAYER* event_other_player = nullptr;
   int32_t situation = 0;
+  uint8_t from_event = 0;  // the tick's situation was a raised event
   int32_t last_notable = 0;
   uint8_t stoppage_pending = 0;
   uint8_t events_blocked = 0;

@@ -9,6 +9,7 @@
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
 #include "match_flow/scene_seam.h"
+#include "match_model/commentary_seam.h"
 #include "match_model/team.h"
 
 namespace {
@@ -46,6 +47,27 @@ ACTIONS_WORLD_SEAM match_world() {
   world.return_to_user_camera = [] { scene_seam().return_to_user_camera(); };
   world.crowd_play_boo = [] { audio_seam().crowd_play_boo(); };
   world.crowd_play_big_cheer = [] { audio_seam().crowd_play_big_cheer(); };
+  // Commentary: through the match model's commentary seam (the kick tracker keeps no catcher).
+  world.kick_tracker_note_kick = [](uint32_t bits) { commentary_seam().kick_note_kick(bits); };
+  world.kick_tracker_add_flags = [](uint32_t bits) { commentary_seam().kick_add_flags(bits); };
+  world.kick_tracker_set_player = [](PLAYER& kicker) { commentary_seam().kick_set_player(&kicker); };
+  world.kick_tracker_set_catcher = [](PLAYER&) {};
+  world.pass_tracker_set_catcher = [](PLAYER& p) { commentary_seam().pass_set_catcher(&p); };
+  world.pass_tracker_note_pass = [](PLAYER&) { commentary_seam().pass_note_pass(); };
+  world.pass_tracker_note_pass_flags = [](PLAYER&, uint32_t bits) { commentary_seam().pass_note_pass_flags(bits); };
+  world.pass_tracker_set_player = [](PLAYER& p) { commentary_seam().pass_set_player(&p); };
+  world.commentary_raise_event_with_players = [](int32_t code, PLAYER* p, PLAYER* o) {
+    commentary_seam().raise_event_with_players(code, p, o);
+  };
+  world.commentary_raise_event = [](int32_t code) { audio_seam().commentary_raise_event(code); };
+  world.commentary_set_player = [](PLAYER* p) { commentary_seam().spell_set_key_player(p); };
+  world.possession_spell_note_position = [](float x, float z) { commentary_seam().spell_note_position(x, z); };
+  world.tackle_tracker_set_players = [](PLAYER* tackler, PLAYER* carrier) {
+    commentary_seam().tackle_set_player(tackler);
+    commentary_seam().tackle_set_other_player(carrier);
+  };
+  world.tackle_tracker_note_tackle = [](int32_t bits) { commentary_seam().tackle_note_tackle(static_cast<uint32_t>(bits)); };
+  world.play_tracker_set_player = [](PLAYER* p) { commentary_seam().pass_set_player(p); };
   world.raise_realignment = [] { open_play_phase.realign_flag = 1; };
   world.set_maul_pass_back_running = [](uint8_t value) { maul_state.pass_back_running = value; };
   world.set_maul_ball_passing = [](uint8_t value) { maul_state.ball_passing = value; };

@@ -30,6 +30,7 @@
 #include "match_model/ball.h"
 #include "match_model/ball_intercept_table.h"
 #include "match_model/ball_services_seam.h"
+#include "match_model/commentary_seam.h"
 #include "match_model/formations.h"
 #include "match_model/game_input.h"
 #include "match_model/kick_state.h"
@@ -133,12 +134,11 @@ const BALL_SERVICES_SEAM match_side_of_ball = {
     [](int32_t team_index, int32_t record) { team_at(team_index).set_play_control.finish_play(record != 0); },
     [](PLAYER& player) { player.reset_possession_ratings(); },
     [](TEAM& team, int32_t slot, PLAYER& player) { team.set_controlled_player(slot, &player, 1); },
-    // The commentary's pass and lineout trackers and its substitution note are not built yet.
-    [](PLAYER*) {},
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    [](PLAYER* receiver) { commentary_seam().pass_set_other_player(receiver); },
+    [](PLAYER* partner) { commentary_seam().lineout_set_partner(partner); },
+    [](int32_t team, int32_t field, int32_t bench) { commentary_seam().substitution_set(team, field, bench); },
+    [](PLAYER* p) { commentary_seam().substitution_set_player(p); },
+    [] { commentary_seam().substitution_mark_done(); },
 };
 
 void fill_score_line(SCORE_LINE_STATE& out) {

@@ -63,7 +63,7 @@ class CommentaryMatchTest : public testing::Test {
     match.current_phase = phase.get();
   }
   // The commentary clock, as the tick's last call leaves it.
-  void at(float t) { commentary_update(t); }
+  void at(float t) { commentary_director.clock = t; }
   PLAYER& player(int32_t team, int32_t slot) { return teams[team].players[slot]; }
   int32_t rating(int32_t team, int32_t word) const { return match_review.teams[team].words[word]; }
 

@@ -58,7 +58,7 @@ TEST(CommentaryRequest, AssignCopiesTableAndSpecialGroupsAndStampsTheClock) {
     bool stamped;
   };
   for (const CASE& c : {CASE{0, false, false}, CASE{-1, true, true}, CASE{850, true, true}, CASE{851, false, true}}) {
-    commentary_update(3.0f);
+    commentary_director.clock = 3.0f;
     STAMPED_REQUEST s;
     s.set(12, 0, nullptr, nullptr, 4);
     s.assign(nullptr);
@@ -68,12 +68,12 @@ TEST(CommentaryRequest, AssignCopiesTableAndSpecialGroupsAndStampsTheClock) {
     source.set_group(c.group);
     source.set_player(some_player());
     source.set_priority(9);
-    commentary_update(7.5f);
+    commentary_director.clock = 7.5f;
     s.assign(&source);
     EXPECT_TRUE(same_fields(s, c.copied ? source : static_cast<const COMMENTARY_REQUEST&>(before))) << c.group;
     EXPECT_EQ(s.time(), c.stamped ? 7.5f : 0.0f) << c.group;
   }
-  commentary_update(0.0f);
+  commentary_director.clock = 0.0f;
 }
 
 TEST(CommentaryRequest, MatchStartEmptiesTheDirectorsRecords) {

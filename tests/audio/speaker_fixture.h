@@ -71,7 +71,7 @@ class SPEAKER_FIXTURE : public sound_test_support::SOUND_FIXTURE {
     random_seed(1);
     build_phrase_groups();
     speaker = COMMENTARY_SPEAKER();
-    commentary_update(0.0f);
+    commentary_director.clock = 0.0f;
     bind_team(0, 0);
     bind_team(1, 1);
   }
@@ -84,7 +84,7 @@ class SPEAKER_FIXTURE : public sound_test_support::SOUND_FIXTURE {
       team.squad = nullptr;
       for (PLAYER& p : team.players) p.squad_player = nullptr;
     }
-    commentary_update(0.0f);
+    commentary_director.clock = 0.0f;
     fs::current_path(previous);
   }
 
@@ -125,7 +125,7 @@ class SPEAKER_FIXTURE : public sound_test_support::SOUND_FIXTURE {
   }
   // The commentary clock moves with the sound's clock, as a running match moves them.
   static void at(float seconds) {
-    commentary_update(seconds);
+    commentary_director.clock = seconds;
     platform::headless_clock::set_ms(static_cast<uint32_t>(std::lround(seconds * 1000.0f)));
   }
   static PLAYER* player(int32_t t, int32_t slot) { return &teams[t].players[slot]; }

@@ -7,14 +7,67 @@
 
 #include "audio/commentary_director.h"
 #include "audio/commentary_speaker.h"
+#include "match_flow/match.h"
 #include "match_model/team.h"
 
 const char* const RUNNER_SPEECH_USAGE =
-    "                    [--say T:G[:V][:p=TEAM.SLOT][:o=TEAM.SLOT]]... [--speech-log FILE]\n";
+    "                    [--say T:G[:V][:p=TEAM.SLOT][:o=TEAM.SLOT]]... [--speech-log FILE]\n"
+    "                    [--commentary-log FILE]\n";
 
 namespace {
 
 FILE* log_file = nullptr;
+FILE* director_log = nullptr;
+
+const char* director_kind_name(DIRECTOR_EVENT_KIND kind) {
+  switch (kind) {
+    case DIRECTOR_EVENT_KIND::situation: return "situation";
+    case DIRECTOR_EVENT_KIND::offer: return "offer";
+    case DIRECTOR_EVENT_KIND::once: return "once";
+    case DIRECTOR_EVENT_KIND::queue: return "queue";
+    case DIRECTOR_EVENT_KIND::follow_up: return "follow-up";
+    case DIRECTOR_EVENT_KIND::follow_up_dropped: return "follow-up-dropped";
+    case DIRECTOR_EVENT_KIND::filler: return "filler";
+    case DIRECTOR_EVENT_KIND::interrupt: return "interrupt";
+    case DIRECTOR_EVENT_KIND::flush: return "flush";
+    case DIRECTOR_EVENT_KIND::judged: return "judged";
+  }
+  return "?";
+}
+
+void log_director_event(const DIRECTOR_EVENT& e) {
+  if (director_log == nullptr) return;
+  std::fprintf(director_log, "t=%.3f %s", static_cast<double>(e.clock), director_kind_name(e.kind));
+  switch (e.kind) {
+    case DIRECTOR_EVENT_KIND::situation:
+      std::fprintf(director_log, " code=%d cause=%s\n", static_cast<int>(e.code), e.cause);
+      return;
+    case DIRECTOR_EVENT_KIND::judged:
+      std::fprintf(director_log, " tracker=%s outcome=%d\n", e.tracker, static_cast<int>(e.outcome));
+      return;
+    case DIRECTOR_EVENT_KIND::flush:
+      std::fputc('\n', director_log);
+      return;
+    default:
+      break;
+  }
+  std::fprintf(director_log, " group=%d priority=%d", static_cast<int>(e.code), static_cast<int>(e.priority));
+  if (e.kind == DIRECTOR_EVENT_KIND::offer || e.kind == DIRECTOR_EVENT_KIND::filler) {
+    std::fprintf(director_log, " delay=%.2f", static_cast<double>(e.delay));
+  }
+  if (e.kind == DIRECTOR_EVENT_KIND::offer || e.kind == DIRECTOR_EVENT_KIND::filler || e.kind == DIRECTOR_EVENT_KIND::once ||
+      e.kind == DIRECTOR_EVENT_KIND::queue) {
+    std::fprintf(director_log, " %s", e.accepted ? "accepted" : "refused");
+  }
+  std::fputc('\n', director_log);
+}
+
+bool absolute_path(const char* value, std::string& out) {
+  if (value[0] == '\0') return false;
+  std::error_code error;
+  out = std::filesystem::absolute(value, error).string();
+  return !error;
+}
 
 const char* kind_name(SPEECH_EVENT_KIND kind) {
   switch (kind) {
@@ -105,7 +158,7 @@ PLAYER* player_of(int32_t team, int32_t slot) { return team >= 0 ? &teams[team].
 
 int parse_speech_option(int argc, char** argv, int& i, RUNNER_SPEECH_OPTIONS& o) {
   const std::string name = argv[i];
-  if (name != "--say" && name != "--speech-log") return 0;
+  if (name != "--say" && name != "--speech-log" && name != "--commentary-log") return 0;
   if (i + 1 >= argc) return -1;
   const char* value = argv[++i];
   if (name == "--say") {
@@ -114,10 +167,7 @@ int parse_speech_option(int argc, char** argv, int& i, RUNNER_SPEECH_OPTIONS& o)
     o.says.push_back(say);
     return 1;
   }
-  if (value[0] == '\0') return -1;
-  std::error_code error;
-  o.log_path = std::filesystem::absolute(value, error).string();
-  return error ? -1 : 1;
+  return absolute_path(value, name == "--speech-log" ? o.log_path : o.director_log_path) ? 1 : -1;
 }
 
 void begin_match_speech(const RUNNER_SPEECH_OPTIONS& o) {
@@ -126,11 +176,17 @@ void begin_match_speech(const RUNNER_SPEECH_OPTIONS& o) {
     if (log_file == nullptr) std::fprintf(stderr, "match_runner: cannot write %s\n", o.log_path.c_str());
   }
   install_speech_watcher(log_event);
+  if (!o.director_log_path.empty()) {
+    director_log = std::fopen(o.director_log_path.c_str(), "w");
+    if (director_log == nullptr) std::fprintf(stderr, "match_runner: cannot write %s\n", o.director_log_path.c_str());
+  }
+  install_director_watcher(log_director_event);
 }
 
 void run_due_says(RUNNER_SPEECH_OPTIONS& o) {
   for (RUNNER_SAY& say : o.says) {
-    if (say.done || static_cast<double>(commentary_clock()) < say.at) continue;
+    // The game time the tick gave the commentary; its clock stands still while commentary is off.
+    if (say.done || static_cast<double>(match.get_total_time()) < say.at) continue;
     say.done = true;
     // The director clears a phrase that has run out before it asks for the next.
     if (!is_speaking()) clear_current_phrase();
@@ -146,6 +202,11 @@ void run_due_says(RUNNER_SPEECH_OPTIONS& o) {
 
 void finish_match_speech() {
   install_speech_watcher(nullptr);
+  install_director_watcher(nullptr);
+  if (director_log != nullptr) {
+    std::fclose(director_log);
+    director_log = nullptr;
+  }
   if (log_file != nullptr) {
     std::fclose(log_file);
     log_file = nullptr;

@@ -1,6 +1,7 @@
-// The match runner's commentary: phrases asked for at given times (the director that would choose
-// them is not built), and a log of everything the speaker loads, says, holds, drops, queues,
-// streams, joins and refuses.
+// The match runner's commentary: phrases asked for at given times, a log of everything the speaker
+// loads, says, holds, drops, queues, streams, joins and refuses, and a log of what the director
+// sees and chooses (situations, offers, queued and once-a-match requests, follow-ups, the filler,
+// interrupts, flushes and the trackers' judgements).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +23,7 @@ struct RUNNER_SAY {
 struct RUNNER_SPEECH_OPTIONS {
   std::vector<RUNNER_SAY> says;
   std::string log_path;  // empty: no log
+  std::string director_log_path;  // empty: no log
 };
 
 // The options' part of the usage text.
