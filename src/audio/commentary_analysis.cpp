@@ -79,13 +79,6 @@ void close_tackle() { close(tackle_tracker, match_review.tackle_copy); }
 void close_lineout() { close(lineout_tracker, match_review.lineout_copy); }
 void close_contest() { close(contest_tracker, match_review.contest_copy); }
 
-void start_possession_spell(const PLAYER& holder) {
-  possession_spell.reset();
-  possession_spell.team = holder.team_index == 0 || holder.team_index == 1 ? holder.team_index : NO_SPELL_TEAM;
-  possession_spell.start = ball.body.position;
-  commentary_raise_event(EVENT_NEW_SPELL);
-}
-
 void tell_judged(const char* tracker, int32_t outcome) {
   DIRECTOR_EVENT e;
   e.kind = DIRECTOR_EVENT_KIND::judged;
@@ -199,6 +192,13 @@ void reaction_then_result(const COMMENTARY_REQUEST& reaction, int32_t code) {
 }
 
 }  // namespace
+
+void start_possession_spell(const PLAYER& holder) {
+  possession_spell.reset();
+  possession_spell.team = holder.team_index == 0 || holder.team_index == 1 ? holder.team_index : NO_SPELL_TEAM;
+  possession_spell.start = ball.body.position;
+  commentary_raise_event(EVENT_NEW_SPELL);
+}
 
 void analyse_stoppage() {
   COMMENTARY_SITUATIONS& s = commentary_situations;

@@ -233,13 +233,7 @@ bool topic_after_open_play() {
 }
 
 bool topic_back_in_open_play() {
-  if (ball.holder != nullptr && !possession_spell.running()) {
-    const PLAYER& holder = *ball.holder;
-    possession_spell.reset();
-    possession_spell.team = holder.team_index == 0 || holder.team_index == 1 ? holder.team_index : NO_SPELL_TEAM;
-    possession_spell.start = ball.body.position;
-    commentary_raise_event(12);
-  }
+  if (ball.holder != nullptr && !possession_spell.running()) start_possession_spell(*ball.holder);
   const int32_t before = match_review.previous_phase;
   const int32_t topic = before == 35 || before == 36   ? 88
                         : before == 42 || before == 43 ? 81

@@ -7,6 +7,8 @@
 
 #include "audio/commentary_request.h"
 
+struct PLAYER;
+
 // Refused without a group, for the group just said or being said, for a group already listed,
 // below priority 97 while the ball is in-goal in open play, and when the list is full.
 bool offer_commentary_candidate(const COMMENTARY_REQUEST& request, float delay);
@@ -22,6 +24,9 @@ bool queue_commentary_request(const COMMENTARY_REQUEST& request);
 void arm_wait_group(int32_t group);
 void set_follow_up(const COMMENTARY_REQUEST& request);
 void drop_follow_up();
+
+// A new spell for the holder's team, from where the ball is; raises the new spell's event.
+void start_possession_spell(const PLAYER& holder);
 
 // Each tick in this order, after the situation is known.
 void analyse_stoppage();
