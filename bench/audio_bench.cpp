@@ -113,6 +113,8 @@ void BM_CommentaryTick(benchmark::State& state) {
     move_carrier();
     commentary_update(game_time);
   }
+  // 1 when the director ran its whole tick (sound, bank and commentary on), not its early return.
+  state.counters["director_ran"] = commentary_clock() == game_time ? 1 : 0;
   state.counters["trackers_running"] = (pass_tracker.state != TRACKER_IDLE) + (kick_tracker.state != TRACKER_IDLE) +
                                        (tackle_tracker.state != TRACKER_IDLE) +
                                        (contest_tracker.state != TRACKER_IDLE) +
