@@ -28,6 +28,12 @@ constexpr float TICK = 0.016f;
 // resident group a faked rule can name.
 constexpr int32_t RULE_GROUP = 201;
 
+// The calls the faked rules received, in order.
+std::vector<std::string>& calls() {
+  static std::vector<std::string> list;
+  return list;
+}
+
 class CommentaryHarness : public SPEAKER_FIXTURE {
  protected:
   void SetUp() override {
@@ -47,8 +53,10 @@ class CommentaryHarness : public SPEAKER_FIXTURE {
     }
     clear_ball();
     match.decision.clear();
+    match.decision.saved.pending = 0;
     match.flags = 0;
     match.half_clock.running_time = 0.0f;
+    calls().clear();
     options.game_mode = 4;
     match.match_options = &options;
     set_phase(0);
@@ -58,6 +66,7 @@ class CommentaryHarness : public SPEAKER_FIXTURE {
     install_commentary_rules(nullptr);
     clear_ball();
     match.decision.clear();
+    match.decision.saved.pending = 0;
     match.flags = 0;
     match.current_phase = nullptr;
     match.match_options = nullptr;
@@ -202,11 +211,6 @@ TEST_F(CommentaryHarness, ALineOutThrowNamesTheThrowOrTheThrowerByDraw) {
 
 // Recording stand-ins: each call is listed; the decision names a phrase so that the wait group
 // the referee's aside follows is armed.
-std::vector<std::string>& calls() {
-  static std::vector<std::string> list;
-  return list;
-}
-
 COMMENTARY_RULES recording_rules() {
   COMMENTARY_RULES rules = {};
   rules.rule_decision = [](COMMENTARY_REQUEST& r, int32_t code) {
@@ -318,6 +322,79 @@ TEST_F(CommentaryHarness, WithCommentaryOffOrInTrainingNoUpdateDoesAnything) {
     commentary_situations.reset();
     clock = 0.0f;
   }
+}
+
+TEST_F(CommentaryHarness, ARunRemarkComesOnlyTwentyFiveSecondsAfterAKickRemark) {
+  struct CASE {
+    float at;
+    bool offered;
+  };
+  for (const CASE c : {CASE{25.0f, false}, CASE{25.1f, true}}) {
+    start();
+    set_phase(11);
+    clock = c.at - TICK;
+    commentary_situations.opening_raised = 1;
+    commentary_raise_event(10);  // into the opponents' 22
+    ASSERT_EQ(tick(), 10);
+    const COMMENTARY_CANDIDATE* row = listed(34);
+    EXPECT_EQ(row != nullptr, c.offered) << c.at;
+    if (row != nullptr) {
+      EXPECT_EQ(row->priority(), 6);
+      EXPECT_EQ(row->delay, 0.5f);
+    }
+    clear_commentary_records();
+  }
+}
+
+TEST_F(CommentaryHarness, AFollowUpIsDroppedWhenAnotherGroupPlaysAfterItsWaitGroupWasArmed) {
+  start();
+  set_phase(29);
+  run_for(0.1f);
+  commentary_director.wait_group = 849;
+  commentary_follow_up.set(850, -1, nullptr, nullptr, 7);
+  tick();  // nothing playing: the wait is armed
+  EXPECT_EQ(commentary_director.follow_up_armed, 1);
+  ASSERT_TRUE(say_phrase(RULE_GROUP, -1, nullptr, nullptr, 20));
+  tick();
+  EXPECT_EQ(commentary_director.wait_group, 0);
+  EXPECT_EQ(commentary_director.follow_up_armed, 0);
+  EXPECT_EQ(commentary_follow_up.group(), 0);
+}
+
+// After a score, topic 71 counts from priority 0 while 78 and 79 need more than 44.
+TEST_F(CommentaryHarness, TheTopicTriesAfterAScoreTakeTheFirstUsableOne) {
+  struct CASE {
+    int32_t priority_78;
+    int32_t expected_group;
+  };
+  static int32_t priority_78 = 0;
+  COMMENTARY_RULES rules = {};
+  rules.rule_stage_topic = [](COMMENTARY_REQUEST& r, int32_t mode) {
+    const int32_t topic = r.priority();
+    calls().push_back("stage topic " + std::to_string(topic) + " mode " + std::to_string(mode));
+    if (topic == 78) r.set(401, -1, nullptr, nullptr, priority_78);
+    if (topic == 71) r.set(402, -1, nullptr, nullptr, 30);
+    if (topic == 79) r.set(403, -1, nullptr, nullptr, 44);
+  };
+  install_commentary_rules(&rules);
+  for (const CASE c : {CASE{44, 402}, CASE{45, 401}}) {
+    priority_78 = c.priority_78;
+    start();
+    set_phase(11);
+    clear_queued_phrase();
+    calls().clear();
+    commentary_director.clock = 31.0f;
+    commentary_situations.situation = 0;
+    commentary_situations.last_notable = 23;
+    match.previous_phase_id = 0;
+    EXPECT_TRUE(choose_commentary()) << c.priority_78;
+    EXPECT_EQ(speaker.queued.group, c.expected_group) << c.priority_78;
+    EXPECT_EQ(commentary_director.topic_time, 31.0f);
+    EXPECT_EQ(commentary_situations.last_notable, 0);
+    EXPECT_EQ(calls().front(), "stage topic 78 mode 4");
+    EXPECT_EQ(calls().size(), c.expected_group == 402 ? 2u : 1u);
+  }
+  clear_queued_phrase();
 }
 
 }  // namespace
