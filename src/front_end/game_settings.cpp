@@ -9,6 +9,7 @@
 #include "audio/crowd.h"
 #include "audio/sfx_bank.h"
 #include "core/random.h"
+#include "front_end/in_game_menu/play_selection.h"
 #include "front_end/in_game_overlays.h"
 #include "front_end/input_seam.h"
 #include "front_end/string_table.h"
@@ -34,13 +35,19 @@ const TEAM_PLAY_CHOICES DEFAULT_TEAM_PLAY_CHOICES = {{0, 4, 1, 3}, {0, 1, 2, 6}}
 int32_t seam_language() { return game_settings.language; }
 int32_t seam_home_team() { return game_state.current_match.home_team(); }
 int32_t seam_away_team() { return game_state.current_match.away_team(); }
-// The overlays and the substitution page belong to the in-game pages, which are not built yet.
+// The substitution page belongs to the in-game pages, which are not built yet.
 const SETTINGS_SEAM GAME_SETTINGS_SEAM = [] {
   SETTINGS_SEAM t{};
   t.current_language = seam_language;
   t.home_team_id = seam_home_team;
   t.away_team_id = seam_away_team;
   t.team_name = [](int32_t team_id) { return team_name(team_id); };
+  t.show_play_selection = igm_show_play_selection;
+  // The set-play control keeps its choice whether or not the overlay could show it yet.
+  t.show_play_descriptions = [](int32_t side_code, int32_t kind, int32_t direction) {
+    igm_show_play_descriptions(side_code, kind, direction);
+  };
+  t.close_play_selection = igm_close_play_selection;
   // A substitution's announcement: the box closed now, the text queued for the next frame.
   t.show_dialogue_text = [](const char* text, float seconds) {
     igm_show_dialogue_text(text, seconds, AUTOMATIC, AUTOMATIC, AUTOMATIC, AUTOMATIC, 1);

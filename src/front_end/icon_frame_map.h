@@ -38,7 +38,22 @@ enum ICON_TEMPLATE_ID : int32_t {
   TEMPLATE_IGM_DONE,
   TEMPLATE_IGM_REPLAY_INDICATOR,
   TEMPLATE_INFRINGEMENT_FIRST,  // restart options 1 to 7
-  ICON_TEMPLATE_COUNT = TEMPLATE_INFRINGEMENT_FIRST + 7,
+  TEMPLATE_PLAY_ARROW_FIRST = TEMPLATE_INFRINGEMENT_FIRST + 7,  // the set-play arrows up, right, down, left
+  TEMPLATE_PLAY_HIGHLIGHT = TEMPLATE_PLAY_ARROW_FIRST + 4,
+  TEMPLATE_PLAY_LEFT_INSTRUCTIONS,
+  TEMPLATE_PLAY_RIGHT_INSTRUCTIONS,
+  TEMPLATE_SLIDER_TRACK,  // the common sets' slider, test button and check box
+  TEMPLATE_SLIDER_KNOB,
+  TEMPLATE_TEST_BUTTON,  // frame 1 of each state while its test plays
+  TEMPLATE_CHECK_BOX,    // frame 0 off, 1 on in every state; disabled shows the disabled box
+  TEMPLATE_REPLAY_DIAL,  // the replay controls' set
+  TEMPLATE_REPLAY_KNOB,
+  TEMPLATE_REPLAY_PLAY,
+  TEMPLATE_REPLAY_SLIDER_LABEL,
+  TEMPLATE_REPLAY_EXIT,
+  TEMPLATE_REPLAY_EXTRA,
+  TEMPLATE_REPLAY_MARKER,
+  ICON_TEMPLATE_COUNT,
 };
 
 constexpr int32_t TEAM_ID_COUNT = 21;
@@ -47,6 +62,8 @@ constexpr int32_t COIN_FRAME_MS = 20;
 constexpr int32_t BUSY_BALL_FRAME_MS = 60;
 // One step of a logo's moves and zooms.
 constexpr int32_t LOGO_STEP_MS = 20;
+// One step of the set-play overlay's slides.
+constexpr int32_t PLAY_SLIDE_STEP_MS = 20;
 // The team ids whose cropped logo has an alternative picture in the Six Nations.
 inline constexpr int32_t ALTERNATIVE_LOGO_TEAMS[3] = {6, 7, 18};
 
@@ -88,6 +105,13 @@ constexpr int32_t QUIT = 0, CONTINUE = 1, NEXT = 2, BACK = 3, DONE = 4, OK = 5, 
 // The in-game common set: Yes, No and Done at rest, the replay indicator, and the three lit.
 constexpr int32_t IGM_YES = 0, IGM_NO = 1, IGM_DONE = 2, IGM_REPLAY_INDICATOR = 4, IGM_YES_LIT = 11, IGM_NO_LIT = 12,
                   IGM_DONE_LIT = 13;
+constexpr int32_t SLIDER_BAR = 18, SLIDER_KNOB = 19, TEST_BUTTON = 20, CHECK_BOX_OFF = 24, CHECK_BOX_DISABLED = 26;
+// The set-play set: the four arrows, the highlight, the two instructions and their French twins.
+constexpr int32_t PLAY_HIGHLIGHT = 4, PLAY_LEFT_INSTRUCTIONS = 5, PLAY_RIGHT_INSTRUCTIONS = 6,
+                  PLAY_LEFT_INSTRUCTIONS_FR = 7, PLAY_RIGHT_INSTRUCTIONS_FR = 8;
+// The replay controls' set; the exit icon's frame is the index the page asks of its exit.
+constexpr int32_t REPLAY_DIAL = 0, REPLAY_KNOB = 1, REPLAY_PLAY = 2, REPLAY_PLAY_ACTIVE = 3, REPLAY_SLIDER_LABEL = 4,
+                  REPLAY_EXIT = 5, REPLAY_EXTRA = 6, REPLAY_MARKER = 7;
 
 constexpr auto build() {
   std::array<ICON_FRAME_ROW, ICON_TEMPLATE_COUNT> rows{};
@@ -146,6 +170,32 @@ constexpr auto build() {
   for (int32_t option = 0; option < 7; ++option) {
     rows[n++] = picture(TEMPLATE_INFRINGEMENT_FIRST + option, still(SET_IGM_INFRINGEMENT, OPTION_PICTURES[option]));
   }
+  for (int32_t direction = 0; direction < 4; ++direction) {
+    rows[n++] = picture(TEMPLATE_PLAY_ARROW_FIRST + direction, frames(SET_IGM_PLAY_SELECTION, direction, 1, PLAY_SLIDE_STEP_MS));
+  }
+  rows[n++] = picture(TEMPLATE_PLAY_HIGHLIGHT, frames(SET_IGM_PLAY_SELECTION, PLAY_HIGHLIGHT, 1, PLAY_SLIDE_STEP_MS));
+  const auto instructions = [&](int32_t icon, int32_t english, int32_t french) {
+    const FRAME_RUN e = frames(SET_IGM_PLAY_SELECTION, english, 1, PLAY_SLIDE_STEP_MS);
+    const FRAME_RUN f = frames(SET_IGM_PLAY_SELECTION, french, 1, PLAY_SLIDE_STEP_MS);
+    rows[n++] = button(icon, e, e, f, f);
+  };
+  instructions(TEMPLATE_PLAY_LEFT_INSTRUCTIONS, PLAY_LEFT_INSTRUCTIONS, PLAY_LEFT_INSTRUCTIONS_FR);
+  instructions(TEMPLATE_PLAY_RIGHT_INSTRUCTIONS, PLAY_RIGHT_INSTRUCTIONS, PLAY_RIGHT_INSTRUCTIONS_FR);
+  rows[n++] = picture(TEMPLATE_SLIDER_TRACK, still(SET_COMMON, SLIDER_BAR));
+  rows[n++] = button(TEMPLATE_SLIDER_KNOB, still(SET_COMMON, SLIDER_KNOB), still(SET_COMMON_RED, SLIDER_KNOB),
+                     still(SET_COMMON, SLIDER_KNOB), still(SET_COMMON_RED, SLIDER_KNOB));
+  // Two-frame tables: the page picks the frame, the clock never turns them.
+  const FRAME_RUN test = frames(SET_COMMON, TEST_BUTTON, 2, 0), test_lit = frames(SET_COMMON_RED, TEST_BUTTON, 2, 0);
+  rows[n++] = button(TEMPLATE_TEST_BUTTON, test, test_lit, test, test_lit);
+  const FRAME_RUN box = frames(SET_COMMON_RED, CHECK_BOX_OFF, 2, 0), disabled = still(SET_COMMON_RED, CHECK_BOX_DISABLED);
+  rows[n++] = ICON_FRAME_ROW{TEMPLATE_CHECK_BOX, {box, disabled, box, box, box}, {box, disabled, box, box, box}};
+  rows[n++] = picture(TEMPLATE_REPLAY_DIAL, still(SET_IGM_REPLAY, REPLAY_DIAL));
+  rows[n++] = picture(TEMPLATE_REPLAY_KNOB, still(SET_IGM_REPLAY, REPLAY_KNOB));
+  rows[n++] = picture(TEMPLATE_REPLAY_PLAY, still(SET_IGM_REPLAY, REPLAY_PLAY));
+  rows[n++] = picture(TEMPLATE_REPLAY_SLIDER_LABEL, still(SET_IGM_REPLAY, REPLAY_SLIDER_LABEL));
+  rows[n++] = picture(TEMPLATE_REPLAY_EXIT, still(SET_IGM_REPLAY, REPLAY_EXIT));
+  rows[n++] = picture(TEMPLATE_REPLAY_EXTRA, still(SET_IGM_REPLAY, REPLAY_EXTRA));
+  rows[n++] = picture(TEMPLATE_REPLAY_MARKER, still(SET_IGM_REPLAY, REPLAY_MARKER));
   return rows;
 }
 

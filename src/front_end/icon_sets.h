@@ -74,7 +74,7 @@ inline constexpr ICON_SET_FILE ICON_SET_FILES[ICON_SET_COUNT] = {
      "front_end\\gfx\\igm_icons\\igm_controller_selection_icons\\igm_controller_selection_icons.sph", 0x100000,
      ICON_SET_LOADER::in_game, -1, 6},
     {SET_IGM_REPLAY, "front_end\\gfx\\igm_icons\\igm_replay_icons\\igm_replay_icons.sph", 0x200000,
-     ICON_SET_LOADER::in_game, -1, 7},
+     ICON_SET_LOADER::in_game, -1, 8},
     {SET_BUSY, "front_end\\gfx\\icons\\animating\\spin_ball_xo\\spin_ball_xo.sph", 0, ICON_SET_LOADER::own, -1, 8},
     {SET_COIN_TOSS, "front_end\\gfx\\icons\\coin_toss_icons\\coin_toss_icons.sph", 0, ICON_SET_LOADER::own, -1, 18},
 };

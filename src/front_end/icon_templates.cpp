@@ -48,6 +48,13 @@ bool build_templates() {
   set_flags(TEMPLATE_IGM_YES, 3, BUTTON_FLAGS);
   set_flags(TEMPLATE_IGM_REPLAY_INDICATOR, 1, ICON_MODE_0);
   set_flags(TEMPLATE_INFRINGEMENT_FIRST, 7, BUTTON_FLAGS);
+  set_flags(TEMPLATE_PLAY_ARROW_FIRST, 7, ICON_MODE_0);
+  set_flags(TEMPLATE_SLIDER_TRACK, 2, ICON_MODE_0);
+  set_flags(TEMPLATE_TEST_BUTTON, 2, BUTTON_FLAGS);
+  set_flags(TEMPLATE_REPLAY_DIAL, 7, ICON_MODE_0);
+  icon_templates[TEMPLATE_REPLAY_KNOB].flags |= ICON_ROTATED;
+  icon_templates[TEMPLATE_REPLAY_PLAY].flags |= ICON_SELECTABLE;
+  icon_templates[TEMPLATE_REPLAY_EXIT].flags |= ICON_SELECTABLE;
   icon_templates[TEMPLATE_NEXT_BUTTON].result = 1;
   icon_templates[TEMPLATE_COIN_TOSS_NEXT].result = 3;
   MENU_ICON& quit = icon_templates[TEMPLATE_QUIT_BUTTON];

@@ -10,6 +10,10 @@
 #include "front_end/game_settings.h"
 #include "front_end/icon_sets.h"
 #include "front_end/icon_templates.h"
+#include "front_end/in_game_menu/camera_page.h"
+#include "front_end/in_game_menu/game_settings_page.h"
+#include "front_end/in_game_menu/in_game_coin_toss.h"
+#include "front_end/in_game_menu/play_selection.h"
 #include "front_end/in_game_menu/statistics_page.h"
 #include "front_end/in_game_overlays.h"
 #include "front_end/infringement_list.h"
@@ -310,6 +314,8 @@ void pause_menu_dispatch() {
       overlay_callback = nullptr;
       escape_callback = menu_result_none;
       break;
+    case PAUSE_CAMERA_SELECTION: igm_camera_open(); break;
+    case PAUSE_GAME_OPTIONS: igm_open_game_settings(); break;
     case PAUSE_EXIT_GAME:
     case PAUSE_QUIT: ask_question(option); break;
     case PAUSE_VIEW_STATISTICS: igm_open_statistics(0); break;
@@ -378,6 +384,7 @@ void match_screen_frame(MENU_SCREEN*) {
     result_page.ends_match = 1;
   }
   if (result_page.requested != 0) show_match_result();
+  if (igm_is_coin_toss_requested()) igm_run_coin_toss();
   const bool held = escape_down();
   if (!held) escape_held_since_resume = 0;
   if (pause_requested != 0) {
@@ -392,7 +399,7 @@ void match_screen_frame(MENU_SCREEN*) {
     }
   } else if (held && escape_held_since_resume == 0 && match_screen_frozen == 0 && !match.is_replay_playback() &&
              match.current_phase_id() != SCORE_REPLAY_PHASE && !is_dialogue_queued() &&
-             !igm_is_infringement_list_shown() && result_page.shown == 0) {
+             !igm_is_infringement_list_shown() && result_page.shown == 0 && !igm_play_selection_shown()) {
     if (igm_is_dialogue_active()) igm_close_dialogue_box(1, 1, 0);
     pause_requested = 1;
   }

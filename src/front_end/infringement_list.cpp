@@ -8,6 +8,7 @@
 #include "front_end/icon_sets.h"
 #include "front_end/icon_templates.h"
 #include "front_end/in_game_menu.h"
+#include "front_end/in_game_menu/play_selection.h"
 #include "front_end/in_game_overlays.h"
 #include "front_end/string_table.h"
 #include "match_flow/match.h"
@@ -96,6 +97,7 @@ void igm_show_infringement_list(const int32_t* options, int32_t count) {
   list.description_text = static_cast<char*>(mem_alloc(TEXT_BOX_BYTES, "icon_igm_infringement_description->text_ptr"));
   std::snprintf(list.description_text, TEXT_BOX_BYTES, " ");
   list.description = new_text_icon(IN_GAME_TEXT_STYLE, list.description_text, 0, "icon_igm_infringement_description");
+  if (igm_play_selection_shown()) igm_close_play_selection();
   list.count = count;
   list.requested = 1;
 }

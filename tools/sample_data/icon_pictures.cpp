@@ -719,28 +719,66 @@ TGA_PICTURE igm_common_picture(const ICON_FRAME_SPEC& spec) {
 TGA_PICTURE replay_picture(const ICON_FRAME_SPEC& spec) {
   const std::string& label = spec.label;
   TGA_PICTURE picture = clear_frame(spec);
-  plate(picture, IN_GAME, 8);
   const int32_t w = paint_px(spec.width), h = paint_px(spec.height);
   const PAINT_POINT c{w / 2, h / 2};
-  PAINT_MASK glyph = mask_for(picture);
-  const int32_t s = h / 2;
-  if (label == "replay_play") mask_arrow(glyph, c, s, 0);
-  if (label == "replay_pause") {
-    mask_rounded_box(glyph, {c.x - s / 2, c.y - s / 2}, s / 3, s, 0);
-    mask_rounded_box(glyph, {c.x + s / 6, c.y - s / 2}, s / 3, s, 0);
+  if (label == "replay_dial") {
+    // The jog dial: a ribbed ring round the hole the play button sits in, marked at its stops.
+    PAINT_MASK ring = mask_for(picture);
+    mask_ring(ring, c, w / 2 - paint_px(2), w / 2 - paint_px(20));
+    lay(picture, ring, IN_GAME.bottom);
+    paint_mask_with(picture, ring, paint_linear({0, 0}, {0, spec.height}, {{0, IN_GAME.top}, {256, IN_GAME.bottom}}));
+    PAINT_MASK ticks = mask_for(picture);
+    // Every 30 degrees, in thousandths, so the picture repeats exactly.
+    constexpr int32_t SINE[12] = {0, 500, 866, 1000, 866, 500, 0, -500, -866, -1000, -866, -500};
+    for (int32_t k = 0; k < 12; ++k) {
+      const int32_t sx = SINE[k], cy = SINE[(k + 3) % 12];
+      const int32_t r0 = w / 2 - paint_px(16), r1 = w / 2 - paint_px(6);
+      mask_line(ticks, {c.x + r0 * sx / 1000, c.y - r0 * cy / 1000}, {c.x + r1 * sx / 1000, c.y - r1 * cy / 1000}, 20);
+    }
+    paint_mask(picture, ticks, IN_GAME.ink);
+  } else if (label == "replay_knob") {
+    // The grip at the top of the ring; it turns with the dial.
+    PAINT_MASK grip = mask_for(picture);
+    mask_ellipse(grip, {c.x, paint_px(11)}, paint_px(7), paint_px(7));
+    lay(picture, grip, paint_rgb(0xe8302a));
+  } else if (label == "replay_play" || label == "replay_play_active") {
+    const bool active = label == "replay_play_active";
+    PAINT_MASK disc = mask_for(picture);
+    mask_ellipse(disc, c, w / 2 - paint_px(1), h / 2 - paint_px(1));
+    lay(picture, disc, active ? IN_GAME_LIT.top : IN_GAME.bottom);
+    PAINT_MASK glyph = mask_for(picture);
+    if (active) {
+      mask_rounded_box(glyph, {c.x - w / 5, c.y - h / 5}, w / 8, h * 2 / 5, 0);
+      mask_rounded_box(glyph, {c.x + w / 12, c.y - h / 5}, w / 8, h * 2 / 5, 0);
+    } else {
+      mask_arrow(glyph, {c.x + w / 20, c.y}, h / 2, 0);
+    }
+    paint_mask(picture, glyph, IN_GAME.ink);
+  } else if (label == "replay_slider_label") {
+    plate(picture, IN_GAME, 6);
+    paint_text_in_box(picture, "POSITION", 2, 1, spec.width - 4, spec.height - 2, button_text(IN_GAME, 11));
+  } else if (label == "replay_marker") {
+    // The recording light and its word, for the top corner while the replay plays.
+    PAINT_MASK box = mask_for(picture);
+    mask_rounded_box(box, {0, 0}, w, h, paint_px(8));
+    lay(picture, box, paint_rgb(0x101218), 0);
+    PAINT_MASK light = mask_for(picture);
+    mask_ellipse(light, {w / 2, h * 3 / 10}, h / 6, h / 6);
+    paint_mask(picture, light, paint_rgb(0xe8302a));
+    paint_text_in_box(picture, "REPLAY", 2, spec.height / 2, spec.width - 4, spec.height / 2 - 2, button_text(PLAIN, 14));
+  } else {
+    plate(picture, IN_GAME, 8);
+    PAINT_MASK glyph = mask_for(picture);
+    const int32_t s = h / 2;
+    if (label == "replay_exit") {
+      mask_cross(glyph, c, s, 40);
+    } else {
+      // The extra icon: a film camera.
+      mask_rounded_box(glyph, {c.x - s * 2 / 3, c.y - s / 3}, s, s * 2 / 3, 6);
+      mask_polygon(glyph, {{c.x + s / 3, c.y}, {c.x + s * 2 / 3, c.y - s / 3}, {c.x + s * 2 / 3, c.y + s / 3}});
+    }
+    paint_mask(picture, glyph, IN_GAME.ink);
   }
-  if (label == "replay_rewind" || label == "replay_fast_forward") {
-    const int32_t d = label == "replay_rewind" ? 2 : 0;
-    mask_arrow(glyph, {c.x - s / 4, c.y}, s * 3 / 4, d);
-    mask_arrow(glyph, {c.x + s / 4, c.y}, s * 3 / 4, d);
-  }
-  if (label == "replay_frame_back" || label == "replay_frame_forward") {
-    const bool back = label == "replay_frame_back";
-    mask_arrow(glyph, {c.x + (back ? s / 6 : -s / 6), c.y}, s * 3 / 4, back ? 2 : 0);
-    mask_rounded_box(glyph, {back ? c.x - s / 2 : c.x + s / 3, c.y - s / 2 + 8}, s / 5, s - 16, 0);
-  }
-  if (label == "replay_exit") mask_cross(glyph, c, s, 40);
-  paint_mask(picture, glyph, IN_GAME.ink);
   return picture;
 }
 

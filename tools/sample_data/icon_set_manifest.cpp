@@ -30,8 +30,13 @@ constexpr SHAPE COIN{64, 64};
 constexpr SHAPE BALL{32, 32};
 constexpr SHAPE POINTER{32, 32};
 constexpr SHAPE IGM_BUTTON{60, 36};
-constexpr SHAPE IGM_PANEL{144, 48};
+// The set-play instructions slide in from 80 pixels beyond either edge of the screen; an icon lying
+// wholly off the screen is clipped and takes no step, so they are wide enough to reach onto it.
+constexpr SHAPE PLAY_INSTRUCTIONS{176, 48};
 constexpr SHAPE IGM_PICTURE{64, 48};
+// The jog dial's ring reaches 38 pixels out (its outer radius squared is 1444), its play button 15.
+constexpr SHAPE REPLAY_DIAL{80, 80};
+constexpr SHAPE REPLAY_BUTTON{30, 30};
 
 std::vector<ICON_FRAME_SPEC> frames_of(std::initializer_list<const char*> labels, SHAPE shape) {
   std::vector<ICON_FRAME_SPEC> frames;
@@ -129,7 +134,7 @@ std::vector<std::pair<ICON_SET_ID, std::vector<ICON_FRAME_SPEC>>> set_frames() {
                          ARROW),
                frames_of({"set_play_left_instructions", "set_play_right_instructions", "set_play_left_instructions_french",
                           "set_play_right_instructions_french"},
-                         IGM_PANEL)})},
+                         PLAY_INSTRUCTIONS)})},
       {SET_IGM_INFRINGEMENT,
        frames_of({"scrum_picture", "penalty_kick_picture", "kick_for_touch_picture", "tap_penalty_picture", "drop_out_picture",
                   "lineout_picture"},
@@ -139,9 +144,10 @@ std::vector<std::pair<ICON_SET_ID, std::vector<ICON_FRAME_SPEC>>> set_frames() {
                   "igm_away_side"},
                  IGM_PICTURE)},
       {SET_IGM_REPLAY,
-       frames_of({"replay_play", "replay_pause", "replay_rewind", "replay_fast_forward", "replay_frame_back",
-                  "replay_frame_forward", "replay_exit"},
-                 ARROW)},
+       joined({frames_of({"replay_dial"}, REPLAY_DIAL), frames_of({"replay_knob"}, REPLAY_DIAL),
+               frames_of({"replay_play", "replay_play_active"}, REPLAY_BUTTON),
+               frames_of({"replay_slider_label"}, SLIDER_BAR), frames_of({"replay_exit", "replay_extra"}, ARROW),
+               frames_of({"replay_marker"}, IGM_PICTURE)})},
       {SET_BUSY, numbered("spinning_ball_", 8, BALL)},
       // Eighteen steps of a turning coin: frame 0 the heads face, frame 9 the tails face.
       {SET_COIN_TOSS, numbered("coin_turn_", 18, COIN)},
