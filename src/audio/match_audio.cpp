@@ -20,6 +20,7 @@ void install_match_audio() {
   seam.contest_tracker_start = [](int32_t kind) { contest_tracker.start(static_cast<uint32_t>(kind)); };
   seam.contest_tracker_set_start_team = [](int32_t team) { contest_tracker.set_start_team(team); };
   seam.contest_tracker_set_winning_team = [](int32_t team) { contest_tracker.set_winning_team(team); };
+  seam.commentary_apply_volume = apply_commentary_volume;
   install_audio_seam(&seam);
   static const MATCH_COMMENTARY_SEAM commentary = {
       swap_name_samples,

@@ -56,6 +56,7 @@ bool build_templates() {
   icon_templates[TEMPLATE_REPLAY_PLAY].flags |= ICON_SELECTABLE;
   icon_templates[TEMPLATE_REPLAY_EXIT].flags |= ICON_SELECTABLE;
   icon_templates[TEMPLATE_NEXT_BUTTON].result = 1;
+  icon_templates[TEMPLATE_BACK_BUTTON].result = 2;
   icon_templates[TEMPLATE_COIN_TOSS_NEXT].result = 3;
   MENU_ICON& quit = icon_templates[TEMPLATE_QUIT_BUTTON];
   quit.slots[ICON_ACTIVATED].event = quit_icon_pressed;

@@ -10,6 +10,7 @@
 #include "front_end/game_settings.h"
 #include "front_end/icon_sets.h"
 #include "front_end/icon_templates.h"
+#include "front_end/in_game_menu/audio_page.h"
 #include "front_end/in_game_menu/camera_page.h"
 #include "front_end/in_game_menu/game_settings_page.h"
 #include "front_end/in_game_menu/in_game_coin_toss.h"
@@ -315,6 +316,7 @@ void pause_menu_dispatch() {
       escape_callback = menu_result_none;
       break;
     case PAUSE_CAMERA_SELECTION: igm_camera_open(); break;
+    case PAUSE_AUDIO: igm_audio_open(); break;
     case PAUSE_GAME_OPTIONS: igm_open_game_settings(); break;
     case PAUSE_EXIT_GAME:
     case PAUSE_QUIT: ask_question(option); break;

@@ -11,6 +11,7 @@ const MATCH_AUDIO_SEAM null_audio = {
     [](int32_t) {}, [](int32_t, int32_t) {}, [] {}, [] {}, [] {},
     [] {}, [] {}, [] {}, [] {}, [] {}, [] {}, [] {},
     [](int32_t) {}, [](int32_t) {}, [](int32_t) {},
+    [] {},
 };
 MATCH_AUDIO_SEAM filled;
 const MATCH_AUDIO_SEAM* installed = &null_audio;

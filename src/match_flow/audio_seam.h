@@ -53,6 +53,8 @@ struct MATCH_AUDIO_SEAM {
   void (*contest_tracker_start)(int32_t kind);
   void (*contest_tracker_set_start_team)(int32_t team_index);
   void (*contest_tracker_set_winning_team)(int32_t team_index);
+  // The commentary volume setting was edited; the next phrase speaks at it.
+  void (*commentary_apply_volume)();
 };
 
 // The table is copied; an entry given as null takes the null audio's, so a table written before

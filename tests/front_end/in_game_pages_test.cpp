@@ -24,36 +24,10 @@
 #include "menu/screen_runner.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_input.h"
-#include "menu/menu_fixtures.h"
 #include "presentation/camera_director.h"
-#include "sample_data/icon_set_manifest.h"
-#include "sample_data/icon_set_writer.h"
 #include "shell_fixture.h"
 
 namespace {
-
-// The set-play set drawn at the sizes of the sample tree's frames, whose slides start off the
-// screen's edges.
-void write_play_selection_set() {
-  const ICON_SET_FILE& file = ICON_SET_FILES[SET_IGM_PLAY_SELECTION];
-  for (const ICON_SET_SPEC& set : icon_set_manifest()) {
-    if (set.path != file.path) continue;
-    std::vector<ICON_FRAME_PICTURE> frames;
-    for (const ICON_FRAME_SPEC& spec : set.frames) {
-      ICON_FRAME_PICTURE frame;
-      frame.picture.width = spec.width;
-      frame.picture.height = spec.height;
-      frame.picture.pixels.assign(static_cast<size_t>(spec.width * spec.height * 4), 200);
-      frame.x_origin = spec.width / 2;
-      frame.y_origin = spec.height / 2;
-      frames.push_back(frame);
-    }
-    std::vector<ICON_SET_FILE_BYTES> files;
-    std::string problem;
-    ASSERT_TRUE(encode_icon_set(file.path, frames, files, problem)) << problem;
-    for (const ICON_SET_FILE_BYTES& f : files) menu_test::write_game_file(f.path, f.bytes);
-  }
-}
 
 class InGamePages : public SHELL_FIXTURE {
  protected:
@@ -65,7 +39,7 @@ class InGamePages : public SHELL_FIXTURE {
     for (int32_t id = 2; id < TEAM_PLAY_CHOICE_COUNT; ++id) game_settings.team_play_choices[id] = TEAM_PLAY_CHOICES{};
     team_at(0).side = 0;
     team_at(1).side = 1;
-    write_play_selection_set();
+    write_icon_set_as_drawn(SET_IGM_PLAY_SELECTION);
   }
   void TearDown() override {
     play_selection_reset();

@@ -11,6 +11,7 @@
 #include "front_end/icon_sets.h"
 #include "front_end/icon_templates.h"
 #include "menu/menu_screen_support.h"
+#include "sample_data/icon_set_manifest.h"
 #include "sample_data/icon_set_writer.h"
 
 namespace {
@@ -125,6 +126,27 @@ void SHELL_FIXTURE::run_watched(MENU_SCREEN* screen, void (*watch)()) {
   screen->frame_handler = watched_handler;
   watched_handler = nullptr;
   watcher = nullptr;
+}
+
+void write_icon_set_as_drawn(int32_t set_id) {
+  const ICON_SET_FILE& file = ICON_SET_FILES[set_id];
+  for (const ICON_SET_SPEC& set : icon_set_manifest()) {
+    if (set.path != file.path) continue;
+    std::vector<ICON_FRAME_PICTURE> frames;
+    for (const ICON_FRAME_SPEC& spec : set.frames) {
+      ICON_FRAME_PICTURE frame;
+      frame.picture.width = spec.width;
+      frame.picture.height = spec.height;
+      frame.picture.pixels.assign(static_cast<size_t>(spec.width) * static_cast<size_t>(spec.height) * 4, 200);
+      frame.x_origin = spec.width / 2;
+      frame.y_origin = spec.height / 2;
+      frames.push_back(frame);
+    }
+    std::vector<ICON_SET_FILE_BYTES> files;
+    std::string problem;
+    ASSERT_TRUE(encode_icon_set(file.path, frames, files, problem)) << problem;
+    for (const ICON_SET_FILE_BYTES& f : files) menu_test::write_game_file(f.path, f.bytes);
+  }
 }
 
 uint32_t seed_drawing(std::initializer_list<int> bits) {

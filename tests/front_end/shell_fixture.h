@@ -25,5 +25,10 @@ class SHELL_FIXTURE : public ::testing::Test {
   FAKE_INPUT input;
 };
 
+// Writes the set's file again with frames of the sizes the sample tree draws it at (the fixture's
+// own are all 16-pixel squares), where a page depends on them: a slider's track longer than its
+// knob, pictures that reach onto the screen from off its edge.
+void write_icon_set_as_drawn(int32_t set_id);
+
 // The first seed from 1 up whose draws modulo 2 are the bits given, in order.
 uint32_t seed_drawing(std::initializer_list<int> bits);
