@@ -1,7 +1,7 @@
 // What the front end tells the debug output as it goes ("front_end: t=<ms> ..." lines, like the
 // start-up's), and the marks a headless script or capture may count from: each screen as it
 // takes its first input after its way in, by its name, the two splash pictures as they come up,
-// the closing picture, the start of the match, its screen and the pause menu.
+// the closing picture, the start of the match, its screen, the pause menu and its pages.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +9,7 @@
 
 inline constexpr const char* FRONT_END_MARKS[] = {
     "splash_1", "splash_2", "closing", "controller_selection_screen", "coin_toss_screen", "report_screen",
-    "play_one_match", "match_screen", "pause_menu",
+    "play_one_match", "match_screen", "pause_menu", "camera_page", "audio_page", "game_settings_page", "replay_controls",
 };
 
 // Declares the marks to the headless backend; once, before the first frame.

@@ -15,6 +15,7 @@
 #include "sample_data/family_registry.h"
 #include "sample_data/tree_writer.h"
 #include "sample_data/fka_writer.h"
+#include "sample_data/match_sound_shapes.h"
 #include "sample_data/sound_synth.h"
 #include "sample_data/wav_writer.h"
 
@@ -282,3 +283,5 @@ std::vector<MANIFEST_ENTRY> list_crowd_sounds() {
 const SAMPLE_FAMILY crowd_sounds("crowd_sounds", write_crowd_sounds, check_crowd_sounds, list_crowd_sounds);
 
 }  // namespace
+
+SYNTH_BUFFER crowd_murmur_loop(bool high, bool large, SAMPLE_RANDOM& random) { return murmur(high, large, random); }

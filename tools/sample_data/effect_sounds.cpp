@@ -10,6 +10,7 @@
 #include "core/sound_library.h"
 #include "sample_data/family_registry.h"
 #include "sample_data/fka_writer.h"
+#include "sample_data/match_sound_shapes.h"
 #include "sample_data/sample_random.h"
 #include "sample_data/sound_synth.h"
 #include "sample_data/tree_manifest.h"
@@ -169,3 +170,5 @@ std::vector<MANIFEST_ENTRY> effect_paths() {
 const SAMPLE_FAMILY effects_family("effects", write_effects, check_effects, effect_paths);
 
 }  // namespace
+
+SYNTH_BUFFER referee_whistle(SAMPLE_RANDOM& random, const std::vector<float>& blasts) { return whistle(random, blasts); }

@@ -41,8 +41,9 @@ void take_page_down() {
 }
 
 void trace_live_volumes(const char* how) {
-  trace_front_end("audio page %s: live commentary %d sfx %d crowd %d", how, static_cast<int>(game_settings.commentary_volume),
-                  static_cast<int>(game_settings.sfx_volume), static_cast<int>(game_settings.crowd_volume));
+  trace_front_end("audio page %s: live commentary %d sfx %d crowd %d, edited commentary %d", how,
+                  static_cast<int>(game_settings.commentary_volume), static_cast<int>(game_settings.sfx_volume),
+                  static_cast<int>(game_settings.crowd_volume), static_cast<int>(settings_edit.commentary_volume));
 }
 
 }  // namespace
@@ -63,6 +64,7 @@ void igm_audio_open() {
   overlay_callback = igm_audio_frame;
   page.open = true;
   trace_front_end("audio page open");
+  mark_front_end("audio_page");
 }
 
 void igm_audio_frame() { audio_config_frame(&match_screen); }

@@ -127,6 +127,7 @@ void igm_camera_open() {
   focus_control(page.first);
   page.open = true;
   trace_front_end("camera page open, camera %d", static_cast<int>(game_settings.camera));
+  mark_front_end("camera_page");
 }
 
 void igm_camera_cancel() {

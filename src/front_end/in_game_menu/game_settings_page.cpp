@@ -110,6 +110,7 @@ void igm_open_game_settings() {
   overlay_callback = igm_game_settings_frame;
   page.open = true;
   trace_front_end("game settings page open");
+  mark_front_end("game_settings_page");
 }
 
 void igm_game_settings_frame() { option_controls_frame(); }
