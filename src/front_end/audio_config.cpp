@@ -8,6 +8,7 @@
 #include "front_end/front_end_trace.h"
 #include "front_end/game_settings.h"
 #include "front_end/icon_templates.h"
+#include "front_end/in_game_menu.h"
 #include "front_end/string_table.h"
 #include "menu/font_text.h"
 #include "menu/menu_controls.h"
@@ -37,6 +38,8 @@ constexpr LAYOUT FRONT_END_LAYOUT = {295, 290, 40, 389, 279, 440, 288, 455, 291}
 constexpr LAYOUT IN_GAME_LAYOUT = {315, 160, 70, 410, 150, 460, 159, 475, 162};
 constexpr int32_t SWITCH_X = 185, SWITCH_Y = 251, SWITCH_STEP = 40;
 constexpr int32_t LABEL_LIST_X = 120, LABEL_LIST_Y = 155, LABEL_LIST_SPACING = 56;
+// The slider labels are never chosen: the rest font in every state.
+constexpr TEXT_STYLE IN_GAME_LABEL_STYLE = {{1, 1, 1, 1, 1}};
 
 struct PAGE {
   bool open = false;
@@ -105,34 +108,10 @@ void add_slider(int32_t kind, int32_t x, int32_t y) {
 
 // The in-game page names its sliders in a list beside them.
 void add_label_list(const bool* shown) {
-  MENU_CONTROL* list_definition = nullptr;
-  new_control_def(CONTROL_LIST_KIND, &list_definition);
-  auto* ld = control_body<LIST_BODY>(list_definition);
-  ld->box_top = scale_y(LABEL_LIST_Y);
-  ld->box_left = scale_x(LABEL_LIST_X);
-  ld->box_bottom = scale_y(480);
-  ld->box_right = scale_x(LABEL_LIST_X + 180);
-  ld->header.flags = LIST_NO_VERTICAL_BAR | LIST_NO_HORIZONTAL_BAR;
-  ld->spacing = LABEL_LIST_SPACING;
-  MENU_CONTROL* list = create_control(page.controls, nullptr, CONTROL_LIST_KIND, list_definition, nullptr);
-  free_control_def(&list_definition);
-  set_control_position(list, scale_x(LABEL_LIST_X), scale_y(LABEL_LIST_Y));
-  auto* body = control_body<LIST_BODY>(list);
+  MENU_CONTROL* list = new_text_line_list(page.controls, scale_y(LABEL_LIST_Y), scale_x(LABEL_LIST_X), scale_y(480),
+                                          scale_x(LABEL_LIST_X + 180), LABEL_LIST_SPACING);
   for (int32_t kind = 0; kind < AUDIO_KINDS; ++kind) {
-    if (!shown[kind]) continue;
-    MENU_ICON field;
-    for (int32_t s = 0; s < ICON_STATES; ++s) field.slots[s].font = front_end_font(IN_GAME_TEXT_STYLE.fonts[0]);
-    MENU_CONTROL* item_definition = nullptr;
-    new_control_def(CONTROL_TEXT_ENTRY, &item_definition);
-    auto* b = control_body<TEXT_ENTRY_BODY>(item_definition);
-    set_control_def_icons(b, &field, &field);
-    set_control_def_offset(b, 1, 0);
-    set_control_def_groups(b, 0, 0);
-    const char* text = string_text(SLIDER_STRINGS[kind]);
-    b->text = const_cast<char*>(text != nullptr ? text : "");
-    b->maximum_length = 255;
-    create_control(body->items, list, CONTROL_TEXT_ENTRY, item_definition, nullptr);
-    free_control_def(&item_definition);
+    if (shown[kind]) add_text_line(list, string_text(SLIDER_STRINGS[kind]), IN_GAME_LABEL_STYLE, -1, kind, false, nullptr);
   }
 }
 

@@ -194,20 +194,7 @@ void build_pause_menu() {
 
   free_pause_list();
   new_control_list(&pause_control_list);
-  MENU_CONTROL* list_definition = nullptr;
-  new_control_def(CONTROL_LIST_KIND, &list_definition);
-  auto* ld = control_body<LIST_BODY>(list_definition);
-  ld->box_top = 80;
-  ld->box_left = 240;
-  ld->box_bottom = 380;
-  ld->box_right = 640;
-  ld->clip = 0;
-  ld->header.flags = LIST_NO_VERTICAL_BAR | LIST_NO_HORIZONTAL_BAR;
-  ld->spacing = 10;
-  MENU_CONTROL* list = create_control(pause_control_list, nullptr, CONTROL_LIST_KIND, list_definition, nullptr);
-  free_control_def(&list_definition);
-  set_control_position(list, 240, 80);
-  auto* body = control_body<LIST_BODY>(list);
+  MENU_CONTROL* list = new_text_line_list(pause_control_list, 80, 240, 380, 640, 10);
 
   const int32_t font = front_end_font(1);
   select_font(font);
@@ -216,23 +203,8 @@ void build_pause_menu() {
   for (int32_t option = 0; option < PAUSE_OPTIONS; ++option) {
     if (!igm_is_option_available(option)) continue;
     const char* text = option_text(option);
-    MENU_ICON field;
-    field.flags = ICON_SELECTABLE;
-    field.width = 400;
-    field.spare = option;
-    for (int32_t s = 0; s < ICON_STATES; ++s) field.slots[s].font = front_end_font(IN_GAME_TEXT_STYLE.fonts[s]);
-    MENU_CONTROL* item_definition = nullptr;
-    new_control_def(CONTROL_TEXT_ENTRY, &item_definition);
-    auto* b = control_body<TEXT_ENTRY_BODY>(item_definition);
-    set_control_def_icons(b, &field, &field);
-    set_control_def_offset(b, 1, 0);
-    set_control_def_groups(b, 1, 0);
-    b->field_flags = ICON_SELECTABLE;
-    b->text = const_cast<char*>(text);
-    b->maximum_length = TEXT_BOX_BYTES - 1;
-    b->callbacks[TEXT_FIELD_ACTIVATE] = pause_item_chosen;
-    MENU_CONTROL* item = create_control(body->items, list, CONTROL_TEXT_ENTRY, item_definition, nullptr);
-    free_control_def(&item_definition);
+    MENU_CONTROL* item = add_text_line(list, text, IN_GAME_TEXT_STYLE, 400, option, true, pause_item_chosen);
+    select_font(font);
     pause_items[pause_item_count++] = {item, option};
     widest = std::max(widest, text_width(text));
     tallest = std::max(tallest, text_height(text));
@@ -526,6 +498,46 @@ bool pause_option_offered(int32_t option, const PAUSE_CONTEXT& c) {
 }
 
 bool igm_is_option_available(int32_t option) { return pause_option_offered(option, current_pause_context()); }
+
+MENU_CONTROL* new_text_line_list(CONTROL_LIST* controls, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                                 int32_t spacing) {
+  MENU_CONTROL* list_definition = nullptr;
+  new_control_def(CONTROL_LIST_KIND, &list_definition);
+  auto* ld = control_body<LIST_BODY>(list_definition);
+  ld->box_top = top;
+  ld->box_left = left;
+  ld->box_bottom = bottom;
+  ld->box_right = right;
+  ld->clip = 0;
+  ld->header.flags = LIST_NO_VERTICAL_BAR | LIST_NO_HORIZONTAL_BAR;
+  ld->spacing = spacing;
+  MENU_CONTROL* list = create_control(controls, nullptr, CONTROL_LIST_KIND, list_definition, nullptr);
+  free_control_def(&list_definition);
+  set_control_position(list, left, top);
+  return list;
+}
+
+MENU_CONTROL* add_text_line(MENU_CONTROL* list, const char* text, const TEXT_STYLE& style, int32_t width, int32_t id,
+                            bool selectable, ICON_CALLBACK activate) {
+  MENU_ICON field;
+  field.flags = selectable ? ICON_SELECTABLE : 0;
+  field.width = static_cast<int16_t>(width);
+  field.spare = id;
+  for (int32_t s = 0; s < ICON_STATES; ++s) field.slots[s].font = front_end_font(style.fonts[s]);
+  MENU_CONTROL* item_definition = nullptr;
+  new_control_def(CONTROL_TEXT_ENTRY, &item_definition);
+  auto* b = control_body<TEXT_ENTRY_BODY>(item_definition);
+  set_control_def_icons(b, &field, &field);
+  set_control_def_offset(b, 1, 0);
+  set_control_def_groups(b, selectable ? 1 : 0, 0);
+  b->field_flags = static_cast<int16_t>(selectable ? ICON_SELECTABLE : 0);
+  b->text = const_cast<char*>(text != nullptr ? text : "");
+  b->maximum_length = TEXT_BOX_BYTES - 1;
+  b->callbacks[TEXT_FIELD_ACTIVATE] = activate;
+  MENU_CONTROL* item = create_control(control_body<LIST_BODY>(list)->items, list, CONTROL_TEXT_ENTRY, item_definition, nullptr);
+  free_control_def(&item_definition);
+  return item;
+}
 
 void prepare_match_screen() { fill_match_text_template(); }
 

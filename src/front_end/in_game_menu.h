@@ -8,6 +8,10 @@
 
 #include "menu/menu_icons.h"
 
+struct CONTROL_LIST;
+struct MENU_CONTROL;
+struct TEXT_STYLE;
+
 extern MENU_SCREEN match_screen;
 extern uint8_t pause_requested;
 extern uint8_t match_screen_frozen;
@@ -76,6 +80,14 @@ void set_replay_end_query(REPLAY_END_QUERY query);
 // The full-time result page: the match picture frozen with a Done button that ends the match.
 void show_match_result();
 bool is_match_result_shown();
+
+// The in-game menus' lists of text lines: a list control without bars whose box (screen pixels) is
+// placed at its top left, and its lines one under another, each in the style's fonts with the id in
+// its field's spare word; a selectable line runs the callback when activated.
+MENU_CONTROL* new_text_line_list(CONTROL_LIST* controls, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                                 int32_t spacing);
+MENU_CONTROL* add_text_line(MENU_CONTROL* list, const char* text, const TEXT_STYLE& style, int32_t width, int32_t id,
+                            bool selectable, ICON_CALLBACK activate);
 
 // The items of the pause menu on screen, in order, and the option each stands for (tests).
 int32_t pause_menu_items(int32_t* options, int32_t capacity);

@@ -75,44 +75,14 @@ void igm_camera_open() {
   escape_callback = camera_page_escape;
   if (pause_control_list != nullptr) free_control_list(&pause_control_list);
   new_control_list(&pause_control_list);
-  MENU_CONTROL* list_definition = nullptr;
-  new_control_def(CONTROL_LIST_KIND, &list_definition);
-  auto* ld = control_body<LIST_BODY>(list_definition);
-  ld->box_top = 150;
-  ld->box_left = 250;
-  ld->box_bottom = 350;
-  ld->box_right = 450;
-  ld->clip = 0;
-  ld->header.flags = LIST_NO_VERTICAL_BAR | LIST_NO_HORIZONTAL_BAR;
-  ld->spacing = 5;
-  MENU_CONTROL* list = create_control(pause_control_list, nullptr, CONTROL_LIST_KIND, list_definition, nullptr);
-  free_control_def(&list_definition);
-  set_control_position(list, 250, 150);
-  auto* body = control_body<LIST_BODY>(list);
-
+  MENU_CONTROL* list = new_text_line_list(pause_control_list, 150, 250, 350, 450, 5);
   for (int32_t entry = 0; entry < CAMERA_PAGE_ENTRIES; ++entry) {
-    const bool current = CAMERA_ENTRIES[entry].mode == game_settings.camera;
-    const TEXT_STYLE& style = current ? MARKED_STYLE : IN_GAME_TEXT_STYLE;
-    MENU_ICON field;
-    field.flags = ICON_SELECTABLE;
-    field.width = 200;
-    field.spare = entry;
-    for (int32_t s = 0; s < ICON_STATES; ++s) field.slots[s].font = front_end_font(style.fonts[s]);
-    MENU_CONTROL* item_definition = nullptr;
-    new_control_def(CONTROL_TEXT_ENTRY, &item_definition);
-    auto* b = control_body<TEXT_ENTRY_BODY>(item_definition);
-    set_control_def_icons(b, &field, &field);
-    set_control_def_offset(b, 1, 0);
-    set_control_def_groups(b, 1, 0);
-    b->field_flags = ICON_SELECTABLE;
-    const char* text = string_text(CAMERA_ENTRIES[entry].string_id);
-    b->text = const_cast<char*>(text != nullptr ? text : "");
-    b->maximum_length = TEXT_BOX_BYTES - 1;
     // The current camera's line takes the focus but does nothing when pressed.
-    if (!current) b->callbacks[TEXT_FIELD_ACTIVATE] = camera_line_chosen;
-    page.lines[entry] = create_control(body->items, list, CONTROL_TEXT_ENTRY, item_definition, nullptr);
+    const bool current = CAMERA_ENTRIES[entry].mode == game_settings.camera;
+    page.lines[entry] = add_text_line(list, string_text(CAMERA_ENTRIES[entry].string_id),
+                                      current ? MARKED_STYLE : IN_GAME_TEXT_STYLE, 200, entry, true,
+                                      current ? nullptr : camera_line_chosen);
     page.marked[entry] = current;
-    free_control_def(&item_definition);
   }
   page.first = page.lines[0];
   page.panel = add_panel_box(80, 100, 440, 230);
