@@ -60,7 +60,7 @@ const MATCH_AUDIO_SEAM recording_audio = {
     [](int32_t code) { match_calls.note(code == 33 ? "event_33" : "event"); },
     // Plays, pause and reactions: the null audio's.
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr,
 };
 
 const MATCH_FRONT_END_SEAM recording_front_end = {
