@@ -57,7 +57,9 @@ struct PAGE {
   char* switch_texts[AUDIO_SWITCHES] = {};
 } page;
 
-const char* backdrop_names[3] = {nullptr, nullptr, nullptr};
+constexpr const char* ENGLISH_BACKDROP = "front_end\\gfx\\backdrops\\Audio_Config.tga";
+constexpr const char* FRENCH_BACKDROP = "front_end\\gfx\\Francais\\backdrops\\fr_Audio_Config.tga";
+const char* backdrop_names[3] = {ENGLISH_BACKDROP, ENGLISH_BACKDROP, ENGLISH_BACKDROP};
 
 int32_t& volume_of(GAME_SETTINGS& settings, int32_t kind) {
   switch (kind) {
@@ -286,13 +288,15 @@ void audio_config_frame(MENU_SCREEN*) {
   }
 }
 
+void prepare_audio_config_screen() {
+  const char* name = game_settings.language == 1 ? FRENCH_BACKDROP : ENGLISH_BACKDROP;
+  backdrop_names[0] = backdrop_names[1] = backdrop_names[2] = name;
+}
+
 void audio_config_open(MENU_SCREEN*) {
   stop_menu_music();
   // Escape leaves with the runner's result 2.
   escape_callback = audio_config_escape;
-  backdrop_names[0] = backdrop_names[1] = backdrop_names[2] =
-      game_settings.language == 1 ? "front_end\\gfx\\Francais\\backdrops\\fr_Audio_Config.tga"
-                                  : "front_end\\gfx\\backdrops\\Audio_Config.tga";
   audio_load_test_samples();
   audio_build_controls(AUDIO_PAGE_FORM::front_end);
   add_switches();

@@ -13,6 +13,8 @@ constexpr int32_t AUDIO_SWITCHES = 4;  // music, commentary, effects, crowd
 constexpr int32_t AUDIO_VOLUME_MINIMUM = 1, AUDIO_VOLUME_MAXIMUM = 127;
 
 extern MENU_SCREEN audio_config_screen;
+// The backdrop of the current language; before the screen runs, as its backdrop opens first.
+void prepare_audio_config_screen();
 
 void audio_config_open(MENU_SCREEN* screen);
 void audio_config_frame(MENU_SCREEN* screen);

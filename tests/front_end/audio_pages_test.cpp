@@ -204,6 +204,7 @@ TEST_F(AudioPages, TheFrontEndScreenCommitsTheWholeEditCopyHoweverItIsLeft) {
   std::filesystem::copy_file(backdrop / "coin_toss.tga", backdrop / "Audio_Config.tga");
   platform::headless_clock::set_present_step(16);
   load_main_menu_icons();
+  prepare_audio_config_screen();
   static int32_t frames = 0;
   frames = 0;
   run_watched(&audio_config_screen, [] {

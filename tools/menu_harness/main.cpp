@@ -1,5 +1,6 @@
 // menu_harness --screen NAME --script FILE [--capture PASS]... [--prefix NAME] [--cap PASSES] [--software]
 //              [--compare GOLDEN.png]   exit 1 unless every capture has the golden picture's pixels
+//              [--front-end --data DIR]  the game's own screen NAME in the data tree DIR
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +27,10 @@ int menu_harness_main(int argc, char** argv) {
       options.capture_passes.push_back(std::atoi(argv[++i]));
     } else if (arg == "--prefix" && has_value) {
       options.capture_prefix = argv[++i];
+    } else if (arg == "--front-end") {
+      options.front_end = true;
+    } else if (arg == "--data" && has_value) {
+      options.data = argv[++i];
     } else if (arg == "--software") {
       options.software = true;
     } else if (arg == "--compare" && has_value) {
@@ -33,7 +38,7 @@ int menu_harness_main(int argc, char** argv) {
     } else if (arg == "--cap" && has_value) {
       options.pass_cap = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: menu_harness --screen NAME --script FILE [--capture PASS] [--prefix NAME] [--cap N] [--software] [--compare GOLDEN.png]\n");
+      std::fprintf(stderr, "usage: menu_harness --screen NAME --script FILE [--capture PASS] [--prefix NAME] [--cap N] [--software] [--compare GOLDEN.png] [--front-end --data DIR]\n");
       return 1;
     }
   }

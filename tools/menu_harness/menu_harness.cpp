@@ -47,6 +47,8 @@ MENU_SCREEN* last_screen = nullptr;
 // Passes a script's events from the second on move by: the fade-in steps of a screen that fades.
 int32_t script_shift = 0;
 
+FRONT_END_RUNNER front_end_runner = nullptr;
+
 bool parse_script(const std::string& text, std::string* error) {
   std::istringstream lines(text);
   std::string line;
@@ -192,6 +194,8 @@ void harness_note(const std::string& line) {
 }
 
 int32_t harness_pass_number() { return pass; }
+void set_front_end_runner(FRONT_END_RUNNER runner) { front_end_runner = runner; }
+void harness_begin_passes() { feed(1); }
 const std::vector<std::string>& harness_captures() { return captures_written; }
 
 int32_t run_harness(const HARNESS_OPTIONS& options, std::string* error) {
@@ -204,6 +208,19 @@ int32_t run_harness(const HARNESS_OPTIONS& options, std::string* error) {
   pass = 0;
   last_screen = nullptr;
 
+  if (options.front_end) {
+    if (front_end_runner == nullptr) {
+      *error = "this harness is built without the front end";
+      return 1;
+    }
+    if (options.data.empty()) {
+      *error = "--front-end needs --data DIR, a copy of the data tree";
+      return 1;
+    }
+    script_shift = 0;
+    if (!parse_script(options.script, error)) return 1;
+    return front_end_runner(options, error);
+  }
   platform::select_backend(platform::BACKEND_KIND::headless);
   platform::headless_clock::set_present_step(HARNESS_PRESENT_MS);
   if (!write_harness_files(error)) return 1;

@@ -31,7 +31,16 @@ struct HARNESS_OPTIONS {
   std::string capture_prefix = "menu_screen";
   int32_t pass_cap = HARNESS_DEFAULT_CAP;
   bool software = false;  // draw with the engine's software renderer
+  bool front_end = false;  // one of the game's front-end screens, in the data tree below
+  std::string data;
 };
+
+// The front-end screens' runner, which the harness built with the whole game registers; the
+// palettised harness has none.
+using FRONT_END_RUNNER = int32_t (*)(const HARNESS_OPTIONS& options, std::string* error);
+void set_front_end_runner(FRONT_END_RUNNER runner);
+// The first pass's input, fed as the screen opens (the front-end runner calls it just before).
+void harness_begin_passes();
 
 // 0 when the screen ended, 1 for bad options or script (reason in *error), 3 at the pass cap.
 int32_t run_harness(const HARNESS_OPTIONS& options, std::string* error);

@@ -737,9 +737,12 @@ TGA_PICTURE replay_picture(const ICON_FRAME_SPEC& spec) {
     }
     paint_mask(picture, ticks, IN_GAME.ink);
   } else if (label == "replay_knob") {
-    // The grip at the top of the ring; it turns with the dial.
+    // The dial's inner collar with its grip at the top; both turn with the dial.
+    PAINT_MASK collar = mask_for(picture);
+    mask_ring(collar, c, paint_px(30), paint_px(19));
+    lay(picture, collar, IN_GAME.top);
     PAINT_MASK grip = mask_for(picture);
-    mask_ellipse(grip, {c.x, paint_px(11)}, paint_px(7), paint_px(7));
+    mask_ellipse(grip, {c.x, paint_px(14)}, paint_px(7), paint_px(7));
     lay(picture, grip, paint_rgb(0xe8302a));
   } else if (label == "replay_play" || label == "replay_play_active") {
     const bool active = label == "replay_play_active";

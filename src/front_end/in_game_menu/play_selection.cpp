@@ -160,26 +160,22 @@ void igm_show_play_selection(uint8_t left_instructions, uint8_t right_instructio
   }
 }
 
+const char* set_play_name(bool lineout, int32_t play) {
+  // A configuration file can hold any number; such an entry names no play.
+  if (play < 0 || play >= PLAYS_PER_KIND) return nullptr;
+  return string_text((lineout ? LINEOUT_PLAY_STRINGS : SCRUM_PLAY_STRINGS) + play);
+}
+
 const char* play_description(int32_t team_id, int32_t kind, int32_t direction) {
   if (direction < 0 || direction >= PLAY_DIRECTIONS) return nullptr;
   const TEAM_PLAY_CHOICES& choices = team_play_choices_for(game_settings, team_id);
-  int32_t play = 0, first_string = LINEOUT_PLAY_STRINGS;
   switch (kind) {
-    case 0: play = choices.lineout[direction]; break;
-    case 1: play = DEFENCE_BASE + direction; break;
-    case 2:
-      play = choices.scrum[direction];
-      first_string = SCRUM_PLAY_STRINGS;
-      break;
-    case 3:
-      play = DEFENCE_BASE + direction;
-      first_string = SCRUM_PLAY_STRINGS;
-      break;
+    case 0: return set_play_name(true, choices.lineout[direction]);
+    case 1: return set_play_name(true, DEFENCE_BASE + direction);
+    case 2: return set_play_name(false, choices.scrum[direction]);
+    case 3: return set_play_name(false, DEFENCE_BASE + direction);
     default: return nullptr;
   }
-  // A configuration file can hold any number; such an entry names no play.
-  if (play < 0 || play >= PLAYS_PER_KIND) return nullptr;
-  return string_text(first_string + play);
 }
 
 bool igm_show_play_descriptions(int32_t side_code, int32_t kind, int32_t direction) {

@@ -18,6 +18,8 @@ bool igm_show_play_descriptions(int32_t side_code, int32_t kind, int32_t directi
 void igm_close_play_selection();
 bool igm_play_selection_shown();
 
+// The name of built-in play 0-11 of the lineouts or the scrums; null for any other number.
+const char* set_play_name(bool lineout, int32_t play);
 // The text a press of the direction shows for the team's menus of the kind.
 const char* play_description(int32_t team_id, int32_t kind, int32_t direction);
 

@@ -1,0 +1,107 @@
+// --front-end: one of the game's own front-end screens, run in a copy of the data tree with every
+// layer as the game starts them (display, match resources, settings, the configuration file, the
+// front end opened with the main menu's icons), under the harness's pass script, with the game's
+// "front_end:" trace. Afterwards it says whether the live device records are still the ones the
+// configuration file gave.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "audio/match_audio.h"
+#include "audio/pre_seed_initialisers.h"
+#include "front_end/audio_config.h"
+#include "front_end/controller_config.h"
+#include "front_end/front_end_shell.h"
+#include "front_end/front_end_trace.h"
+#include "front_end/game_input_services.h"
+#include "front_end/game_settings.h"
+#include "front_end/icon_sets.h"
+#include "front_end/icon_templates.h"
+#include "match_flow/match.h"
+#include "menu/engine_routines.h"
+#include "menu/screen_runner.h"
+#include "menu_harness/menu_harness.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+
+namespace {
+
+SCREEN_HANDLER screen_handler = nullptr;
+
+// The screen's own pass, then the harness's: its script's events and captures by pass.
+void harnessed_pass(MENU_SCREEN* screen) {
+  if (screen_handler != nullptr) screen_handler(screen);
+  menu_harness::harness_pass(screen);
+}
+
+MENU_SCREEN* front_end_screen(const std::string& name) {
+  if (name == "audio_config_screen") {
+    prepare_audio_config_screen();
+    return &audio_config_screen;
+  }
+  return nullptr;
+}
+
+bool same_devices(const DEVICE_SLOT* a, const DEVICE_SLOT* b) {
+  for (int32_t i = 0; i < DEVICE_SLOT_COUNT; ++i) {
+    if (std::strncmp(a[i].device_name, b[i].device_name, DEVICE_NAME_BYTES) != 0 ||
+        a[i].device_number != b[i].device_number || a[i].controller_type != b[i].controller_type ||
+        a[i].ai_assist != b[i].ai_assist) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int32_t run_front_end_screen(const menu_harness::HARNESS_OPTIONS& options, std::string* error) {
+  std::error_code failed;
+  std::filesystem::current_path(options.data, failed);
+  if (failed) {
+    *error = "cannot work in the data tree " + options.data + ": " + failed.message();
+    return 1;
+  }
+  run_pre_seed_initialisers();
+  platform::select_backend(platform::BACKEND_KIND::headless);
+  platform::headless_clock::set_present_step(menu_harness::HARNESS_PRESENT_MS);
+  declare_front_end_marks();
+  reset_language();
+  install_menu_engine_routines();
+  match.init_display();
+  match.load_match_resources();
+  install_match_audio();
+  install_game_input_services();
+  install_controller_release_hook(release_controller_assignments);
+  set_default_game_settings();
+  open_front_end();
+  settings_edit = game_settings;
+  init_controller_config();
+  copy_controller_settings_to_edit();
+  apply_controller_config();
+  init_icon_animation_tables();
+  load_main_menu_icons();
+  DEVICE_SLOT configured[DEVICE_SLOT_COUNT];
+  std::memcpy(configured, game_settings.devices, sizeof configured);
+
+  MENU_SCREEN* screen = front_end_screen(options.screen);
+  if (screen == nullptr) {
+    *error = "no front-end screen named " + options.screen + " (audio_config_screen)";
+    return 1;
+  }
+  screen_handler = screen->frame_handler;
+  screen->frame_handler = harnessed_pass;
+  menu_harness::harness_begin_passes();
+  run_traced_screen(screen, options.screen.c_str());
+  screen->frame_handler = screen_handler;
+  std::printf("end result %d passes %d\n", menu_result, menu_harness::harness_pass_number());
+  std::printf("live devices %s the configuration file's\n",
+              same_devices(configured, game_settings.devices) ? "are still" : "are no longer");
+  std::fflush(stdout);
+  close_front_end();
+  match.shutdown_display();
+  return 0;
+}
+
+[[maybe_unused]] const bool registered = (menu_harness::set_front_end_runner(run_front_end_screen), true);
+
+}  // namespace
