@@ -1,6 +1,6 @@
 // The game's own front-end screens under the screen harness, in a copy of the data tree: the audio
 // screen left by Back still commits the moved slider, and the device records stay those the
-// configuration file gave.
+// configuration file gave; on the set-play screen a mouse drag puts the selection into a slot.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +25,18 @@ TEST(FrontEndHarness, TheAudioScreenLeftByBackCommitsTheMovedSliderAndKeepsTheDe
   EXPECT_NE(run.output.find("audio_config open: live commentary 108"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("audio_config close result 2: live commentary 120"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("live devices are still the configuration file's"), std::string::npos) << run.output;
+}
+
+TEST(FrontEndHarness, TheSetPlayScreensSelectionDraggedOntoScrumSlotTwoReplacesIt) {
+  const PROGRAM_RUN run = run_front_end_screen("dtc_config_screen", "dtc_drag.txt");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_NE(run.output.find("dtc open: team 0 scrum 0, 4, 1, 3"), std::string::npos) << run.output;
+  const size_t drop = run.output.find("dtc drop: scrum entry 2 = play ");
+  ASSERT_NE(drop, std::string::npos) << run.output;
+  const int play = std::stoi(run.output.substr(drop + std::string("dtc drop: scrum entry 2 = play ").size()));
+  EXPECT_NE(run.output.find("dtc close: team 0 scrum 0, 4, " + std::to_string(play) + ", 3"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("close dtc_config_screen result 2"), std::string::npos) << run.output;
 }
 
 TEST(FrontEndHarness, AScreenItDoesNotKnowOrNoTreeIsBadUse) {

@@ -12,6 +12,7 @@
 #include "audio/pre_seed_initialisers.h"
 #include "front_end/audio_config.h"
 #include "front_end/controller_config.h"
+#include "front_end/dtc_config.h"
 #include "front_end/front_end_shell.h"
 #include "front_end/front_end_trace.h"
 #include "front_end/game_input_services.h"
@@ -39,6 +40,11 @@ MENU_SCREEN* front_end_screen(const std::string& name) {
   if (name == "audio_config_screen") {
     prepare_audio_config_screen();
     return &audio_config_screen;
+  }
+  if (name == "dtc_config_screen") {
+    // As the controller configuration's set-play button does.
+    select_first_dtc_team();
+    return &dtc_config_screen;
   }
   return nullptr;
 }
@@ -85,7 +91,7 @@ int32_t run_front_end_screen(const menu_harness::HARNESS_OPTIONS& options, std::
 
   MENU_SCREEN* screen = front_end_screen(options.screen);
   if (screen == nullptr) {
-    *error = "no front-end screen named " + options.screen + " (audio_config_screen)";
+    *error = "no front-end screen named " + options.screen + " (audio_config_screen, dtc_config_screen)";
     return 1;
   }
   screen_handler = screen->frame_handler;
