@@ -318,29 +318,12 @@ void audio_config_close(MENU_SCREEN*) {
   start_menu_music();
 }
 
-MENU_ICON* audio_next_template() { return &icon_template(TEMPLATE_NEXT_BUTTON); }
-MENU_ICON* audio_back_template() { return &icon_template(TEMPLATE_BACK_BUTTON); }
-MENU_ICON* audio_quit_template() { return &icon_template(TEMPLATE_QUIT_BUTTON); }
-
 namespace {
-ICON_PLACEMENT placements[3] = {{1, audio_next_template(), 576, 451, nullptr},
-                                {1, audio_back_template(), 512, 451, nullptr},
-                                {1, audio_quit_template(), 64, 451, nullptr}};
+ICON_PLACEMENT bottom_bar[3];
 }  // namespace
 
-MENU_SCREEN audio_config_screen = [] {
-  MENU_SCREEN s;
-  s.placement_count = 3;
-  s.flags = SCREEN_POINTER | SCREEN_TEXTS | SCREEN_PICTURES | SCREEN_OWN_TEXT | SCREEN_BACKDROP;
-  s.backdrop_names = backdrop_names;
-  s.transition = TRANSITION_RANDOM;
-  s.focus = &placements[0];
-  s.open = audio_config_open;
-  s.close = audio_config_close;
-  s.frame_handler = audio_config_frame;
-  s.placements = placements;
-  return s;
-}();
+MENU_SCREEN audio_config_screen =
+    configuration_screen(bottom_bar, backdrop_names, audio_config_open, audio_config_close, audio_config_frame);
 
 AUDIO_PAGE_VIEW audio_page_view() {
   AUDIO_PAGE_VIEW view;

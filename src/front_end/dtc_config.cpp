@@ -251,28 +251,11 @@ void dtc_close(MENU_SCREEN*) {
   trace_menus("close");
 }
 
-MENU_ICON* dtc_next_template() { return &icon_template(TEMPLATE_NEXT_BUTTON); }
-MENU_ICON* dtc_back_template() { return &icon_template(TEMPLATE_BACK_BUTTON); }
-MENU_ICON* dtc_quit_template() { return &icon_template(TEMPLATE_QUIT_BUTTON); }
-ICON_PLACEMENT placements[3] = {{1, dtc_next_template(), 576, 451, nullptr},
-                                {1, dtc_quit_template(), 64, 451, nullptr},
-                                {1, dtc_back_template(), 512, 451, nullptr}};
+ICON_PLACEMENT bottom_bar[3];
 
 }  // namespace
 
-MENU_SCREEN dtc_config_screen = [] {
-  MENU_SCREEN s;
-  s.placement_count = 3;
-  s.flags = SCREEN_POINTER | SCREEN_TEXTS | SCREEN_PICTURES | SCREEN_OWN_TEXT | SCREEN_BACKDROP;
-  s.backdrop_names = backdrop_names;
-  s.transition = TRANSITION_RANDOM;
-  s.focus = &placements[0];
-  s.open = dtc_open;
-  s.close = dtc_close;
-  s.frame_handler = dtc_frame;
-  s.placements = placements;
-  return s;
-}();
+MENU_SCREEN dtc_config_screen = configuration_screen(bottom_bar, backdrop_names, dtc_open, dtc_close, dtc_frame);
 
 bool dtc_team_eligible(int32_t team_id) {
   if (team_id < 0 || team_id >= TEAM_IDS) return false;

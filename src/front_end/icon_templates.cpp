@@ -91,6 +91,24 @@ MENU_ICON* team_name_icon(int32_t team_id) {
   return valid_team(team_id) ? &icon_templates[TEMPLATE_TEAM_NAME_FIRST + team_id] : nullptr;
 }
 
+MENU_SCREEN configuration_screen(ICON_PLACEMENT (&bar)[3], const char* const* backdrop_names, SCREEN_HANDLER open,
+                                 SCREEN_HANDLER close, SCREEN_HANDLER frame) {
+  bar[0] = {1, &icon_templates[TEMPLATE_NEXT_BUTTON], 576, 451, nullptr};
+  bar[1] = {1, &icon_templates[TEMPLATE_BACK_BUTTON], 512, 451, nullptr};
+  bar[2] = {1, &icon_templates[TEMPLATE_QUIT_BUTTON], 64, 451, nullptr};
+  MENU_SCREEN s;
+  s.placement_count = 3;
+  s.flags = SCREEN_POINTER | SCREEN_TEXTS | SCREEN_PICTURES | SCREEN_OWN_TEXT | SCREEN_BACKDROP;
+  s.backdrop_names = backdrop_names;
+  s.transition = TRANSITION_RANDOM;
+  s.focus = &bar[0];
+  s.open = open;
+  s.close = close;
+  s.frame_handler = frame;
+  s.placements = bar;
+  return s;
+}
+
 void quit_icon_pressed(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { confirm_quit_to_windows(); }
 
 void quit_icon_focused(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { clear_configuration_tooltip(); }

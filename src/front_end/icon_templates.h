@@ -26,6 +26,12 @@ MENU_ICON* team_name_icon(int32_t team_id);
 void quit_icon_pressed(ICON_STATE_SLOT* slot, MENU_ICON* icon, MENU_SCREEN* screen);
 void quit_icon_focused(ICON_STATE_SLOT* slot, MENU_ICON* icon, MENU_SCREEN* screen);
 
+// A configuration screen: its bottom bar (next at (576, 451) ends it with 1, back at (512, 451)
+// with 2, the quit icon at (64, 451), all in group 1) filled into the screen's own placements, the
+// pointer, texts, pictures and its own text over the backdrop, a random way in, the focus on next.
+MENU_SCREEN configuration_screen(ICON_PLACEMENT (&bar)[3], const char* const* backdrop_names, SCREEN_HANDLER open,
+                                 SCREEN_HANDLER close, SCREEN_HANDLER frame);
+
 // The fonts of a text template's five states, as front-end font numbers (0-11).
 struct TEXT_STYLE {
   int32_t fonts[5];
