@@ -19,6 +19,7 @@
 #include "front_end/option_controls.h"
 #include "front_end/string_table.h"
 #include "match_flow/match.h"
+#include "match_model/settings_seam.h"
 #include "match_model/team.h"
 #include "menu/icon_drawing.h"
 #include "menu/screen_runner.h"
@@ -127,6 +128,20 @@ TEST_F(InGamePages, BothSidesSlideInAndASideOneLeftHighlightsTheRightSetsLeftArr
   EXPECT_FALSE(igm_play_selection_shown());
   EXPECT_FALSE(is_icon_set_loaded(SET_IGM_PLAY_SELECTION));
   EXPECT_FALSE(igm_show_play_descriptions(1, 0, 0));
+}
+
+TEST_F(InGamePages, TheSetPlayControlReachesTheOverlayThroughTheSettingsSeam) {
+  install_game_settings_seam();
+  settings_seam().show_play_selection(1, 0, 1, 0);
+  EXPECT_TRUE(igm_play_selection_shown());
+  EXPECT_TRUE(play_selection_view().arrows[0]);
+  EXPECT_FALSE(play_selection_view().arrows[1]);
+  run_frames(12);
+  settings_seam().show_play_descriptions(1, 0, 0);
+  // The home team's lineout entry 0 of its zero record: play 0.
+  EXPECT_STREQ(play_selection_view().description[0], "Six players gap middle two run for tapout");
+  settings_seam().close_play_selection();
+  EXPECT_FALSE(igm_play_selection_shown());
 }
 
 TEST_F(InGamePages, OneSideShowsOnlyItsPanelAndItsDescriptionWithoutArrowsHasNoHighlight) {
