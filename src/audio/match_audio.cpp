@@ -54,6 +54,8 @@ void install_match_audio() {
       [](int32_t team, int32_t field, int32_t bench) { substitution_note.set(team, field, bench); },
       [](PLAYER* p) { substitution_note.set_player(p); },
       [] { substitution_note.mark_done(); },
+      // The score request is not built: the null seam's.
+      nullptr,
   };
   install_commentary_seam(&commentary);
 }

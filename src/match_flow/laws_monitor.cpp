@@ -7,6 +7,8 @@
 #include "match_flow/contest_state.h"
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"
+#include "match_flow/set_piece_state.h"
+#include "match_model/commentary_seam.h"
 #include "match_model/animation_seam.h"
 #include "match_model/ball.h"
 #include "match_model/kick_state.h"
@@ -439,4 +441,310 @@ void LAWS_MONITOR::check_ruck_unplayable() {
   if (against == nullptr) return;
   match.decision.post_for_team(DECISION_UNPLAYABLE, against, nullptr, phase_by_id(PHASE_SCRUM_SETUP), *ball.get_position(),
                                match.get_match_time(), UNPLAYABLE_INFO_TEXT, UNPLAYABLE_DECISION_TEXT, 1);
+}
+
+namespace {
+
+// After a post: the phase waits for the switch, unless the referee is off and nothing was
+// recorded, when play goes on.
+bool posted() { return match.is_referee_off(); }
+
+// The kicker of a restart or a kick at goal: the ball's previous holder, or the kick's own.
+PLAYER* set_piece_kicker() { return ball.previous_holder != nullptr ? ball.previous_holder : kick_state.kicker; }
+
+bool carried() { return ball.carrier != nullptr; }
+
+void post_unmarked(int32_t type, PLAYER* offender, int32_t next_phase, int32_t info, int32_t decision_text) {
+  match.decision.post_without_mark(type, offender, nullptr, phase_by_id(next_phase), now(), info, decision_text);
+}
+
+struct TIME_WASTING_CASE {
+  int32_t phase;
+  // -1 the team's kicker, else the slot of the player who delays.
+  int32_t slot;
+  int32_t next_phase;
+  int32_t decision_text;
+};
+
+constexpr TIME_WASTING_CASE TIME_WASTING_CASES[] = {
+    {PHASE_RESTART_KICK, -1, PHASE_FREE_KICK_AWARD, 8},     {15, -1, PHASE_FREE_KICK_AWARD, 8},
+    {17, -1, PHASE_FREE_KICK_AWARD, 8},                      {PHASE_DROP_OUT_KICK, -1, PHASE_FREE_KICK_AWARD, 8},
+    {23, -1, PHASE_SCRUM_SETUP, 5},                          {25, -1, PHASE_SCRUM_SETUP, 5},
+    {PHASE_GOAL_KICK, -1, PHASE_SCRUM_SETUP, 5},             {34, 1, PHASE_FREE_KICK_AWARD, 8},
+    {39, 8, PHASE_FREE_KICK_AWARD, 8},                       {PHASE_CONVERSION_KICK, -1, PHASE_RESTART_SETUP, 13},
+};
+
+constexpr float TIME_WASTING_SECONDS = 30.0f;
+constexpr float TIME_WASTING_ADDED = 10.0f;
+constexpr float SCRUM_FAULT_ADDED = 5.0f;
+
+}  // namespace
+
+bool LAWS_MONITOR::check_time_wasting(int32_t blame_opponents) {
+  if (match.is_referee_off()) return false;
+  const DECISION_RECORD& live = match.decision.live;
+  if (now() - live.time < TIME_WASTING_SECONDS) return false;
+  int32_t awarded = live.team == 1 ? 1 : 0;
+  TEAM& delaying = team_at(blame_opponents != 0 ? 1 - awarded : awarded);
+  int32_t phase = match.current_phase_id();
+  for (const TIME_WASTING_CASE& c : TIME_WASTING_CASES) {
+    if (c.phase != phase) continue;
+    abandon_scrum();
+    PLAYER& offender = delaying.players[c.slot < 0 ? delaying.get_kicker_slot() : c.slot];
+    VECTOR_3D mark = c.phase == PHASE_CONVERSION_KICK ? VECTOR_3D() : live.mark;
+    post(DECISION_TIME_WASTING, &offender, nullptr, c.next_phase, mark, 41, c.decision_text);
+    match.add_added_time(TIME_WASTING_ADDED);
+    return true;
+  }
+  return true;
+}
+
+bool LAWS_MONITOR::check_restart_receipt() {
+  PLAYER* kicker = set_piece_kicker();
+  if (kicker == nullptr) return true;
+  int32_t next_phase = match.current_phase_id() == PHASE_RESTART_RECEIPT ? PHASE_RESTART_OPTION : PHASE_KICK_OFF_OPTION;
+  const VECTOR_3D& at = *ball.get_position();
+  switch (ball.zone) {
+    case ZONE_TOUCH:
+      post_unmarked(DECISION_BALL_IN_TOUCH, kicker, next_phase, 1, 1);
+      restart_kick_in_flight = 0;
+      return posted();
+    case ZONE_DEAD:
+      // Dead at his own end is for open play's laws to judge.
+      if (!attacks_end(*kicker, end_of(at.x))) return true;
+      post_unmarked(DECISION_BALL_DEAD, kicker, next_phase, 2, 1);
+      restart_kick_in_flight = 0;
+      return posted();
+    case ZONE_IN_GOAL:
+      return carried() || has(BALL_LOOSE_TOUCH);
+    default:
+      break;
+  }
+  bool short_of_ten = kicker->side == 1 ? restart_kick_in_flight != 0 && at.x > -10.0f : at.x < 10.0f;
+  if (!short_of_ten) return carried() || has(BALL_LOOSE_TOUCH) || has(BALL_BOUNCED);
+  if (has(BALL_LOOSE_TOUCH)) {
+    restart_kick_in_flight = 0;
+    if (kicker->team_index != kick_state.kicking_team) return true;
+    post_unmarked(DECISION_KICK_OFF_FAULT, kicker, next_phase, 3, 1);
+    return posted();
+  }
+  if (carried()) {
+    restart_kick_in_flight = 0;
+    if (ball.carrier->team_index != kicker->team_index) return true;
+    post_unmarked(DECISION_KICK_OFF_FAULT, kicker, next_phase, 3, 1);
+    return posted();
+  }
+  if (has(BALL_BOUNCED) && ball.is_loose_at_rest()) {
+    restart_kick_in_flight = 0;
+    post_unmarked(DECISION_KICK_OFF_FAULT, kicker, next_phase, 3, 1);
+    return posted();
+  }
+  return false;
+}
+
+bool LAWS_MONITOR::check_drop_out_receipt() {
+  PLAYER* kicker = set_piece_kicker();
+  if (kicker == nullptr) return true;
+  switch (ball.zone) {
+    case ZONE_TOUCH:
+      post_unmarked(DECISION_BALL_IN_TOUCH, kicker, PHASE_DROP_OUT_OPTION, 4, 1);
+      return posted();
+    case ZONE_FIELD_OF_PLAY: {
+      if (!has(BALL_BOUNCED) && !carried()) return false;
+      float x = ball.get_position()->x;
+      bool short_of_22 = kicker->side == 1 ? x > 28.0f : x < -28.0f;
+      if (!short_of_22) return true;
+      post_unmarked(DECISION_DROP_OUT_FAULT, kicker, PHASE_DROP_OUT_OPTION, 5, 1);
+      return posted();
+    }
+    case ZONE_DEAD:
+      // Dead, or held in-goal: open play's laws judge it next tick.
+      return true;
+    case ZONE_IN_GOAL:
+      return carried();
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// A mark called inside his own 22 on the full from a kick to touch that stayed in play.
+bool mark_from_kick_to_touch() {
+  PLAYER* holder = ball.holder;
+  if (holder == nullptr || holder->mark_called == 0 || has(BALL_BOUNCED)) return false;
+  float x = holder->kinematics.position.x;
+  if (!(holder->side == 0 ? x < -28.0f : x > 28.0f)) return false;
+  post(DECISION_MARK, nullptr, holder, PHASE_FREE_KICK_AWARD, *ball.get_possession_point(), 56, 8);
+  return true;
+}
+
+bool kick_stays_in_play() {
+  if (mark_from_kick_to_touch()) return posted();
+  return has(BALL_BOUNCED) || carried() || has(BALL_LOOSE_TOUCH);
+}
+
+}  // namespace
+
+bool LAWS_MONITOR::check_penalty_touch_result() {
+  PLAYER* kicker = set_piece_kicker();
+  if (kicker == nullptr) return true;
+  const VECTOR_3D& at = *ball.get_position();
+  switch (ball.zone) {
+    case ZONE_TOUCH:
+      post(DECISION_BALL_IN_TOUCH, kicker, nullptr, PHASE_LINEOUT_SETUP, lineout_mark(at.x, at.z), 6, 2);
+      return posted();
+    case ZONE_DEAD: {
+      int32_t end = at.x > 0.0f ? 1 : -1;
+      if (attacks_end(*kicker, end)) {
+        post(DECISION_BALL_DEAD, kicker, nullptr, PHASE_DROP_OUT_SETUP, drop_out_mark(end, at.z), 8, 4);
+      } else {
+        post(DECISION_BALL_DEAD, kicker, nullptr, PHASE_SCRUM_SETUP, scrum_mark(end, kicker->kinematics.position.z),
+             7, 3);
+      }
+      return posted();
+    }
+    default:
+      return kick_stays_in_play();
+  }
+}
+
+bool LAWS_MONITOR::check_free_kick_touch_result() {
+  PLAYER* kicker = set_piece_kicker();
+  if (kicker == nullptr) return true;
+  const VECTOR_3D& at = *ball.get_position();
+  switch (ball.zone) {
+    case ZONE_TOUCH: {
+      float release_x = ball.get_release_point()->x;
+      bool inside_own_22 = kicker->side == 1 ? release_x > 28.0f : release_x < -28.0f;
+      float x = inside_own_22 ? at.x : release_x;
+      post(DECISION_BALL_IN_TOUCH, kicker, nullptr, PHASE_LINEOUT_SETUP, lineout_mark(x, at.z), 12, 2);
+      return posted();
+    }
+    case ZONE_DEAD: {
+      int32_t end = at.x > 0.0f ? 1 : -1;
+      // Dead at his own end posts nothing.
+      if (!attacks_end(*kicker, end)) return false;
+      post(DECISION_BALL_DEAD, kicker, nullptr, PHASE_DROP_OUT_SETUP, drop_out_mark(end, at.z), 14, 4);
+      return posted();
+    }
+    default:
+      return kick_stays_in_play();
+  }
+}
+
+void LAWS_MONITOR::check_goal_kick_result() {
+  PLAYER* kicker = set_piece_kicker();
+  if (kicker == nullptr) return;
+  const VECTOR_3D& at = *ball.get_position();
+  auto missed = [kicker] {
+    match.decision.post_score(DECISION_PENALTY_GOAL_MISSED, nullptr, kicker, phase_by_id(PHASE_PENALTY_GOAL_MISSED), 10,
+                              15);
+    audio_seam().crowd_play_groan();
+  };
+  switch (ball.zone) {
+    case ZONE_IN_GOAL:
+      if (!attacks_end(*kicker, end_of(at.x))) return;
+      if (has(BALL_OVER_BAR)) {
+        match.decision.post_score(DECISION_PENALTY_GOAL_GOOD, nullptr, kicker, phase_by_id(PHASE_PENALTY_GOAL), 11,
+                                  15);
+        audio_seam().crowd_play_cheer();
+        if (kicker->side == 1) commentary_seam().score_set_player(kicker);
+      } else {
+        missed();
+      }
+      return;
+    case ZONE_TOUCH:
+      post(DECISION_BALL_IN_TOUCH, kicker, nullptr, PHASE_SCRUM_SETUP, *ball.get_release_point(), at.z > 0.0f ? 10 : 9,
+           5);
+      audio_seam().crowd_play_groan();
+      return;
+    case ZONE_FIELD_OF_PLAY:
+      if (has(BALL_BOUNCED) && has(BALL_KICKED)) missed();
+      return;
+    default:
+      return;
+  }
+}
+
+void LAWS_MONITOR::check_conversion_result() {
+  PLAYER* kicker = set_piece_kicker();
+  if (kicker == nullptr) return;
+  auto missed = [kicker] {
+    match.decision.post_score(DECISION_CONVERSION_MISSED, nullptr, kicker, phase_by_id(PHASE_CONVERSION_MISSED), 16,
+                              15);
+    audio_seam().crowd_play_groan();
+  };
+  switch (ball.zone) {
+    case ZONE_IN_GOAL:
+      if (!attacks_end(*kicker, end_of(ball.get_position()->x))) return;
+      if (has(BALL_OVER_BAR)) {
+        match.decision.post_score(DECISION_CONVERSION_GOOD, nullptr, kicker, phase_by_id(PHASE_CONVERSION_GOOD), 17,
+                                  15);
+        audio_seam().crowd_play_cheer();
+      } else {
+        missed();
+      }
+      return;
+    case ZONE_TOUCH:
+      missed();
+      return;
+    case ZONE_FIELD_OF_PLAY:
+      if ((has(BALL_BOUNCED) && has(BALL_KICKED)) || carried()) missed();
+      return;
+    default:
+      return;
+  }
+}
+
+namespace {
+
+struct SCRUM_OFFENCE {
+  int32_t type;
+  int32_t first_info;
+  int32_t name_team;
+};
+
+}  // namespace
+
+void LAWS_MONITOR::check_scrum_faults() {
+  int32_t put_in = ball.possession_team;
+  const VECTOR_3D& mark = match.decision.live.mark;
+  MATCH_PHASE* scrum = phase_by_id(PHASE_SCRUM_SETUP);
+  const SCRUM_OFFENCE offences[2] = {{DECISION_SCRUM_RESET, 18, 0}, {DECISION_SCRUM_OFFENCE, 54, 1}};
+  const uint8_t* flags[2] = {scrum_state.push_pressed, scrum_state.turned};
+  for (int k = 0; k < 2; ++k) {
+    const SCRUM_OFFENCE& o = offences[k];
+    for (int32_t i = 0; i < 2; ++i) {
+      if (flags[k][i] == 0) continue;
+      TEAM* team = &team_at(i);
+      int32_t& count = scrum_faults[i];
+      if (count >= 2) {
+        if (i == put_in) {
+          match.decision.post_for_team(o.type, team, nullptr, scrum, mark, now(), 64, 5, o.name_team);
+        } else {
+          if (!match.is_referee_off()) abandon_scrum();
+          int32_t info = o.type == DECISION_SCRUM_RESET && i == 0 ? 18 : 64;
+          match.decision.post_for_team(o.type, team, nullptr, phase_by_id(PHASE_PENALTY_AWARD), mark, now(), info, 10,
+                                       o.name_team);
+        }
+        scrum_faults[0] = 0;
+        scrum_faults[1] = 0;
+        return;
+      }
+      if (i == put_in) {
+        match.decision.post_for_team(o.type, nullptr, team, scrum, mark, now(), o.first_info, 6, o.name_team);
+      } else {
+        match.decision.post_for_team(o.type, team, nullptr, scrum, mark, now(), o.first_info, 6, o.name_team);
+      }
+      ++count;
+      match.add_added_time(SCRUM_FAULT_ADDED);
+    }
+  }
+  if (ball.zone == ZONE_TOUCH) {
+    const VECTOR_3D& at = *ball.get_position();
+    match.decision.post_for_team(DECISION_BALL_IN_TOUCH, &team_at(put_in == 1 ? 1 : 0), nullptr,
+                                 phase_by_id(PHASE_LINEOUT_SETUP), lineout_mark(at.x, at.z), now(), 20,
+                                 at.z > 0.0f ? 6 : 2, 1);
+  }
 }

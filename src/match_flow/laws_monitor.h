@@ -1,5 +1,7 @@
-// The referee's eye in open play: where the ball and its carrier are, what happened at the last
-// change of possession, and who is offside. The set-piece checks join the same record later.
+// The referee's eye: where the ball and its carrier are, what happened at the last change of
+// possession, who is offside, and at the set pieces whether a restart, a kick or a scrum broke a
+// law. A check that posts a decision answers false, so its phase waits for the switch; with the
+// referee off nothing is recorded, so those checks let play go on instead.
 #pragma once
 #include <cstdint>
 
@@ -33,6 +35,23 @@ struct LAWS_MONITOR {
   // In the ruck contest: the offside update, then a ruck the ruck record names a team for is
   // called unplayable against it, a scrum at the ball.
   void check_ruck_unplayable();
+
+  // A set-piece kicker, thrower or scrum-half who keeps play waiting 30 s after the award concedes
+  // a free kick, a scrum or the restart; the delaying team is the awarded one, or its opponents
+  // when blame_opponents is set. True when the phase may go on.
+  bool check_time_wasting(int32_t blame_opponents);
+  // The kick-off or restart in phases 4 and 9: true once it is in play.
+  bool check_restart_receipt();
+  // The drop-out in phase 60: true once it is in play.
+  bool check_drop_out_receipt();
+  // Where a kick to touch from a penalty or a free kick went: true when play goes on.
+  bool check_penalty_touch_result();
+  bool check_free_kick_touch_result();
+  // A penalty kick at goal and a conversion: scored, missed, or not yet decided.
+  void check_goal_kick_result();
+  void check_conversion_result();
+  // Pushing early, wheeling and the ball into touch at a scrum before the feed.
+  void check_scrum_faults();
 };
 
 // Set by the drop kick in open play; cleared when open play is entered and when the drop goal is

@@ -40,6 +40,7 @@ const MATCH_COMMENTARY_SEAM null_commentary = {
     [](int32_t, int32_t, int32_t) {},
     nothing_for_player,
     [] {},
+    nothing_for_player,
 };
 MATCH_COMMENTARY_SEAM filled;
 const MATCH_COMMENTARY_SEAM* installed = &null_commentary;

@@ -52,6 +52,8 @@ struct MATCH_COMMENTARY_SEAM {
   void (*substitution_set)(int32_t team_index, int32_t field_slot, int32_t bench_slot);
   void (*substitution_set_player)(PLAYER* player);
   void (*substitution_mark_done)();
+  // The score request: the player a goal kick's points are said for.
+  void (*score_set_player)(PLAYER* player);
 };
 
 // The table is copied; a null entry takes the null one's. Null puts the null seam back.
