@@ -83,7 +83,7 @@ const MATCH_SEAM match_side_of_model = [] {
   t.restart_kick_in_flight = [] { return static_cast<int32_t>(match.laws.restart_kick_in_flight); };
   t.clear_restart_kick_in_flight = [] { match.laws.restart_kick_in_flight = 0; };
   t.update_officials = [] { return static_cast<int32_t>(update_officials()); };
-  // The match's wind is not built yet: the null match's calm stands.
+  t.wind_vector = [](VECTOR_3D& out) { scene_seam().wind_vector(out); };
   t.is_replay_playback = [] { return match.is_replay_playback() ? int32_t{1} : int32_t{0}; };
   t.mark_possible = [] { return static_cast<int32_t>(match.laws.mark_possible); };
   t.clear_mark_possible = [] { match.laws.mark_possible = 0; };

@@ -70,6 +70,7 @@ MATCH_SCENE_SEAM scene_of_match() {
   scene.camera_eye = [] { return camera_eye; };
   scene.camera_target = [] { return camera_target; };
   scene.clear_markers = clear_markers;
+  scene.show_wind_pointer = show_wind_pointer;
   return scene;
 }
 

@@ -37,6 +37,10 @@ constexpr MATCH_SCENE_SEAM null_scene = {
     [](float) {},
     [] { return int32_t{0}; },
     [](const VECTOR_3D&, const VECTOR_3D&, float) {},
+    [] {},
+    [] {},
+    [](VECTOR_3D& out) { out = VECTOR_3D(); },
+    [](const VECTOR_3D&) {},
 };
 MATCH_SCENE_SEAM filled = null_scene;
 const MATCH_SCENE_SEAM* installed = &null_scene;

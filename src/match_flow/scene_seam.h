@@ -2,7 +2,7 @@
 // replay recorder and player, the 3D markers, rain and wind, and the world frame. The presentation
 // installs its implementation as its pieces land; until then the null scene draws, films and
 // records nothing, and answers the hardware renderer, no rain and a still camera at the origin,
-// never busy and always ready for the scrum.
+// never busy and always ready for the scrum, in a calm.
 #pragma once
 #include <cstdint>
 
@@ -59,6 +59,15 @@ struct MATCH_SCENE_SEAM {
   void (*update_wind)(float dt);
   int32_t (*is_rain_enabled)();
   void (*update_rain)(const VECTOR_3D& eye, const VECTOR_3D& target, float dt);
+
+  // Kicks at goal: a new shift of the wind's direction may start (every third whole second since
+  // the decision, none running); the set-up clears the running one so the kick may start its own.
+  void (*start_wind_shift)();
+  void (*clear_wind_shift)();
+  // The wind (m/s, horizontal; calm in the null scene).
+  void (*wind_vector)(VECTOR_3D& out);
+  // The wind pointer shown this tick, pointing with the given wind.
+  void (*show_wind_pointer)(const VECTOR_3D& wind);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null scene's.

@@ -50,6 +50,10 @@ const MATCH_SCENE_SEAM recording_scene = {
     [](float) { match_calls.note("update_wind"); },
     [] { return int32_t{1}; },
     [](const VECTOR_3D&, const VECTOR_3D&, float) { match_calls.note("update_rain"); },
+    [] { match_calls.note("start_wind_shift"); },
+    [] { match_calls.note("clear_wind_shift"); },
+    [](VECTOR_3D& out) { out = VECTOR_3D(); },
+    [](const VECTOR_3D&) { match_calls.note("show_wind_pointer"); },
 };
 
 const MATCH_AUDIO_SEAM recording_audio = {

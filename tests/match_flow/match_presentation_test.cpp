@@ -6,6 +6,7 @@
 #include "match_flow/match_presentation.h"
 #include "match_flow/scene_seam.h"
 #include "presentation/camera_director.h"
+#include "presentation/marker_set.h"
 
 namespace {
 
@@ -41,6 +42,26 @@ TEST(MatchPresentation, TheSceneSeamsCamerasAreTheDirectors) {
   EXPECT_EQ(scene_seam().start_ruck_camera(), 1);
   EXPECT_EQ(scene_seam().is_scrum_camera_ready(), 1);
   EXPECT_EQ(scene_seam().camera_eye().x, 0.0f);
+}
+
+// The kicks at goal show the wind pointer through the scene; the null scene is calm and shows none.
+TEST(MatchPresentation, TheWindPointerReachesTheMarkersAndTheNullSceneIsCalm) {
+  install_match_presentation();
+  clear_markers();
+  scene_seam().show_wind_pointer(VECTOR_3D(0.5f, 0.0f, -1.0f));
+  EXPECT_EQ(marker_set.wind_pointer_on, 1);
+  EXPECT_EQ(marker_set.wind_vector.z, -1.0f);
+  clear_markers();
+
+  install_scene_seam(nullptr);
+  VECTOR_3D wind(1.0f, 1.0f, 1.0f);
+  scene_seam().wind_vector(wind);
+  EXPECT_EQ(wind.x, 0.0f);
+  EXPECT_EQ(wind.z, 0.0f);
+  scene_seam().start_wind_shift();
+  scene_seam().clear_wind_shift();
+  scene_seam().show_wind_pointer(VECTOR_3D(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(marker_set.wind_pointer_on, 0);
 }
 
 }  // namespace
