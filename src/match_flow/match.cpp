@@ -229,9 +229,15 @@ float MATCH::get_time_left_in_match() const {
   return length - half_clock.running_time;
 }
 
-void MATCH::reset_period() {
+float MATCH::get_elapsed_match_time() const {
+  if (is_first_half()) return half_clock.running_time;
+  if (is_second_half()) return get_half_length() + half_clock.running_time;
+  return 0.0f;
+}
+
+void MATCH::reset_period(uint32_t period_flag) {
   flags &= ~MATCH_FLAG_FULL_TIME;
-  flags |= MATCH_FLAG_FIRST_HALF;
+  flags |= period_flag;
   flags &= ~MATCH_FLAG_TIME_UP;
   decision.clear();
   clock.stopped_time = 0.0f;
@@ -358,6 +364,34 @@ void check_match_clock() {
   if (phase == PHASE_KICK_OFF_KICK || phase == PHASE_RESTART_KICK || phase == PHASE_DROP_OUT_KICK) try_end_period();
 }
 
+namespace {
+
+constexpr int32_t GAME_MODE_LEVEL_NEEDS_RESULT = 6;
+constexpr int32_t FULL_TIME_EVENT = 48;
+
+bool has_controller(int32_t team_index) { return team_at(team_index).get_controller_count() != 0; }
+
+void end_match_at_full_time() {
+  match.decision.clear_advantage();
+  match.decision.post_period_end(DECISION_FULL_TIME);
+  int32_t difference = match.get_score(0) - match.get_score(1);
+  bool human = has_controller(0) || has_controller(1);
+  if (!(human && match.options().game_mode == GAME_MODE_LEVEL_NEEDS_RESULT && difference == 0)) {
+    if ((difference > 0 && has_controller(0)) || (difference < 0 && has_controller(1))) {
+      audio_seam().crowd_play_end_of_period_cheer();
+    }
+    audio_seam().commentary_raise_event(FULL_TIME_EVENT);
+  }
+  match.clock.stopped_time = 0.0f;
+  teams[0].clear_substitution_flags();
+  teams[1].clear_substitution_flags();
+  match.flags &= ~(MATCH_FLAG_FIRST_HALF | MATCH_FLAG_SECOND_HALF | MATCH_FLAG_TIME_UP | MATCH_FLAG_CLOCK_RUNNING);
+  match.flags |= MATCH_FLAG_FULL_TIME;
+  clear_info_message();
+}
+
+}  // namespace
+
 void try_end_period() {
   if (!match.is_time_up() || match.get_match_time() < match.get_half_length() + match.get_added_time()) return;
   if (match.is_first_half()) {
@@ -368,6 +402,7 @@ void try_end_period() {
     match.flags |= MATCH_FLAG_HALF_TIME;
     clear_info_message();
   }
+  if (match.is_second_half()) end_match_at_full_time();
   clear_info_message();
 }
 
@@ -378,7 +413,8 @@ void set_team_moods_by_score() {
   float left = match.is_first_half() ? 2.0f * length - running : length - running;
   uint32_t mood_0 = 0;
   uint32_t mood_1 = 0;
-  if (!team_moods_for(left, difference, mood_0, mood_1)) return;
+  bool last_window = !match.is_first_half() && match.is_time_up();
+  if (!team_moods_for(left, difference, mood_0, mood_1, last_window)) return;
   teams[0].mood_flags = (teams[0].mood_flags & ~0x7fu) | mood_0;
   teams[1].mood_flags = (teams[1].mood_flags & ~0x7fu) | mood_1;
 }
@@ -454,9 +490,13 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
     team.substitution_pending = 0;
     team.injury_pending = 0;
   }
+  match.previous_phase_id = 0;
+  enter_match_start();
+}
+
+void enter_match_start() {
   match.decision.clear_advantage();
   match.decision.clear();
-  match.previous_phase_id = 0;
   match.settle_flags = 0;
   enter_phase(&match_start_phase, ENTRY_MATCH_START);
 }

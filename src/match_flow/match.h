@@ -69,7 +69,8 @@ struct MATCH {
   void load_match_resources();
   void shutdown_display();
 
-  void reset_period();
+  // A period's clocks and decision reset; the period's flag (first or second half) set.
+  void reset_period(uint32_t period_flag = MATCH_FLAG_FIRST_HALF);
   void pause(bool release);
   void resume(bool reload);
   void release_world_textures();
@@ -101,7 +102,8 @@ struct MATCH {
   bool is_referee_off() const { return flag(MATCH_FLAG_REFEREE_OFF); }
 
   float get_match_time() const { return half_clock.running_time; }
-  float get_elapsed_match_time() const { return is_first_half() ? half_clock.running_time : 0.0f; }
+  // Counted over both halves; 0 between the periods.
+  float get_elapsed_match_time() const;
   float get_half_length() const { return options().half_length; }
   float get_time_left_in_half() const { return get_half_length() - half_clock.running_time; }
   float get_time_left_in_match() const;
@@ -123,6 +125,8 @@ extern MATCH match;
 
 // A match between start_match and end_match; both records stay the caller's.
 void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options);
+// A period begins: the match start is entered, the reset's decision and any advantage dropped.
+void enter_match_start();
 void end_match();
 // One frame: a clamped step of real time, or only the paused work while paused.
 void step_match();

@@ -47,19 +47,30 @@ const MOOD_WINDOW mood_windows[] = {
      7},
 };
 
+const MOOD_WINDOW last_window = {
+    -1.0e9f, 1.0e9f, {{4, 7, 8, 101}, {-7, -4, 101, 8}, {1, 3, 8, 102}, {-3, -1, 102, 8}, {0, 0, 2, 2}}, 5};
+
+bool apply_window(const MOOD_WINDOW& window, int32_t difference, uint32_t& mood_0, uint32_t& mood_1) {
+  bool set = false;
+  for (int32_t r = 0; r < window.row_count; ++r) {
+    const MOOD_ROW& row = window.rows[r];
+    if (difference < row.low || difference > row.high) continue;
+    mood_0 = row.mood_0;
+    mood_1 = row.mood_1;
+    set = true;
+  }
+  return set;
+}
+
 }  // namespace
 
-bool team_moods_for(float time_left, int32_t difference, uint32_t& mood_0, uint32_t& mood_1) {
+bool team_moods_for(float time_left, int32_t difference, uint32_t& mood_0, uint32_t& mood_1,
+                    bool second_half_time_up) {
   bool set = false;
   for (const MOOD_WINDOW& window : mood_windows) {
     if (time_left < window.from || time_left >= window.to) continue;
-    for (int32_t r = 0; r < window.row_count; ++r) {
-      const MOOD_ROW& row = window.rows[r];
-      if (difference < row.low || difference > row.high) continue;
-      mood_0 = row.mood_0;
-      mood_1 = row.mood_1;
-      set = true;
-    }
+    set = apply_window(window, difference, mood_0, mood_1) || set;
   }
+  if (second_half_time_up) set = apply_window(last_window, difference, mood_0, mood_1) || set;
   return set;
 }

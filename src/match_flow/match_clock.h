@@ -31,5 +31,7 @@ struct HALF_CLOCK {
 float clock_real_delta(MATCH_CLOCK& clock);
 
 // The late-game moods of both teams for whole-second time left and a score difference (team 0
-// minus team 1); false where the table leaves the moods as they are.
-bool team_moods_for(float time_left, int32_t difference, uint32_t& mood_0, uint32_t& mood_1);
+// minus team 1); false where the table leaves the moods as they are. Time up in the second half
+// adds a last window at any time left.
+bool team_moods_for(float time_left, int32_t difference, uint32_t& mood_0, uint32_t& mood_1,
+                    bool second_half_time_up = false);

@@ -1,6 +1,5 @@
 #include "match_flow/period_phases.h"
 
-#include "core/fatal_error.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
 #include "match_flow/match_officials.h"
@@ -33,6 +32,12 @@ void choose_kicker(int32_t team_index) {
   kick_state.kicker_footedness = kicker.squad_player != nullptr ? kicker.squad_player->footedness : 1;
 }
 
+// The kick-off team of the match set-up kicks off the first half, the other team the second.
+int32_t second_half_kicking_team(bool second_half) {
+  int32_t first = match.options().kick_off_team == 1 ? 1 : 0;
+  return second_half ? 1 - first : first;
+}
+
 void post_kick_off_decision(int32_t type, MATCH_PHASE* next_phase) {
   match.decision.post(type, nullptr, kick_state.kicker, next_phase, VECTOR_3D(), 0.0f, INFO_KICK_OFF, 0);
 }
@@ -42,7 +47,8 @@ void post_kick_off_decision(int32_t type, MATCH_PHASE* next_phase) {
 void MATCH_START_PHASE::enter() {
   VECTOR_3D spot;
   ball.place_for_restart(spot);
-  choose_kicker(match.options().kick_off_team == 1 ? 1 : 0);
+  // The second half keeps half time's kicker: the side that received the first kick-off.
+  choose_kicker(second_half_kicking_team(match.is_second_half()));
   kick_state.spot = VECTOR_3D();
   set_stopped_deadline(MATCH_START_WAIT);
 }
@@ -61,8 +67,7 @@ MATCH_PHASE* MATCH_START_PHASE::next() {
 }
 
 void HALF_TIME_PHASE::enter() {
-  // The side that received the first kick-off kicks off the second half.
-  choose_kicker(match.options().kick_off_team == 1 ? 0 : 1);
+  choose_kicker(second_half_kicking_team(true));
   const FORMATION* formation = get_formation_table(HALF_TIME_TEAM_FORMATION);
   team_at(kick_state.kicking_team).set_formation(formation, VECTOR_3D(-5.0f, 0.0f, 10.0f), 0);
   team_at(1 - kick_state.kicking_team).set_formation(formation, VECTOR_3D(5.0f, 0.0f, 0.0f), 0);
@@ -89,4 +94,26 @@ MATCH_PHASE* HALF_TIME_PHASE::next() {
   return this;
 }
 
-void start_second_half() { fatal_error_text("The second half is not built", 0, 0, __FILE__, __LINE__); }
+namespace {
+
+// Resting after half time; or half time's own decision to the rest is still waiting, as when the
+// match screen ends on the tick that posted it.
+bool resting_at_half_time() {
+  if (match.current_phase == &half_time_idle_phase) return true;
+  const DECISION_RECORD& live = match.decision.live;
+  return match.current_phase == &half_time_phase && live.pending != 0 && live.next_phase == &half_time_idle_phase;
+}
+
+}  // namespace
+
+bool start_second_half() {
+  if (!match.is_half_time() || !resting_at_half_time()) return false;
+  match.flags &= ~MATCH_FLAG_HALF_TIME;
+  match.flags |= MATCH_FLAG_SECOND_HALF;
+  teams[0].change_ends();
+  teams[1].change_ends();
+  match.reset_period(MATCH_FLAG_SECOND_HALF);
+  match.previous_phase_id = match.current_phase_id();
+  enter_match_start();
+  return true;
+}

@@ -38,6 +38,7 @@ constexpr float MATCH_START_WAIT = 8.0f;
 constexpr float HALF_TIME_WAIT = 25.0f;
 constexpr float HALF_TIME_EARLIEST_END = 2.0f;
 
-// After the interval the launcher starts the second half from the half-time rest. Not built yet:
-// a match that gets there stops, saying so, rather than play on.
-void start_second_half();
+// After the interval the second half starts from the half-time rest: the ends change and the
+// match start holds the teams before the side that received the first kick-off kicks off. False,
+// changing nothing, anywhere but at half time's rest.
+bool start_second_half();

@@ -91,4 +91,9 @@ void TEAM::reload_kicker() {
   if (squad != nullptr) kicker_slot = squad->kicker_slot;
 }
 
+void TEAM::change_ends() {
+  side = side == 0 ? 1 : 0;
+  for (PLAYER& player : players) player.side = side;
+}
+
 float TEAM::distance_from_own_line(float x) const { return (side == 1 ? -x : x) + 50.0f; }

@@ -94,6 +94,8 @@ struct TEAM {
   int32_t get_team_ranking() const;
   int32_t get_kicker_slot() const { return kicker_slot; }
   void reload_kicker();
+  // The ends change for the second half: the team and every player attack the other way.
+  void change_ends();
   float distance_from_own_line(float x) const;
   float distance_to_opponent_line(float x) const { return 100.0f - distance_from_own_line(x); }
   const FORMATION* get_formation() const { return formation; }

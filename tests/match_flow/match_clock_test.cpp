@@ -13,6 +13,7 @@ struct MOOD_CASE {
   bool set;
   uint32_t mood_0;
   uint32_t mood_1;
+  bool second_half_time_up = false;
 };
 
 TEST(TeamMoods, TheLateGameTableByWindowAndScore) {
@@ -24,11 +25,15 @@ TEST(TeamMoods, TheLateGameTableByWindowAndScore) {
       {90.0f, -3, true, 2, 48},    {30.0f, -8, true, 103, 16},  {30.0f, 7, true, 16, 101},
       {30.0f, 1, true, 48, 98},    {30.0f, -1, true, 98, 48},   {0.0f, 0, true, 2, 2},
       {-0.5f, 0, false, 0, 0},
+      // Time up in the second half: the last window at any time left, tested after the others.
+      {-5.0f, 5, true, 8, 101, true},    {-100.0f, -4, true, 101, 8, true}, {-1.0f, 3, true, 8, 102, true},
+      {-0.5f, -1, true, 102, 8, true},   {300.0f, 0, true, 2, 2, true},     {0.5f, 2, true, 8, 102, true},
+      {0.5f, 10, true, 16, 103, true},   {-5.0f, 8, false, 0, 0, true},
   };
   for (const MOOD_CASE& c : cases) {
     uint32_t m0 = 0;
     uint32_t m1 = 0;
-    EXPECT_EQ(team_moods_for(c.time_left, c.difference, m0, m1), c.set) << c.time_left << " " << c.difference;
+    EXPECT_EQ(team_moods_for(c.time_left, c.difference, m0, m1, c.second_half_time_up), c.set) << c.time_left << " " << c.difference;
     EXPECT_EQ(m0, c.mood_0) << c.time_left << " " << c.difference;
     EXPECT_EQ(m1, c.mood_1) << c.time_left << " " << c.difference;
   }
@@ -50,6 +55,23 @@ TEST_F(MatchClock, TheClockCheckSetsMoodsAtTheWholeSecondsLeftKeepingTheHighBits
   match.half_clock.running_time = 118.5f;
   check_match_clock();
   EXPECT_EQ(teams[0].mood_flags, 0u);
+}
+
+TEST_F(MatchClock, TheSecondHalfsTimeUpTakesTheLastMoodWindow) {
+  start(4, 0, 300.0f);
+  match.flags &= ~MATCH_FLAG_FIRST_HALF;
+  match.flags |= MATCH_FLAG_SECOND_HALF;
+  match.current_phase = phase_by_id(PHASE_OPEN_PLAY);
+  match.start_clock();
+  record_word(record_, 1, STAT_SCORE) = 2;
+  match.half_clock.running_time = 299.5f;
+  check_match_clock();
+  EXPECT_EQ(teams[0].mood_flags & 0x7fu, 98u) << "the last minute's window before time up";
+  match.half_clock.running_time = 300.0f;
+  check_match_clock();
+  ASSERT_TRUE(match.is_time_up());
+  EXPECT_EQ(teams[0].mood_flags & 0x7fu, 102u);
+  EXPECT_EQ(teams[1].mood_flags & 0x7fu, 8u);
 }
 
 TEST_F(MatchClock, TimeUpIsSetOnTheFirstTickAtTheHalfLength) {

@@ -61,10 +61,13 @@ const MATCH_AUDIO_SEAM recording_audio = {
     [] {}, [] {}, [] {},
     [] {}, [] {}, [](float) { match_calls.note("sfx_update_weather"); }, [](int32_t) { match_calls.note("whistle"); },
     [] {}, [](float) { match_calls.note("commentary_update"); }, [] {},
-    [](int32_t code) { match_calls.note(code == 33 ? "event_33" : "event"); },
-    // Plays, pause and reactions: the null audio's.
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr,
+    [](int32_t code) {
+      match_calls.events.push_back(code);
+      match_calls.note(code == 33 ? "event_33" : "event");
+    },
+    // Plays, pause and reactions: the null audio's but for the end-of-period cheer.
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [] { ++match_calls.end_of_period_cheers; }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 const MATCH_FRONT_END_SEAM recording_front_end = {
@@ -107,6 +110,8 @@ void MatchTest::TearDown() {
   for (TEAM& team : teams) {
     for (int c = 0; c < CONTROLLER_SLOTS; ++c) team.controller_attached[c] = 0;
     team.controller_count = 0;
+    // The moods outlive a match in the team; a test that set them must not steer the next.
+    team.mood_flags = 0;
   }
   install_scene_seam(nullptr);
   install_audio_seam(nullptr);

@@ -13,6 +13,9 @@ struct MATCH_CALLS {
   std::vector<std::string> order;
   std::vector<std::string> captions;
   int menu_results = 0;
+  // Commentary event codes raised, and end-of-period cheers played.
+  std::vector<int32_t> events;
+  int end_of_period_cheers = 0;
   uint32_t pressed = 0;
   bool record_order = false;
   void note(const char* call) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "match_fixture.h"
@@ -29,6 +30,14 @@ class PeriodPhases : public RoadTest {
     PLAYER* carrier = &teams[0].players[10];
     match.decision.post(DECISION_BALL_IN_TOUCH, carrier, nullptr, phase_by_id(PHASE_LINEOUT_SETUP),
                         VECTOR_3D(10.0f, 0.0f, 34.5f), match.get_match_time(), 20, 2);
+  }
+  // From the start through half time's rest into the second half's match start.
+  void to_second_half() {
+    touch_after_time_up();
+    ASSERT_GT(frames_until_phase_changes(16, 10), 0);
+    ASSERT_GT(frames_until_phase_changes(100, 400), 0);
+    ASSERT_EQ(match.current_phase_id(), PHASE_HALF_TIME_IDLE);
+    ASSERT_TRUE(start_second_half());
   }
 };
 
@@ -154,6 +163,133 @@ TEST_F(PeriodPhases, TheHalfEndsOnlyAtATouchOnceRunningTimePassesLengthPlusAdded
   try_end_period();
   EXPECT_TRUE(match.is_half_time());
   EXPECT_EQ(phase_id_of(match.decision.live.next_phase), PHASE_HALF_TIME);
+}
+
+TEST_F(PeriodPhases, FromTheHalfTimeRestTheEndsChangeAndTheFirstReceiversKickOffTheSecondHalf) {
+  start(4, 1);
+  EXPECT_FALSE(start_second_half()) << "only from half time's rest";
+  EXPECT_EQ(match.current_phase_id(), PHASE_MATCH_START);
+  ASSERT_EQ(teams[1].side, 0);
+  to_second_half();
+  EXPECT_EQ(match.current_phase_id(), PHASE_MATCH_START);
+  EXPECT_EQ(match.previous_phase_id, PHASE_HALF_TIME_IDLE);
+  EXPECT_TRUE(match.is_second_half());
+  EXPECT_FALSE(match.is_first_half());
+  EXPECT_FALSE(match.is_half_time());
+  EXPECT_FALSE(match.is_time_up());
+  EXPECT_FALSE(match.decision.is_pending());
+  EXPECT_EQ(match.get_match_time(), 0.0f);
+  EXPECT_EQ(match.get_stopped_time(), 0.0f);
+  EXPECT_EQ(teams[0].side, 0);
+  EXPECT_EQ(teams[1].side, 1);
+  for (const TEAM& team : teams) {
+    for (const PLAYER& player : team.players) EXPECT_EQ(player.side, team.side);
+  }
+  EXPECT_FALSE(start_second_half()) << "a second half starts once";
+  // The side that received the first kick-off (team 1 here, team 0 kicking off) kicks off.
+  EXPECT_EQ(kick_state.kicking_team, 1);
+  EXPECT_EQ(kick_state.kicker, &teams[1].players[teams[1].get_kicker_slot()]);
+  ASSERT_GT(frames_until_phase_changes(16, 1000), 0);
+  EXPECT_EQ(unbuilt_entered, (std::vector<int32_t>{PHASE_KICK_OFF_SETUP}));
+  EXPECT_EQ(match.decision.live.type, DECISION_KICK_OFF);
+  EXPECT_EQ(kick_state.kicking_team, 1);
+  // Elapsed time counts on from the first half's length.
+  match.start_clock();
+  match.half_clock.running_time = 61.5f;
+  EXPECT_FLOAT_EQ(match.get_elapsed_match_time(), 301.5f);
+  EXPECT_FLOAT_EQ(match.get_time_left_in_match(), 178.5f);
+}
+
+TEST_F(PeriodPhases, TheMatchScreenEndingOnHalfTimesLastTickStillStartsTheSecondHalf) {
+  start();
+  touch_after_time_up();
+  frame(16);
+  ASSERT_EQ(match.current_phase_id(), PHASE_HALF_TIME);
+  EXPECT_FALSE(start_second_half()) << "half time is still running";
+  match.clock.stopped_time = 30.0f;
+  frame(16);  // half time's next posts the rest
+  ASSERT_TRUE(match.decision.is_pending());
+  ASSERT_TRUE(start_second_half());
+  EXPECT_EQ(match.current_phase_id(), PHASE_MATCH_START);
+  EXPECT_FALSE(match.decision.is_pending());
+  frame(16);
+  EXPECT_EQ(match.current_phase_id(), PHASE_MATCH_START);
+}
+
+TEST_F(PeriodPhases, ATouchAfterTimeUpInTheSecondHalfIsFullTimeAndNothingIsPostedAfter) {
+  start();
+  to_second_half();
+  teams[0].substitution_pending = 1;
+  teams[1].injury_pending = 1;
+  match.clock.stopped_time = 5.0f;
+  match_calls.events.clear();
+  touch_after_time_up();
+  EXPECT_TRUE(match.is_full_time());
+  EXPECT_FALSE(match.is_second_half());
+  EXPECT_FALSE(match.is_time_up());
+  EXPECT_FALSE(match.is_clock_running());
+  EXPECT_FALSE(match.is_half_time());
+  EXPECT_EQ(match.get_stopped_time(), 0.0f);
+  EXPECT_EQ(match.get_elapsed_match_time(), 0.0f);
+  EXPECT_FALSE(teams[0].is_substitution_pending());
+  EXPECT_FALSE(teams[1].is_injury_replacement_pending());
+  EXPECT_EQ(match.decision.live.type, DECISION_FULL_TIME);
+  EXPECT_EQ(std::count(match_calls.events.begin(), match_calls.events.end(), 48), 1);
+  EXPECT_EQ(match_calls.end_of_period_cheers, 0) << "no human team leads";
+  frame(16);
+  EXPECT_EQ(match.current_phase_id(), PHASE_FULL_TIME_IDLE);
+  EXPECT_EQ(match.previous_phase_id, PHASE_OPEN_PLAY);
+  match.decision.post(DECISION_KNOCK_ON, nullptr, nullptr, phase_by_id(PHASE_SCRUM_SETUP), VECTOR_3D(), 0, 0, 0);
+  match.decision.post(DECISION_HALF_TIME, nullptr, nullptr, &half_time_idle_phase, VECTOR_3D(), 0, 0, 0);
+  EXPECT_FALSE(match.decision.is_pending());
+  EXPECT_FALSE(start_second_half());
+  for (int i = 0; i < 20; ++i) frame(100);
+  EXPECT_EQ(match.current_phase_id(), PHASE_FULL_TIME_IDLE);
+  // Full time is never followed by a half time.
+  match.half_clock.running_time = 500.0f;
+  check_match_clock();
+  try_end_period();
+  EXPECT_TRUE(match.is_full_time());
+  EXPECT_FALSE(match.is_half_time());
+}
+
+struct FULL_TIME_SOUND_CASE {
+  const char* what;
+  int32_t game_mode;
+  int32_t score_0;
+  int32_t score_1;
+  bool human_0;
+  bool human_1;
+  int cheers;
+  int events;
+};
+
+TEST_F(PeriodPhases, TheFullTimeCheerIsForALeadingHumanTeamAndALevelCupTieIsNotCalled) {
+  const FULL_TIME_SOUND_CASE cases[] = {
+      {"computer teams", 4, 10, 3, false, false, 0, 1},
+      {"human team 0 leads", 4, 10, 3, true, false, 1, 1},
+      {"human team 1 trails", 4, 10, 3, false, true, 0, 1},
+      {"human team 1 leads", 6, 0, 7, false, true, 1, 1},
+      {"level, human, mode 6", 6, 7, 7, true, false, 0, 0},
+      {"level, computers, mode 6", 6, 7, 7, false, false, 0, 1},
+      {"level, human, mode 4", 4, 7, 7, true, false, 0, 1},
+  };
+  for (const FULL_TIME_SOUND_CASE& c : cases) {
+    TearDown();
+    SetUp();
+    start(c.game_mode);
+    match.flags &= ~(MATCH_FLAG_FIRST_HALF | MATCH_FLAG_SECOND_HALF);
+    match.flags |= MATCH_FLAG_SECOND_HALF | MATCH_FLAG_TIME_UP;
+    match.half_clock.running_time = 250.0f;
+    record_word(record_, 0, STAT_SCORE) = c.score_0;
+    record_word(record_, 1, STAT_SCORE) = c.score_1;
+    if (c.human_0) make_human(teams[0]);
+    if (c.human_1) make_human(teams[1]);
+    try_end_period();
+    EXPECT_TRUE(match.is_full_time()) << c.what;
+    EXPECT_EQ(match_calls.end_of_period_cheers, c.cheers) << c.what;
+    EXPECT_EQ(std::count(match_calls.events.begin(), match_calls.events.end(), 48), c.events) << c.what;
+  }
 }
 
 struct MAY_END_CASE {

@@ -8,9 +8,12 @@
 // the game draws it; chosen frames are saved as pictures (runner_view.h). The camera starts on a
 // chosen user camera, takes scripted requests and traces its view (runner_camera.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
-//                [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--human home|away] [--trace-input]
+//                [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]
+//                [--human home|away] [--trace-input]
 //                [camera options] [audio options] [speech options] [view options]
-// Exit codes: 0 resting after the half, 3 a phase or a player action that is not built yet, 4 the
+// --full-match starts the second half from the half-time rest, as the launcher does after the
+// interval, and plays on to full time.
+// Exit codes: 0 resting after the half (or at full time with --full-match), 3 a phase or a player action that is not built yet, 4 the
 // time cap, 1 bad use or a picture that could not be written. Every run that started a match ends
 // it first.
 #include <cstdio>
@@ -36,6 +39,7 @@
 #include "match_flow/contest_state.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
+#include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
 #include "match_model/formations.h"
@@ -59,6 +63,7 @@ struct OPTIONS {
   double half = 2400.0;
   double max_time = 600.0;
   bool referee_off = false;
+  bool full_match = false;
   long home = 3;
   long away = 1;
   long kick_off = 0;
@@ -73,7 +78,8 @@ struct OPTIONS {
 int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
-               "                    [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1]\n%s%s%s%s%s",
+               "                    [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]\n"
+               "%s%s%s%s%s",
                RUNNER_CONTROLS_USAGE, RUNNER_CAMERA_USAGE, RUNNER_AUDIO_USAGE, RUNNER_SPEECH_USAGE,
                RUNNER_VIEW_USAGE);
   return 1;
@@ -90,6 +96,10 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
     std::string name = argv[i];
     if (name == "--referee-off") {
       o.referee_off = true;
+      continue;
+    }
+    if (name == "--full-match") {
+      o.full_match = true;
       continue;
     }
     const int controls = parse_control_option(argc, argv, i, o.controls);
@@ -164,6 +174,7 @@ void print_score_line() {
   SCORE_LINE_STATE state;
   state.empty = 0;
   state.first_half = match.is_first_half() ? 1 : 0;
+  state.second_half = match.is_second_half() ? 1 : 0;
   state.time_up = match.is_time_up() ? 1 : 0;
   state.half_time = match.is_half_time() ? 1 : 0;
   state.full_time = match.is_full_time() ? 1 : 0;
@@ -360,7 +371,10 @@ int match_runner_main(int argc, char** argv) {
     stop_after_unbuilt_action();
     if (!draw_runner_frame(o.view, step)) end_run(1);
     int32_t phase = match.current_phase_id();
-    if (phase == PHASE_HALF_TIME_IDLE || phase == PHASE_FULL_TIME_IDLE) {
+    if (phase == PHASE_HALF_TIME_IDLE && o.full_match) {
+      print_score_line();
+      start_second_half();
+    } else if (phase == PHASE_HALF_TIME_IDLE || phase == PHASE_FULL_TIME_IDLE) {
       print_score_line();
       std::printf("stopped: resting in phase %d %s\n", static_cast<int>(phase), phase_name(phase));
       end_run(0);
