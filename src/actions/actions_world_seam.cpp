@@ -1,6 +1,7 @@
 #include "actions/actions_world_seam.h"
 
 #include "core/seam_table.h"
+#include "match_model/contest_group.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ int32_t no_contest() { return 0; }
 void no_push_body(VECTOR_3D& out) { out = ZERO_VECTOR; }
 void keep_no_flag(uint8_t) {}
 void count_no_strike(int32_t) {}
+const VECTOR_3D* no_shape() {
+  static const VECTOR_3D at_push_body[MAUL_PLACES] = {};
+  return at_push_body;
+}
 
 const ACTIONS_WORLD_SEAM null_seam = {first_half,       no_time,          no_time,           keep_no_lead,
                                       ask_no_camera,    award_nobody,     no_judge_state,    keep_no_judge_state,
@@ -48,7 +53,8 @@ const ACTIONS_WORLD_SEAM null_seam = {first_half,       no_time,          no_tim
                                       no_contest,       no_push_body,     count_no_strike,   nothing,
                                       nothing,          nothing,
                                       nothing,          award_nobody,     nothing,           keep_no_flag,
-                                      keep_no_flag,     keep_no_flag,     no_push_body};
+                                      keep_no_flag,     keep_no_flag,     no_push_body,      no_contest,
+                                      no_shape,         no_player};
 ACTIONS_WORLD_SEAM filled = null_seam;
 const ACTIONS_WORLD_SEAM* installed = &null_seam;
 

@@ -104,6 +104,12 @@ struct ACTIONS_WORLD_SEAM {
   void (*set_maul_pass_back_running)(uint8_t value);
   void (*set_maul_over)(uint8_t value);
   void (*tackle_maul_place)(VECTOR_3D& out);
+  // The lineout under way: 1 when it stands on the touchline at positive z (none: 0); the binding
+  // offsets a lineout maul is configured with (none: every place at the push body); commentary's
+  // lineout tracker told the throw's target.
+  int32_t (*lineout_touchline)();
+  const VECTOR_3D* (*lineout_maul_shape)();
+  void (*lineout_tracker_set_other_player)(PLAYER* target);
 };
 
 // Null entries are filled from the null seam; null installs the null seam. The game's table is

@@ -73,6 +73,8 @@ ACTIONS_WORLD_SEAM match_world() {
   world.set_maul_ball_passing = [](uint8_t value) { maul_state.ball_passing = value; };
   world.set_maul_over = [](uint8_t value) { maul_state.maul_over = value; };
   world.tackle_maul_place = [](VECTOR_3D& out) { out = MAUL_SHAPE[0]; };
+  world.lineout_maul_shape = [] { return MAUL_START_SHAPE; };
+  world.lineout_tracker_set_other_player = [](PLAYER* target) { commentary_seam().lineout_set_other_player(target); };
   world.maul_forming_set_pair = [](PLAYER* carrier, PLAYER* tackler) { maul_forming_phase.set_pair(carrier, tackler); };
   world.maul_forming_request_end = [] { return maul_forming_phase.request_end(); };
   world.set_lead_ready = [](int32_t team_index, uint8_t value) {
