@@ -71,6 +71,8 @@ const MATCH_FRONT_END_SEAM game_front_end = {
     igm_show_infringement_list,
     [] { return int32_t{igm_is_infringement_list_shown() ? 1 : 0}; },
     request_replay_overlay,
+    [] { return int32_t{is_replay_overlay_requested() ? 1 : 0}; },
+    [] { return int32_t{is_replay_overlay_active() ? 1 : 0}; },
 };
 
 // The score line's font is the in-game white, handle 1, passed by the address of its number.

@@ -14,6 +14,8 @@ const MATCH_FRONT_END_SEAM null_front_end = {
     [](const int32_t*, int32_t) {},
     [] { return int32_t{0}; },
     [] {},
+    [] { return int32_t{0}; },
+    [] { return int32_t{0}; },
 };
 MATCH_FRONT_END_SEAM filled;
 const MATCH_FRONT_END_SEAM* installed = &null_front_end;

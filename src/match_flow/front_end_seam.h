@@ -21,8 +21,11 @@ struct MATCH_FRONT_END_SEAM {
   // info_text.restart_option_choice. Ignored while a list is shown.
   void (*show_infringement_list)(const int32_t* options, int32_t count);
   int32_t (*is_infringement_list_shown)();
-  // The automatic action replay after a score, shown from the next frame.
+  // The automatic action replay after a score, shown from the next frame; 1 while it is asked
+  // for and not yet taken up, and while it plays.
   void (*request_replay_overlay)();
+  int32_t (*is_replay_overlay_requested)();
+  int32_t (*is_replay_overlay_active)();
 };
 
 // The table is copied; an entry given as null takes the null front end's. Null puts the null

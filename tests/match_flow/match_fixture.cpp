@@ -80,6 +80,8 @@ const MATCH_FRONT_END_SEAM recording_front_end = {
     nullptr,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 const MATCH_CONTROLS_SEAM recording_controls = {

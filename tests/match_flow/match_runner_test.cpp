@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -153,6 +154,43 @@ TEST_F(MatchRunner, AKeyPressEndsTheMatchStartForTheHumanTeamOnly) {
                                      " --seed 1 --step-ms 16");
   EXPECT_GT(decision_stopped_time(computer.output), 8.0f) << computer.output;
   EXPECT_EQ(computer.output.find("controllers:"), std::string::npos) << computer.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchRunner, EveryRunThatStartedAMatchEndsWithItsStatisticsAfterTheScoreLine) {
+  const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 20");
+  const size_t score = result.output.find("score: ");
+  ASSERT_NE(score, std::string::npos) << result.output;
+  const char* names[] = {"tries", "conversions", "penalty_goals", "drop_goals", "points", "scrums",
+                         "scrums_against_head", "lineouts", "lineouts_against_throw", "possession", "territory",
+                         "rucks", "mauls", "penalties", "free_kicks", "kicks_to_touch", "knock_ons"};
+  size_t from = score;
+  for (const char* name : names) {
+    const size_t at = result.output.find(std::string("stat: ") + name + " ", from);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << result.output;
+    from = at;
+    int home = -1;
+    int away = -1;
+    ASSERT_EQ(std::sscanf(result.output.c_str() + at + 6 + std::strlen(name), " %d %d", &home, &away), 2) << name;
+    EXPECT_GE(home, 0) << name;
+    EXPECT_GE(away, 0) << name;
+  }
+  // Before any running time there is no share of possession or territory to give.
+  EXPECT_NE(result.output.find("stat: territory 0 0\n"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("stat: points 0 0\n"), std::string::npos) << result.output;
+}
+
+TEST_F(MatchRunner, ABadForcedScoreIsBadUse) {
+  for (const char* bad : {"--inject", "--inject 0:try", "--inject 0:penalty:0", "--inject 0:try:2",
+                          "--inject -1:try:0", "--inject x:drop_goal:1", "--inject 0:try:1:2", "--inject nan:try:0"}) {
+    const PROGRAM_RUN result = run(std::string(bad) + " 2>&1");
+    EXPECT_EQ(result.exit_code, 1) << bad << "\n" << result.output;
+    EXPECT_NE(result.output.find("usage: match_runner"), std::string::npos) << bad;
+    EXPECT_EQ(result.output.find("stat: "), std::string::npos) << bad;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Runs a match headless from the sample squads and prints its road: every phase entered (with the
 // controllers attached then), every decision handled, every caption, the team in possession of
-// each ruck or maul and who had the ball as it ended, then the score line, the rucks and mauls each
-// team had and why the run stopped. --human puts the keyboard on a team as the front end would; --trace-input prints
+// each ruck or maul and who had the ball as it ended, then the score line, why the run stopped
+// and the match's statistics. --human puts the keyboard on a team as the front end would; --trace-input prints
 // the attached controllers' snapshots as they change (runner_controls.h). The match is heard
 // through the headless mixer; what it plays can be captured and logged (runner_audio.h), and
 // commentary asked for at given times is spoken and logged (runner_speech.h). The match is drawn as
@@ -9,13 +9,18 @@
 // chosen user camera, takes scripted requests and traces its view (runner_camera.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
 //                [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]
-//                [--human home|away] [--trace-input]
+//                [--inject T:KIND:TEAM] [--human home|away] [--trace-input]
 //                [camera options] [audio options] [speech options] [view options]
 // --full-match starts the second half from the half-time rest, as the launcher does after the
 // interval, and plays on to full time.
+// --inject forces a score for tests: at the first open-play tick at or after T seconds of running
+// time, a drop goal or a try by team index TEAM is posted as the laws would post it. After the
+// score line every run that started a match prints its statistics, one `stat: NAME HOME AWAY`
+// line each.
 // Exit codes: 0 resting after the half (or at full time with --full-match), 3 a phase or a player action that is not built yet, 4 the
 // time cap, 1 bad use or a picture that could not be written. Every run that started a match ends
 // it first.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +34,7 @@
 #include "animation/skeleton_model_seam.h"
 #include "audio/pre_seed_initialisers.h"
 #include "core/random.h"
+#include "front_end/match_statistics.h"
 #include "front_end/string_table.h"
 #include "runner_audio.h"
 #include "runner_camera.h"
@@ -38,10 +44,12 @@
 #include "match_flow/actions_world.h"
 #include "match_flow/contest_state.h"
 #include "match_flow/front_end_seam.h"
+#include "match_flow/laws_monitor.h"
 #include "match_flow/match.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
+#include "match_model/ball.h"
 #include "match_model/formations.h"
 #include "match_model/set_plays.h"
 #include "match_model/squad.h"
@@ -68,6 +76,10 @@ struct OPTIONS {
   long away = 1;
   long kick_off = 0;
   long side0 = 0;
+  // The forced score: none, a drop goal or a try, by team index, at running time.
+  int inject_kind = 0;
+  int32_t inject_team = 0;
+  double inject_time = 0.0;
   RUNNER_AUDIO_OPTIONS audio;
   RUNNER_CONTROL_OPTIONS controls;
   RUNNER_VIEW_OPTIONS view;
@@ -79,7 +91,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
                "                    [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]\n"
-               "%s%s%s%s%s",
+               "                    [--inject T:drop_goal|try:0|1]\n%s%s%s%s%s",
                RUNNER_CONTROLS_USAGE, RUNNER_CAMERA_USAGE, RUNNER_AUDIO_USAGE, RUNNER_SPEECH_USAGE,
                RUNNER_VIEW_USAGE);
   return 1;
@@ -89,6 +101,32 @@ bool read_number(const char* text, double& out) {
   char* end = nullptr;
   out = std::strtod(text, &end);
   return end != text && *end == '\0';
+}
+
+constexpr int INJECT_NONE = 0;
+constexpr int INJECT_DROP_GOAL = 1;
+constexpr int INJECT_TRY = 2;
+
+// T:KIND:TEAM, T a running time of 0 or more.
+bool read_inject(const std::string& text, OPTIONS& o) {
+  const size_t first = text.find(':');
+  const size_t second = first == std::string::npos ? std::string::npos : text.find(':', first + 1);
+  if (second == std::string::npos) return false;
+  double time = 0.0;
+  if (!read_number(text.substr(0, first).c_str(), time) || !std::isfinite(time) || time < 0.0) return false;
+  const std::string kind = text.substr(first + 1, second - first - 1);
+  const std::string team = text.substr(second + 1);
+  if (kind == "drop_goal") {
+    o.inject_kind = INJECT_DROP_GOAL;
+  } else if (kind == "try") {
+    o.inject_kind = INJECT_TRY;
+  } else {
+    return false;
+  }
+  if (team != "0" && team != "1") return false;
+  o.inject_team = team == "1" ? 1 : 0;
+  o.inject_time = time;
+  return true;
 }
 
 int parse_options(int argc, char** argv, OPTIONS& o) {
@@ -122,6 +160,10 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
     double number = 0.0;
     if (name == "--data") {
       o.data = value;
+      continue;
+    }
+    if (name == "--inject") {
+      if (!read_inject(value, o)) return usage();
       continue;
     }
     if (!read_number(value, number)) return usage();
@@ -186,6 +228,17 @@ void print_score_line() {
   std::printf("score: %s\n", line);
 }
 
+// What the runner counts from the road, by team index: penalties and free kicks by the awarded
+// team, kicks to touch by the kicker's team, knock-ons by the offender's.
+int32_t penalties[2] = {};
+int32_t free_kicks[2] = {};
+int32_t kicks_to_touch[2] = {};
+int32_t knock_ons[2] = {};
+
+void count_for(int32_t (&counts)[2], int32_t team_index) {
+  if (team_index == 0 || team_index == 1) ++counts[team_index];
+}
+
 // The contests of the run: the one under way, and each team's rucks and mauls by the team in
 // possession as the contest began.
 int32_t contest_announced = 0;
@@ -216,15 +269,76 @@ void note_contest_entered() {
   contest_left_noted = 0;
   const int32_t team = contest_team_index();
   std::printf("contest team %d\n", static_cast<int>(team));
-  if (team == 0 || team == 1) {
-    if (id == PHASE_RUCK_CONTEST) ++rucks[team];
-    if (id == PHASE_MAUL_CONTEST) ++mauls[team];
-  }
+  // Counted for the team the ball belongs to as the contest begins.
+  if (id == PHASE_RUCK_CONTEST) count_for(rucks, ball.possession_team);
+  if (id == PHASE_MAUL_CONTEST) count_for(mauls, ball.possession_team);
 }
 
-void print_contest_statistics() {
-  std::printf("stat: rucks %d %d\n", static_cast<int>(rucks[0]), static_cast<int>(rucks[1]));
-  std::printf("stat: mauls %d %d\n", static_cast<int>(mauls[0]), static_cast<int>(mauls[1]));
+int32_t team_of(const PLAYER* player) { return player != nullptr ? player->team_index : -1; }
+
+void count_decision(const DECISION_RECORD& decision) {
+  const int32_t next = phase_id_of(decision.next_phase);
+  if (next == PHASE_PENALTY_AWARD) count_for(penalties, decision.team);
+  if (next == PHASE_FREE_KICK_AWARD) count_for(free_kicks, decision.team);
+  if (decision.type == DECISION_BALL_IN_TOUCH &&
+      (decision.info_text == 6 || decision.info_text == 12 || decision.info_text == 13)) {
+    count_for(kicks_to_touch, team_of(decision.offender));
+  }
+  if (decision.type == DECISION_KNOCK_ON) count_for(knock_ons, team_of(decision.offender));
+}
+
+void print_stat(const char* name, int32_t home, int32_t away) {
+  std::printf("stat: %s %d %d\n", name, static_cast<int>(home), static_cast<int>(away));
+}
+
+void print_block_stat(const char* name, int32_t word) {
+  print_stat(name, record_word(match_record, 0, word), record_word(match_record, 1, word));
+}
+
+void print_share_stat(const char* name, int32_t word) {
+  int32_t shares[2] = {};
+  statistics_territory_shares(record_float(match_record, 0, word), record_float(match_record, 1, word), shares);
+  print_stat(name, shares[0], shares[1]);
+}
+
+void print_match_statistics() {
+  print_block_stat("tries", STAT_TRIES);
+  print_block_stat("conversions", STAT_CONVERSIONS);
+  print_block_stat("penalty_goals", STAT_PENALTY_GOALS);
+  print_block_stat("drop_goals", STAT_DROP_GOALS);
+  print_block_stat("points", STAT_SCORE);
+  print_block_stat("scrums", STAT_SCRUMS_WON);
+  print_block_stat("scrums_against_head", STAT_SCRUMS_AGAINST_HEAD);
+  print_block_stat("lineouts", STAT_LINEOUTS_WON);
+  print_block_stat("lineouts_against_throw", STAT_LINEOUTS_AGAINST_THROW);
+  print_share_stat("possession", STAT_POSSESSION_TIME);
+  print_share_stat("territory", STAT_TERRITORY_TIME);
+  print_stat("rucks", rucks[0], rucks[1]);
+  print_stat("mauls", mauls[0], mauls[1]);
+  print_stat("penalties", penalties[0], penalties[1]);
+  print_stat("free_kicks", free_kicks[0], free_kicks[1]);
+  print_stat("kicks_to_touch", kicks_to_touch[0], kicks_to_touch[1]);
+  print_stat("knock_ons", knock_ons[0], knock_ons[1]);
+}
+
+// The forced score, posted once at the first open-play tick at or after its time.
+bool injected = false;
+
+void inject_due_score(const OPTIONS& o) {
+  if (o.inject_kind == INJECT_NONE || injected || match.current_phase_id() != PHASE_OPEN_PLAY) return;
+  if (static_cast<double>(match.get_match_time()) < o.inject_time || match.decision.is_pending()) return;
+  injected = true;
+  TEAM& team = team_at(o.inject_team);
+  PLAYER* kicker = &team.players[team.get_kicker_slot()];
+  std::printf("inject: ");
+  print_times();
+  std::printf(" %s team %d\n", o.inject_kind == INJECT_TRY ? "try" : "drop_goal", static_cast<int>(o.inject_team));
+  if (o.inject_kind == INJECT_DROP_GOAL) {
+    match.decision.post_score(DECISION_DROP_GOAL_GOOD, nullptr, kicker, phase_by_id(PHASE_DROP_GOAL), 32, 15);
+  } else {
+    const VECTOR_3D line(team.side == 0 ? 50.0f : -50.0f, 0.0f, 0.0f);
+    match.decision.post(DECISION_TRY, nullptr, kicker, phase_by_id(PHASE_TRY), line, match.get_match_time(), 29, 15);
+  }
 }
 
 void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
@@ -237,6 +351,7 @@ void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
 
 void decision_handled(const DECISION_RECORD& decision) {
   note_contest_left(match.current_phase_id());
+  count_decision(decision);
   std::printf("decision: ");
   print_times();
   std::printf(" type=%d team=%d mark=(%.2f, %.2f, %.2f) next=%d %s\n", static_cast<int>(decision.type),
@@ -248,6 +363,7 @@ void decision_handled(const DECISION_RECORD& decision) {
 // After every tick: the sound's changes logged, then the commentary asked for falls due.
 void tick_ended() {
   note_contest_entered();
+  inject_due_score(run_options);
   log_match_audio_tick();
   run_due_says(run_options.speech);
 }
@@ -256,7 +372,7 @@ const MATCH_WATCHER watcher = {phase_entered, decision_handled, tick_ended};
 
 // Every way out of a started match: the match ended, its sound written out.
 [[noreturn]] void end_run(int code) {
-  print_contest_statistics();
+  print_match_statistics();
   end_match();
   finish_match_audio();
   finish_match_view();
@@ -287,6 +403,8 @@ const MATCH_FRONT_END_SEAM runner_front_end = {
     [] { std::printf("menu result: ok\n"); },
     name_of_team,
     [] {},
+    nullptr,
+    nullptr,
     nullptr,
     nullptr,
     nullptr,

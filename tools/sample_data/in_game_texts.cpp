@@ -98,9 +98,9 @@ const char* const decision_texts[DECISION_TEXT_COUNT] = {
     "Free kick to",                    // 8
     "Points to",                       // 9
     "Penalty to",                      // 10
-    "Kick-off to",                     // 11
-    "Three points to",                 // 12
-    "Two points to",                   // 13
+    "Restart after the drop goal by",  // 11
+    "Restart after the penalty goal by", // 12
+    "Restart after the try by",        // 13
     "Five points to",                  // 14
     "Scored for",                      // 15
     "Advantage to",                    // 16
