@@ -4,6 +4,7 @@
 #include "match_flow/audio_seam.h"
 #include "match_flow/contest_state.h"
 #include "match_flow/match.h"
+#include "match_flow/match_officials.h"
 #include "match_flow/maul_phases.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
@@ -28,6 +29,21 @@ void add_statistic(int32_t team_index, int32_t word) {
   ++record_word(match.match_record, team_index, word);
 }
 
+// The touch judges' state bits; nobody else has any.
+OFFICIAL* touch_judge(const PERSON& person) {
+  for (int32_t i = TOUCH_JUDGE_1; i <= TOUCH_JUDGE_2; ++i) {
+    if (&person == &match_officials.officials[i]) return &match_officials.officials[i];
+  }
+  return nullptr;
+}
+int32_t judge_state_of(const PERSON& person) {
+  const OFFICIAL* judge = touch_judge(person);
+  return judge != nullptr ? judge->judge_state : 0;
+}
+void set_judge_state_of(PERSON& person, int32_t bits) {
+  if (OFFICIAL* judge = touch_judge(person)) judge->judge_state = bits;
+}
+
 ACTIONS_WORLD_SEAM match_world() {
   ACTIONS_WORLD_SEAM world{};
   world.is_first_half = [] { return match.is_first_half() ? int32_t{1} : int32_t{0}; };
@@ -35,6 +51,8 @@ ACTIONS_WORLD_SEAM match_world() {
   world.half_length = [] { return match.get_half_length(); };
   world.request_camera_mode = [](int32_t mode) { scene_seam().request_camera_mode(mode); };
   world.decision_awarded_team = [] { return match.decision.live.team; };
+  world.judge_state = judge_state_of;
+  world.set_judge_state = set_judge_state_of;
   world.grounding_flag = [] { return static_cast<int32_t>(match.laws.grounding_flag); };
   world.set_grounding = [](PLAYER* player) {
     match.laws.grounding_flag = 1;

@@ -468,7 +468,7 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   teams[1 - first].init(1 - first, 1, squad_for_side(1 - first));
   if (software != 0) scene.alloc_sw_merge_buffers();
   match_officials.start(official_record(0), official_record(1), official_record(2));
-  match_officials.referee_signal_flag = 0;
+  match_officials.officials[REFEREE].signal_flag = 0;
   ball.reset_spin_model();
   ball.place_for_restart(VECTOR_3D());
   scene.start_cameras(training ? CAMERA_STILL : CAMERA_INTRO, view.camera);

@@ -71,7 +71,7 @@ void HALF_TIME_PHASE::enter() {
   const FORMATION* formation = get_formation_table(HALF_TIME_TEAM_FORMATION);
   team_at(kick_state.kicking_team).set_formation(formation, VECTOR_3D(-5.0f, 0.0f, 10.0f), 0);
   team_at(1 - kick_state.kicking_team).set_formation(formation, VECTOR_3D(5.0f, 0.0f, 0.0f), 0);
-  match_officials.set_formation(OFFICIALS_HALF_TIME_FORMATION, VECTOR_3D(), 0);
+  match_officials.set_formation(point_triples[HALF_TIME_TRIPLE], VECTOR_3D(), 0);
   match.decision.show_caption(nullptr, INFO_HALF_TIME, 0);
   set_stopped_deadline(HALF_TIME_WAIT);
   scene_seam().request_camera_mode(16);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actions/official_signal_actions.h"
+#include "actions/stand_action.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/match.h"
@@ -62,13 +64,15 @@ void clamp_mark(VECTOR_3D& mark, int32_t next_phase_id, int32_t type, int32_t aw
       } else {
         mark.x = clamp_value(mark.x, -49.0f, 49.0f);
       }
-      if (mark.z > 0.0f) match_officials.touch_judge_flag[0] = 1;
-      if (mark.z < 0.0f) match_officials.touch_judge_flag[1] = 1;
+      if (mark.z > 0.0f) match_officials.officials[TOUCH_JUDGE_1].signal_flag = 1;
+      if (mark.z < 0.0f) match_officials.officials[TOUCH_JUDGE_2].signal_flag = 1;
       break;
     default:
       break;
   }
 }
+
+void raise_referee_flag() { match_officials.officials[REFEREE].signal_flag = 1; }
 
 void film_the_stoppage(const VECTOR_3D& target) {
   scene_seam().request_camera_mode(16);
@@ -200,10 +204,10 @@ void REFEREE_DECISION::post(int32_t type, PLAYER* offender, PLAYER* other, MATCH
     saved.pending = 1;
     show_caption(saved.offender, saved.info_text, ADVANTAGE_DECISION_TEXT);
   }
-  match_officials.referee_signal_flag = 1;
+  raise_referee_flag();
   if (type == DECISION_TRY) {
-    match_officials.touch_judge_flag[0] = 1;
-    match_officials.touch_judge_flag[1] = 1;
+    match_officials.officials[TOUCH_JUDGE_1].signal_flag = 1;
+    match_officials.officials[TOUCH_JUDGE_2].signal_flag = 1;
   }
 }
 
@@ -217,7 +221,7 @@ void REFEREE_DECISION::post_without_mark(int32_t type, PLAYER* offender, PLAYER*
   live.next_phase = next_phase;
   live.time = time;
   live.pending = 1;
-  match_officials.referee_signal_flag = 1;
+  raise_referee_flag();
   if (is_touch_or_dead(type)) {
     try_end_period();
     film_the_stoppage(scene_seam().camera_target());
@@ -239,7 +243,7 @@ void REFEREE_DECISION::post_score(int32_t type, PLAYER* offender, PLAYER* other,
     saved = live;
     saved.pending = 0;
   }
-  match_officials.referee_signal_flag = 1;
+  raise_referee_flag();
 }
 
 void REFEREE_DECISION::post_for_team(int32_t type, TEAM* offending, TEAM* other, MATCH_PHASE* next_phase,
@@ -266,7 +270,7 @@ void REFEREE_DECISION::post_for_team(int32_t type, TEAM* offending, TEAM* other,
   live.mark = clamped;
   live.pending = 1;
   live.time = time;
-  match_officials.referee_signal_flag = 1;
+  raise_referee_flag();
 }
 
 void REFEREE_DECISION::post_period_end(int32_t type) {
@@ -443,15 +447,60 @@ int32_t signal_kind_for_phase(int32_t phase_id) {
   }
 }
 
+namespace {
+
+// The referee's signal of a kind, at the officials' order priority; false for a kind without one.
+bool push_referee_signal(int32_t kind) {
+  OFFICIAL& referee = match_officials.officials[REFEREE];
+  switch (kind) {
+    case OFFICIAL_SIGNAL_575_KIND:
+      referee.push_action(OFFICIAL_SIGNAL_575(&referee, OFFICIAL_ORDER_PRIORITY));
+      return true;
+    case OFFICIAL_SIGNAL_577_KIND:
+      referee.push_action(OFFICIAL_SIGNAL_577(&referee, OFFICIAL_ORDER_PRIORITY));
+      return true;
+    case OFFICIAL_SIGNAL_579_KIND:
+      referee.push_action(OFFICIAL_SIGNAL_579(&referee, OFFICIAL_ORDER_PRIORITY));
+      return true;
+    case OFFICIAL_SIGNAL_582_KIND:
+      referee.push_action(OFFICIAL_SIGNAL_582(&referee, OFFICIAL_ORDER_PRIORITY));
+      return true;
+    case OFFICIAL_SIGNAL_584_KIND:
+      referee.push_action(OFFICIAL_SIGNAL_584(&referee, OFFICIAL_ORDER_PRIORITY));
+      return true;
+    case OFFICIAL_SIGNAL_586_KIND:
+      referee.push_action(OFFICIAL_SIGNAL_586(&referee, OFFICIAL_ORDER_PRIORITY));
+      return true;
+    case OFFICIAL_SIGNAL_588_KIND:
+      referee.push_action(OFFICIAL_SIGNAL_588(&referee, OFFICIAL_ORDER_PRIORITY));
+      return true;
+    case OFFICIAL_SIGNAL_589_KIND:
+      referee.push_action(OFFICIAL_SIGNAL_589(&referee, OFFICIAL_ORDER_PRIORITY));
+      return true;
+    case OFFICIAL_SIGNAL_591_KIND:
+      referee.push_action(OFFICIAL_SIGNAL_591(&referee, OFFICIAL_ORDER_PRIORITY));
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void give_referee_signal(int32_t advantage) {
   const REFEREE_DECISION& decision = match.decision;
-  int32_t type = advantage != 0 ? decision.saved.type : decision.live.type;
-  // The signal actions come with the officials; without a signal the referee only stands.
-  if (signal_kind_for_decision(type) == 0) match_officials.referee_signal_flag = 0;
+  const int32_t type = advantage != 0 ? decision.saved.type : decision.live.type;
+  if (push_referee_signal(signal_kind_for_decision(type))) return;
+  OFFICIAL& referee = match_officials.officials[REFEREE];
+  referee.push_action(STAND_ACTION(&referee, OFFICIAL_ORDER_PRIORITY));
+  referee.signal_flag = 0;
 }
 
 void give_referee_phase_signal(int32_t phase_id) {
+  OFFICIAL& referee = match_officials.officials[REFEREE];
   if (phase_id == PHASE_KICK_OFF_SETUP || phase_id == PHASE_RESTART_SETUP || phase_id == PHASE_LINEOUT_SETUP) {
-    match_officials.referee_signal_flag = 0;
+    referee.signal_flag = 0;
+    return;
   }
+  if (referee.signal_flag == 0) push_referee_signal(signal_kind_for_phase(phase_id));
 }

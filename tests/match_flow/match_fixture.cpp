@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "animation/anim_table.h"
+#include "animation/skeleton_model_seam.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/controls_seam.h"
 #include "match_flow/front_end_seam.h"
@@ -11,6 +13,7 @@
 #include "match_model/team_file.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "presentation/model_loader.h"
 #include "presentation/info_text.h"
 
 MATCH_CALLS match_calls;
@@ -104,6 +107,13 @@ void MatchTest::SetUp() {
   install_controls_seam(&recording_controls);
   ASSERT_NE(load_team_squad(3, 0), nullptr);
   ASSERT_NE(load_team_squad(1, 1), nullptr);
+  // The clips and the gait table, as the game loads them before any match: the officials run.
+  static bool clips_loaded = false;
+  if (!clips_loaded) {
+    install_bone_offset_reader(read_model_bone_offsets);
+    anim_table_load();
+    clips_loaded = true;
+  }
 }
 
 void MatchTest::TearDown() {

@@ -16,8 +16,8 @@ class Decisions : public RoadTest {
     match.current_phase = phase_by_id(PHASE_OPEN_PLAY);
     match.decision.clear();
     match.decision.clear_advantage();
-    match_officials.touch_judge_flag[0] = 0;
-    match_officials.touch_judge_flag[1] = 0;
+    match_officials.officials[TOUCH_JUDGE_1].signal_flag = 0;
+    match_officials.officials[TOUCH_JUDGE_2].signal_flag = 0;
     ball.place_for_restart(VECTOR_3D());
     ball.previous_holder = nullptr;
   }
@@ -59,8 +59,8 @@ TEST_F(Decisions, MarksAreClampedByTheNextPhaseWhicheverSideIsAwarded) {
       EXPECT_FLOAT_EQ(live.mark.x, c.stored.x) << c.what;
       EXPECT_FLOAT_EQ(live.mark.y, c.stored.y) << c.what;
       EXPECT_FLOAT_EQ(live.mark.z, c.stored.z) << c.what;
-      EXPECT_EQ(match_officials.touch_judge_flag[0], c.judge == 1 ? 1 : 0) << c.what;
-      EXPECT_EQ(match_officials.touch_judge_flag[1], c.judge == 2 ? 1 : 0) << c.what;
+      EXPECT_EQ(match_officials.officials[TOUCH_JUDGE_1].signal_flag, c.judge == 1 ? 1 : 0) << c.what;
+      EXPECT_EQ(match_officials.officials[TOUCH_JUDGE_2].signal_flag, c.judge == 2 ? 1 : 0) << c.what;
     }
     end_match();
   }

@@ -45,12 +45,6 @@ class RuckPhases : public RoadTest {
  protected:
   void SetUp() override {
     RoadTest::SetUp();
-    static bool loaded = false;
-    if (!loaded) {
-      install_bone_offset_reader(read_model_bone_offsets);
-      anim_table_load();
-      loaded = true;
-    }
     install_animation_services();
     install_player_actions();
     install_actions_world();
