@@ -1,6 +1,6 @@
 // The match's tick in a ruck contest with seven bound on each side, beside a tick of open play
 // with a carrier running and both teams round him, both on the build's data tree with the real
-// actions and clips, so the two figures read as a ratio. Each set-up is played for 400 ticks and
+// actions and clips, so the figures read as ratios; beside them the officials' share of a tick. Each set-up is played for 400 ticks and
 // then laid out again, so neither ever leaves its phase.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "match_flow/actions_world.h"
 #include "match_flow/contest_state.h"
 #include "match_flow/match.h"
+#include "match_flow/match_officials.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
@@ -134,7 +135,38 @@ void run_ticks(benchmark::State& state, void (*lay_out)(), int32_t phase) {
 void BM_TickRuckContest(benchmark::State& state) { run_ticks(state, lay_out_ruck, PHASE_RUCK_CONTEST); }
 void BM_TickOpenPlay(benchmark::State& state) { run_ticks(state, lay_out_open_play, PHASE_OPEN_PLAY); }
 
+// The officials' share of an open-play tick: their update with the orders around it, their
+// actions run and animated, the finished ones replaced. The open play is laid out and stepped
+// 30 ticks first, so that the carrier runs and the referee follows.
+void BM_UpdateOfficials(benchmark::State& state) {
+  if (!prepare()) {
+    state.SkipWithError("the data tree's squads did not load");
+    return;
+  }
+  auto lay_out = [] {
+    lay_out_open_play();
+    for (int32_t i = 0; i < 30; ++i) tick_match(TICK);
+  };
+  lay_out();
+  int32_t ticks = 0;
+  for (auto _ : state) {
+    update_officials();
+    match_officials.give_standing_orders();
+    match_officials.clear_order_flags();
+    for (OFFICIAL& o : match_officials.officials) o.run_current_action();
+    for (OFFICIAL& o : match_officials.officials) o.animate(TICK);
+    match_officials.replace_finished_orders();
+    if (++ticks == TICKS_PER_LAYOUT) {
+      state.PauseTiming();
+      lay_out();
+      ticks = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+
 BENCHMARK(BM_TickOpenPlay);
 BENCHMARK(BM_TickRuckContest);
+BENCHMARK(BM_UpdateOfficials);
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "animation/anim_table.h"
+#include "animation/skeleton_model_seam.h"
 #include "audio/commentary_speaker.h"
 #include "audio/crowd.h"
 #include "audio/sfx_bank.h"
@@ -22,6 +24,7 @@
 #include "match_model/ball_flight.h"
 #include "match_model/squad.h"
 #include "match_model/team_file.h"
+#include "presentation/model_loader.h"
 
 namespace fs = std::filesystem;
 using namespace sound_test_support;
@@ -73,6 +76,13 @@ class MatchAudio : public SOUND_FIXTURE {
     fs::current_path(TRYZONE_DATA_DIR);
     ASSERT_NE(load_team_squad(3, 0), nullptr);
     ASSERT_NE(load_team_squad(1, 1), nullptr);
+    // The clips and the gait table, as the game loads them before any match: the officials run.
+    static bool clips_loaded = false;
+    if (!clips_loaded) {
+      install_bone_offset_reader(read_model_bone_offsets);
+      anim_table_load();
+      clips_loaded = true;
+    }
     install_game_audio_settings();
     set_default_audio_settings(game_settings);
     install_match_audio();
