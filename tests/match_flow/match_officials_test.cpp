@@ -10,6 +10,7 @@
 #include "match_fixture.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/match_officials.h"
+#include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_model/animation_seam.h"
 #include "match_model/ball.h"
@@ -455,6 +456,42 @@ TEST_F(Officials, AtTheMatchStartTheRefereeWalksInTowardTheBallWhileTheJudgesSta
       EXPECT_FLOAT_EQ(judge(i).kinematics.position.z, 36.5f) << side0_team;
       EXPECT_EQ(judge(i).judge_state, 0) << side0_team;
     }
+    end_match();
+  }
+}
+
+TEST_F(Officials, PlayingAdvantageTheRefereeRunsToTheMarkAndSignalsTheForwardPassThenHisFlagClears) {
+  for (int32_t side0_team = 0; side0_team < 2; ++side0_team) {
+    start(4, side0_team);
+    match.start_clock();
+    match.current_phase = &open_play_phase;
+    open_play_phase.enter();
+    // The awarded side holds the ball; the mark is 12 m from the referee, level with him.
+    PLAYER& carrier = team_on_side(0).players[9];
+    const VECTOR_3D mark(-10.0f, 0.0f, 8.0f);
+    carrier.reset_motion(VECTOR_3D(-14.0f, 0.0f, 0.0f), PI / 2);
+    ball.place_for_restart(VECTOR_3D(-14.0f, 0.0f, 0.0f));
+    ball.give_to_player(carrier, 0.0f);
+    stand(referee(), VECTOR_3D(mark.x - 12.0f, 0.0f, mark.z));
+    PLAYER* offender = &team_on_side(1).players[4];
+    match.decision.post(DECISION_FORWARD_PASS, offender, nullptr, phase_by_id(PHASE_SCRUM_SETUP), mark,
+                        match.get_match_time(), 34, 5);
+    ASSERT_TRUE(match.decision.is_advantage());
+    bool signalled = false;
+    float closest_sq = 1e9f;
+    for (int i = 0; i < 400 && !signalled; ++i) {
+      frame(16);
+      ASSERT_EQ(match.current_phase_id(), PHASE_OPEN_PLAY) << side0_team;
+      const float dx = referee().kinematics.position.x - mark.x;
+      const float dz = referee().kinematics.position.z - mark.z;
+      closest_sq = std::fmin(closest_sq, dx * dx + dz * dz);
+      signalled = kind_of(referee()) == OFFICIAL_SIGNAL_584_KIND;
+    }
+    ASSERT_TRUE(signalled) << side0_team;
+    EXPECT_LE(closest_sq, 42.25f) << side0_team;
+    EXPECT_EQ(referee().signal_flag, 0) << side0_team;
+    // He faces the far touchline, level with the ball: toward -z.
+    EXPECT_LT(std::cos(referee().kinematics.heading), -0.7f) << side0_team;
     end_match();
   }
 }
