@@ -10,6 +10,7 @@
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
 #include "match_flow/scene_seam.h"
+#include "match_flow/set_piece_state.h"
 #include "match_model/commentary_seam.h"
 #include "match_model/team.h"
 
@@ -105,6 +106,14 @@ ACTIONS_WORLD_SEAM match_world() {
     const TEAM* team = get_ruck_team();
     return team != nullptr ? team->team_index : int32_t{-1};
   };
+  world.scrum_against_head = [] { return static_cast<int32_t>(scrum_state.against_head); };
+  world.scrum_feed_position = get_scrum_feed_position;
+  world.set_scrum_struck = [](int32_t team_index) {
+    if (team_index == 0 || team_index == 1) scrum_state.struck[team_index] = 1;
+  };
+  world.set_scrum_half_done = [] { scrum_state.half_done = 1; };
+  world.set_scrum_no8_done = [] { scrum_state.no8_done = 1; };
+  world.set_scrum_other_half_done = [] { scrum_state.other_half_done = 1; };
   return world;
 }
 

@@ -115,7 +115,7 @@ const MATCH_SEAM match_side_of_model = [] {
   t.update_push_position = [](PLAYER& player) { update_push_position(player); };
   // A maul's second ball-slot binder binds here.
   t.second_ball_place = [](VECTOR_3D& out) { out = MAUL_START_SHAPE[3]; };
-  // The scrum comes with its phases.
+  t.scrum_engaged = [] { return static_cast<int32_t>(scrum_state.engaged); };
   return t;
 }();
 
