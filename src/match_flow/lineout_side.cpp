@@ -8,6 +8,7 @@
 #include "actions/stand_action.h"
 #include "actions/unbuilt_actions.h"
 #include "core/random.h"
+#include "match_flow/controls_seam.h"
 #include "match_flow/match.h"
 #include "match_model/ball.h"
 #include "match_model/commentary_seam.h"
@@ -280,7 +281,7 @@ void LINEOUT_SIDE::choose_call(int32_t receiving) {
 
 bool LINEOUT_SIDE::read_call(int32_t index) {
   if (controller < 0 || controller >= LINEOUT_NO_CONTROLLER) return false;
-  if ((get_buttons_pressed(controller) & CALL_BUTTONS) == 0) return false;
+  if ((controls_seam().buttons_pressed(controller) & CALL_BUTTONS) == 0) return false;
   call = std::clamp(index, 0, std::max(lineout_line.count - 1, 0));
   return true;
 }

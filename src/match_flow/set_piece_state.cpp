@@ -85,7 +85,3 @@ void get_scrum_feed_position(VECTOR_3D& out) {
 bool drop_goal_in_flight() { return false; }
 
 int32_t contest_strength_sum(int32_t) { return 0; }
-
-SCRUM_STATE scrum_state;
-
-void abandon_scrum() { scrum_state.engaged = 0; }

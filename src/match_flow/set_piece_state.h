@@ -66,15 +66,3 @@ void get_scrum_feed_position(VECTOR_3D& out);
 bool drop_goal_in_flight();
 // A team's summed strength in the running contest.
 int32_t contest_strength_sum(int32_t team_index);
-
-// The scrum as the laws see it: engaged once the packs meet, and the offences the scrum phases
-// note by team index (an early push, a wheel past 90 degrees). Nothing sets them until the scrum
-// phases exist.
-struct SCRUM_STATE {
-  uint8_t engaged = 0;
-  uint8_t push_pressed[2] = {};
-  uint8_t turned[2] = {};
-};
-extern SCRUM_STATE scrum_state;
-// Breaks up an engaged scrum when the referee stops it; nothing when none is engaged.
-void abandon_scrum();
