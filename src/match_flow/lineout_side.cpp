@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "actions/idle_fidget_action.h"
+#include "actions/lineout_actions.h"
 #include "actions/stand_action.h"
-#include "actions/unbuilt_actions.h"
 #include "core/random.h"
 #include "match_flow/controls_seam.h"
 #include "match_flow/match.h"
@@ -25,8 +26,6 @@ constexpr float HALF_PI = 1.5707964f;
 constexpr int32_t HOOKER_SLOT = 1;
 constexpr int32_t JUMP_PRIORITY = 1000;
 constexpr int32_t HOLD_PRIORITY = 999;
-constexpr int32_t LINEOUT_JUMP_ACTION_KIND = 45;
-constexpr int32_t LINEOUT_LIFT_ACTION_KIND = 46;
 constexpr float NO_TAP_DISTANCE = 8.0f;
 constexpr float THROW_JUMP_TIME = 1.4f;
 constexpr float LATE_MOVE_TIME = 1.7f;
@@ -65,19 +64,23 @@ void sort_by_value(const TEAM& team, int32_t* slots, int32_t count) {
   }
 }
 
-// The lineout jump and lift actions are not in the game yet: they are reported, nothing stands in.
+// The creator's jump (from_creator 0): the jumper at the call, lifted or not, or a decoy (mode 0).
 void offer_jump(PLAYER& jumper, bool replace, int32_t lifted, int32_t mode) {
-  (void)replace;
-  (void)lifted;
-  (void)mode;
-  report_unbuilt_action(LINEOUT_JUMP_ACTION_KIND, "LINEOUT_JUMP_ACTION", jumper, JUMP_PRIORITY);
+  const LINEOUT_JUMP_ACTION jump(&jumper, JUMP_PRIORITY, 0, static_cast<uint32_t>(lifted), mode);
+  if (replace) {
+    jumper.replace_action(jump);
+  } else {
+    jumper.push_action(jump);
+  }
 }
 
 void offer_lift(PLAYER& lifter, PLAYER& jumper, int32_t front, bool replace) {
-  (void)jumper;
-  (void)front;
-  (void)replace;
-  report_unbuilt_action(LINEOUT_LIFT_ACTION_KIND, "LINEOUT_LIFT_ACTION", lifter, JUMP_PRIORITY);
+  const LINEOUT_LIFT_ACTION lift(&lifter, JUMP_PRIORITY, &jumper, static_cast<uint8_t>(front));
+  if (replace) {
+    lifter.replace_action(lift);
+  } else {
+    lifter.push_action(lift);
+  }
 }
 
 bool is_doing(const PLAYER& p, int32_t kind) { return p.current_action != nullptr && p.current_action->kind == kind; }
