@@ -3,6 +3,7 @@
 #include "actions/actions_world_seam.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/contest_state.h"
+#include "match_flow/lineout_phases.h"
 #include "match_flow/match.h"
 #include "match_flow/match_officials.h"
 #include "match_flow/maul_phases.h"
@@ -92,6 +93,7 @@ ACTIONS_WORLD_SEAM match_world() {
   world.set_maul_ball_passing = [](uint8_t value) { maul_state.ball_passing = value; };
   world.set_maul_over = [](uint8_t value) { maul_state.maul_over = value; };
   world.tackle_maul_place = [](VECTOR_3D& out) { out = MAUL_SHAPE[0]; };
+  world.lineout_touchline = [] { return static_cast<int32_t>(lineout_state.touch_side); };
   world.lineout_maul_shape = [] { return MAUL_START_SHAPE; };
   world.lineout_tracker_set_other_player = [](PLAYER* target) { commentary_seam().lineout_set_other_player(target); };
   world.maul_forming_set_pair = [](PLAYER* carrier, PLAYER* tackler) { maul_forming_phase.set_pair(carrier, tackler); };

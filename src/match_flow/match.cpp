@@ -197,15 +197,19 @@ void MATCH::init_display() {
   start_display(software);
 }
 
+void build_match_tables() {
+  build_formations();
+  build_point_triples();
+  build_set_plays_a();
+  build_set_plays_b();
+}
+
 void MATCH::load_match_resources() {
   platform::System::debug_output("startup: load_match_resources\n");
   input_init(engine_instance(), engine_window());
   init_input_devices(engine_instance(), engine_window());
   report_input_devices();
-  build_formations();
-  build_point_triples();
-  build_set_plays_a();
-  build_set_plays_b();
+  build_match_tables();
   init_sound();
   // The standard skeleton takes its offsets from the body model while the table builds its tables.
   install_bone_offset_reader(read_model_bone_offsets);

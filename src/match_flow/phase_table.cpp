@@ -4,6 +4,7 @@
 
 #include "core/fatal_error.h"
 #include "match_flow/contest_controls.h"
+#include "match_flow/lineout_phases.h"
 #include "match_flow/maul_phases.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/period_phases.h"
@@ -44,10 +45,10 @@
   UNBUILT(30, goal_kick_result_phase)          \
   UNBUILT(31, penalty_goal_phase)              \
   UNBUILT(32, penalty_goal_missed_phase)       \
-  UNBUILT(33, lineout_setup_phase)             \
-  UNBUILT(34, lineout_throw_phase)             \
-  UNBUILT(35, lineout_contest_phase)           \
-  UNBUILT(36, lineout_end_phase)               \
+  BUILT(33, lineout_setup_phase)               \
+  BUILT(34, lineout_throw_phase)               \
+  BUILT(35, lineout_contest_phase)             \
+  BUILT(36, lineout_end_phase)                 \
   BUILT(37, scrum_setup_phase)                 \
   BUILT(38, scrum_bind_phase)                  \
   BUILT(39, scrum_engage_phase)                \

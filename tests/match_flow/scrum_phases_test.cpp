@@ -6,24 +6,14 @@
 #include <cmath>
 #include <vector>
 
-#include "actions/player_actions.h"
 #include "actions/scrum_actions.h"
-#include "animation/anim_table.h"
-#include "animation/animation_services.h"
-#include "animation/skeleton_model_seam.h"
 #include "match_fixture.h"
-#include "match_flow/actions_world.h"
 #include "match_flow/contest_state.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
 #include "match_flow/scrum_phases.h"
 #include "match_flow/set_piece_state.h"
-#include "match_model/actions_seam.h"
-#include "match_model/animation_seam.h"
 #include "match_model/ball.h"
-#include "match_model/formations.h"
-#include "match_model/set_plays.h"
-#include "presentation/model_loader.h"
 
 namespace {
 
@@ -53,19 +43,7 @@ class ScrumTest : public RoadTest {
  protected:
   void SetUp() override {
     RoadTest::SetUp();
-    static bool loaded = false;
-    if (!loaded) {
-      install_bone_offset_reader(read_model_bone_offsets);
-      anim_table_load();
-      build_formations();
-      build_point_triples();
-      build_set_plays_a();
-      build_set_plays_b();
-      loaded = true;
-    }
-    install_animation_services();
-    install_player_actions();
-    install_actions_world();
+    install_match_play();
     install_scene_seam(&scrum_scene);
     camera_ready_from = 0.0f;
     scrum_camera_requests = 0;
@@ -74,8 +52,7 @@ class ScrumTest : public RoadTest {
   void TearDown() override {
     match.watcher = nullptr;
     scrum_state = SCRUM_STATE();
-    install_actions_seam(nullptr);
-    install_animation_seam(nullptr);
+    remove_match_play();
     RoadTest::TearDown();
   }
   void begin(int32_t game_mode = 4) {
