@@ -12,6 +12,7 @@
 #include "match_flow/scene_seam.h"
 #include "match_model/ball.h"
 #include "match_model/commentary_seam.h"
+#include "match_model/formations.h"
 #include "match_model/presentation_seam.h"
 #include "match_model/team.h"
 
@@ -107,6 +108,8 @@ void LINEOUT_SETUP_PHASE::enter() {
   l.touch_side = ball.get_position()->z > 0.0f ? 1 : 0;
   chosen[0] = chosen[1] = 0;
   countdown = SETUP_COUNTDOWN;
+  match_officials.set_formation(point_triples[LINEOUT_TRIPLE], match.decision.live.mark,
+                                teams[l.throw_team].side != 0 ? 1 : 0);
 }
 
 void LINEOUT_SETUP_PHASE::update() {
@@ -117,6 +120,7 @@ void LINEOUT_SETUP_PHASE::update() {
     chosen[t] = teams[t].set_play_control.choose_lineout_play(own_throw, lineout_sides[t].get_controller()) ? 1 : 0;
   }
   for (TEAM& team : teams) team.send_players_to_formation(1, 0);
+  match_officials.run_to_formation();
   PLAYER& thrower = lineout_thrower();
   const VECTOR_3D at = *ball.get_position();
   thrower.push_action(RUN_TO_ACTION(&thrower, THROW_PRIORITY, at, thrower.get_speed_class1(), at));
@@ -145,6 +149,7 @@ void LINEOUT_THROW_PHASE::enter() {
     lineout_sides[i].prepare();
     teams[i].place_in_formation();
   }
+  match_officials.place_for_restart(teams[l.throw_team].side);
   teams[l.receiving_team].place_lineout_players();
   for (LINEOUT_SIDE& side : lineout_sides) side.face_line();
   const VECTOR_3D& mark = match.decision.live.mark;
@@ -183,7 +188,7 @@ void LINEOUT_THROW_PHASE::update() {
     cycle_timer = MARKER_STEP;
   }
   for (LINEOUT_SIDE& side : lineout_sides) side.stand_line();
-  match_officials.give_standing_orders();
+  match_officials.give_lineout_orders();
 }
 
 void LINEOUT_THROW_PHASE::late_update() {

@@ -21,6 +21,7 @@
 #include "match_model/actions_seam.h"
 #include "match_model/ball.h"
 #include "match_model/commentary_seam.h"
+#include "match_model/formations.h"
 #include "match_model/team.h"
 
 SCRUM_SETUP_PHASE scrum_setup_phase(PHASE_SCRUM_SETUP);
@@ -232,6 +233,7 @@ void SCRUM_SETUP_PHASE::enter() {
       team.set_controlled_player(c.controller[i], &lead, 0);
     }
   }
+  match_officials.set_formation(point_triples[SCRUM_TRIPLE], match.decision.live.mark, put_in.side != 0 ? 1 : 0);
   audio_seam().contest_tracker_start(CONTEST_KIND_SCRUM);
   audio_seam().contest_tracker_set_start_team(awarded);
   give_referee_phase_signal(PHASE_SCRUM_SETUP);
@@ -285,6 +287,7 @@ void SCRUM_BIND_PHASE::enter() {
     // Both scrum-halves face across the pitch the same way.
     scrum_half(*team).kinematics.heading = put_in.side == 0 ? PI : 0.0f;
   }
+  match_officials.place_for_restart(put_in.side);
   ball.give_to_player(scrum_half(put_in), 0.0f);
   for (TEAM& team : teams) {
     scrum_half(team).set_committed();
