@@ -16,6 +16,8 @@
 #include "presentation/match_world.h"
 #include "presentation/player_looks.h"
 #include "presentation/presentation_services.h"
+#include "presentation/rain.h"
+#include "presentation/wind.h"
 #include "presentation/world_frame.h"
 
 namespace {
@@ -70,6 +72,17 @@ MATCH_SCENE_SEAM scene_of_match() {
   scene.camera_eye = [] { return camera_eye; };
   scene.camera_target = [] { return camera_target; };
   scene.clear_markers = clear_markers;
+  scene.set_weather = set_weather;
+  // The venue and weather the venue was loaded for.
+  scene.init_wind = [](int32_t setting) { init_wind(match_world.settings.venue, match_world.settings.weather, setting); };
+  scene.update_wind = update_wind;
+  scene.is_rain_enabled = [] { return is_rain_enabled() ? int32_t{1} : int32_t{0}; };
+  scene.update_rain = update_rain;
+  scene.start_wind_shift = [] {
+    start_wind_shift(static_cast<int32_t>(match.get_match_time() - match.decision.live.time));
+  };
+  scene.clear_wind_shift = clear_wind_shift;
+  scene.wind_vector = [](VECTOR_3D& out) { out = wind.vector; };
   scene.show_wind_pointer = show_wind_pointer;
   return scene;
 }

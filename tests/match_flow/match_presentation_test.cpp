@@ -3,10 +3,12 @@
 // scrum waiting.
 #include <gtest/gtest.h>
 
+#include "match_flow/match.h"
 #include "match_flow/match_presentation.h"
 #include "match_flow/scene_seam.h"
 #include "presentation/camera_director.h"
 #include "presentation/marker_set.h"
+#include "presentation/wind.h"
 
 namespace {
 
@@ -52,6 +54,25 @@ TEST(MatchPresentation, TheWindPointerReachesTheMarkersAndTheNullSceneIsCalm) {
   EXPECT_EQ(marker_set.wind_pointer_on, 1);
   EXPECT_EQ(marker_set.wind_vector.z, -1.0f);
   clear_markers();
+
+  // A shift may start on every third whole second since the decision; the scene's wind is the model's.
+  init_wind(13, 0, 4);
+  const float running = match.half_clock.running_time;
+  const float decided = match.decision.live.time;
+  match.decision.live.time = 10.5f;
+  for (const float now : {15.0f, 17.4f}) {
+    match.half_clock.running_time = now;
+    scene_seam().clear_wind_shift();
+    scene_seam().start_wind_shift();
+    EXPECT_EQ(wind.shifting, now == 17.4f ? 1 : 0) << now;
+  }
+  scene_seam().clear_wind_shift();
+  match.half_clock.running_time = running;
+  match.decision.live.time = decided;
+  VECTOR_3D blowing;
+  scene_seam().wind_vector(blowing);
+  EXPECT_EQ(blowing.x, wind.vector.x);
+  EXPECT_EQ(blowing.z, wind.vector.z);
 
   install_scene_seam(nullptr);
   VECTOR_3D wind(1.0f, 1.0f, 1.0f);

@@ -5,7 +5,8 @@
 // compared pixel for pixel with tests/golden/match_frame[_near]_{hw,sw}.png
 // (TRYZONE_WRITE_GOLDENS=1 writes a missing or differing picture instead); the road it prints is
 // the same with and without the pictures; the hour and the weather choose the venue's files; the
-// night match in the rain has its own close picture (match_frame_night_hw.png).
+// night match in the rain has its own close picture (match_frame_night_hw.png) and, seen through
+// the match's own camera, whose box the rain falls in, its streaks (match_frame_rain_hw.png).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +30,7 @@ constexpr GOLDEN_VIEW GOLDEN_VIEWS[] = {{"match_frame", " --view 0 30 -54 0 0 8"
                                         {"match_frame_near", " --view -2 2.5 9 -2 1.2 20"}};
 
 class MatchRunnerTree : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ASSERT_FALSE(tree.path().empty());
     copy_data_tree(tree.path());
@@ -65,20 +66,30 @@ TEST_P(WorldFrameGolden, TheDefaultFriendlyMatchesTheGoldenFrames) {
 INSTANTIATE_TEST_SUITE_P(Renderers, WorldFrameGolden, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int32_t>& info) { return info.param != 0 ? "Software" : "Hardware"; });
 
-// By night in the rain the shadows are a darker grey; the hardware renderer's picture of the close view.
-TEST_F(MatchRunnerTree, TheNightMatchInTheRainMatchesItsGoldenFrame) {
+// The run's frame after step 30 against its golden picture, the run's road unchanged by drawing.
+void expect_night_golden(const MatchRunnerTree& t, const std::string& view, const char* golden) {
   const std::string night = std::string(MATCH_ARGUMENTS) + " --hour 16 --weather 2";
-  const PROGRAM_RUN plain = run(night);
+  const PROGRAM_RUN plain = t.run(night);
   ASSERT_EQ(plain.exit_code, 3) << plain.output;
-  const fs::path out = tree.path() / "match_frame_night.png";
-  const PROGRAM_RUN drawn = run(night + GOLDEN_VIEWS[1].view + " --capture 30:" + out.string());
+  const fs::path out = t.tree.path() / "night.png";
+  const PROGRAM_RUN drawn = t.run(night + view + " --capture 30:" + out.string());
   EXPECT_EQ(drawn.output, plain.output) << "drawing changes nothing of the match";
   RGB_PICTURE actual;
   ASSERT_TRUE(read_capture_png(out.string(), actual));
-  scene_test::expect_golden(actual, "match_frame_night_hw.png", fs::current_path(), [&out](const std::string& path) {
+  scene_test::expect_golden(actual, golden, fs::current_path(), [&out](const std::string& path) {
     std::error_code error;
     return fs::copy_file(out, path, fs::copy_options::overwrite_existing, error);
   });
+}
+
+// By night in the rain the shadows are a darker grey; the hardware renderer's picture of the close view.
+TEST_F(MatchRunnerTree, TheNightMatchInTheRainMatchesItsGoldenFrame) {
+  expect_night_golden(*this, GOLDEN_VIEWS[1].view, "match_frame_night_hw.png");
+}
+
+// The rain falls around the camera that films the match, so its streaks are seen through it.
+TEST_F(MatchRunnerTree, TheRainFallsInFrontOfTheMatchsCamera) {
+  expect_night_golden(*this, "", "match_frame_rain_hw.png");
 }
 
 std::string read_text(const fs::path& path) {
