@@ -8,6 +8,7 @@
 #include "match_flow/open_play_phase.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/ruck_phases.h"
+#include "match_flow/scoring_phases.h"
 
 // The phases built elsewhere are listed as BUILT and left out of the definitions below.
 #define TRYZONE_PHASES(UNBUILT, BUILT)         \
@@ -41,8 +42,8 @@
   UNBUILT(28, goal_kick_setup_phase)           \
   UNBUILT(29, goal_kick_phase)                 \
   UNBUILT(30, goal_kick_result_phase)          \
-  UNBUILT(31, penalty_goal_phase)              \
-  UNBUILT(32, penalty_goal_missed_phase)       \
+  BUILT(31, penalty_goal_phase)                \
+  BUILT(32, penalty_goal_missed_phase)         \
   UNBUILT(33, lineout_setup_phase)             \
   UNBUILT(34, lineout_throw_phase)             \
   UNBUILT(35, lineout_contest_phase)           \
@@ -59,14 +60,14 @@
   BUILT(46, maul_forming_phase)                \
   BUILT(47, maul_contest_phase)                \
   BUILT(48, contest_exit_phase)                \
-  UNBUILT(49, try_phase)                       \
+  BUILT(49, try_phase)                         \
   UNBUILT(50, conversion_setup_phase)          \
   UNBUILT(51, conversion_kick_phase)           \
   UNBUILT(52, conversion_result_phase)         \
-  UNBUILT(53, conversion_good_phase)           \
-  UNBUILT(54, conversion_missed_phase)         \
-  UNBUILT(55, drop_goal_phase)                 \
-  UNBUILT(56, drop_goal_missed_phase)          \
+  BUILT(53, conversion_good_phase)             \
+  BUILT(54, conversion_missed_phase)           \
+  BUILT(55, drop_goal_phase)                   \
+  BUILT(56, drop_goal_missed_phase)            \
   UNBUILT(57, drop_out_setup_phase)            \
   UNBUILT(58, drop_out_kick_phase)             \
   UNBUILT(59, drop_out_flight_phase)           \
@@ -76,7 +77,7 @@
   BUILT(63, half_time_phase)                   \
   BUILT(64, half_time_idle_phase)              \
   BUILT(65, full_time_idle_phase)              \
-  UNBUILT(66, score_replay_phase)
+  BUILT(66, score_replay_phase)
 
 #define TRYZONE_DEFINE_UNBUILT(number, object) UNBUILT_PHASE object(number);
 #define TRYZONE_SKIP(number, object)

@@ -12,6 +12,7 @@
 #include "match_flow/match_officials.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
+#include "match_flow/scoring_phases.h"
 #include "match_model/ball.h"
 #include "match_model/squad.h"
 #include "match_model/team.h"
@@ -180,9 +181,12 @@ void REFEREE_DECISION::post(int32_t type, PLAYER* offender, PLAYER* other, MATCH
   if (is_pending() && !is_advantage()) return;
   if (period_refuses(next_phase)) return;
   record_players(live, type, offender, other, info_text, decision_text);
-  // With the referee off nothing stops play, but the match start and the period ends still
-  // switch, or a training match would never leave its start.
-  if (match.is_referee_off() && (type < DECISION_KICK_OFF || type > DECISION_FULL_TIME)) return;
+  // With the referee off nothing stops play, but the match start, the period ends and the
+  // scoring phases' own decisions still switch, or a training match would never leave them.
+  if (match.is_referee_off() && (type < DECISION_KICK_OFF || type > DECISION_FULL_TIME) &&
+      !is_scoring_phase(match.current_phase_id())) {
+    return;
+  }
   VECTOR_3D clamped = mark;
   clamp_mark(clamped, next_phase->id, type, live.team, false);
   live.pending = 1;
@@ -217,7 +221,7 @@ void REFEREE_DECISION::post_without_mark(int32_t type, PLAYER* offender, PLAYER*
   if (is_pending() && !is_advantage()) return;
   if (period_refuses(next_phase)) return;
   record_players(live, type, offender, other, info_text, decision_text);
-  if (match.is_referee_off()) return;
+  if (match.is_referee_off() && !is_scoring_phase(match.current_phase_id())) return;
   live.next_phase = next_phase;
   live.time = time;
   live.pending = 1;

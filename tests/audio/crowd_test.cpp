@@ -13,8 +13,10 @@
 #include "core/sound_test_support.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/match.h"
+#include "match_flow/scoring_phases.h"
 #include "match_model/ball.h"
 #include "match_model/player.h"
+#include "match_model/team.h"
 #include "sample_data/fka_writer.h"
 #include "support/program_run.h"
 #include "test_phase.h"
@@ -552,6 +554,37 @@ TEST_F(CrowdOnTheSampleTree, LoadedRecordsKeepTheirFilesDataSize) {
     EXPECT_EQ(static_cast<uint32_t>(s->data_size), header.data_bytes) << s->name;
     EXPECT_EQ(sample_slot(s->handle).user_value, s->looping != 0 ? 6 : 2) << s->name;
   }
+}
+
+TEST_F(Crowd, TheCrowdSettlesToItsMurmurWhenAHumanTeamsTryHoldEnds) {
+  MATCH_AUDIO_SEAM seam = audio_seam();
+  crowd_fill_audio_seam(seam);
+  install_audio_seam(&seam);
+  crowd.start_match();
+  test_options.auto_replay = 1;
+  test_options.replay_size = 1;
+  match.half_clock.running_time = 20.0f;
+  match.current_phase = &try_phase;
+  try_phase.deadline = 10.0f;
+  for (int32_t human : {0, 1}) {
+    teams[human].controller_count = 1;
+    audio_seam().crowd_play_big_cheer();
+    run(1.0f);
+    ASSERT_GT(crowd.applause_channel().target, 1);
+    EXPECT_EQ(try_phase.next(), &score_replay_phase);
+    EXPECT_EQ(crowd.applause_channel().target, 1) << "human team " << human;
+    teams[human].controller_count = 0;
+  }
+  // Between two computer teams the try goes to its conversion and the crowd carries on.
+  audio_seam().crowd_play_big_cheer();
+  run(1.0f);
+  const int32_t cheering = crowd.applause_channel().target;
+  EXPECT_EQ(try_phase.next(), &try_phase);
+  EXPECT_EQ(crowd.applause_channel().target, cheering);
+  match.decision.clear();
+  test_options = MATCH_OPTIONS_VIEW();
+  match.half_clock = HALF_CLOCK();
+  install_audio_seam(nullptr);
 }
 
 }  // namespace

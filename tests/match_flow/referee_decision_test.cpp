@@ -147,9 +147,9 @@ TEST_F(Decisions, AScorePendingWhileAdvantageRunsSwitchesOnTheFollowingTick) {
   frame(16);
   EXPECT_FALSE(match.decision.is_advantage());
   EXPECT_TRUE(match.decision.is_pending());
-  EXPECT_TRUE(unbuilt_entered.empty());
+  EXPECT_EQ(match.current_phase_id(), PHASE_LINEOUT_CONTEST);
   frame(16);
-  EXPECT_EQ(unbuilt_entered, (std::vector<int32_t>{PHASE_TRY}));
+  EXPECT_EQ(match.current_phase_id(), PHASE_TRY);
 }
 
 TEST_F(Decisions, EnforcingTheSavedInfringementAnnouncesTheEndOfAdvantage) {
