@@ -13,7 +13,10 @@
 // drawn through the render list and flushed on each renderer; BM_PlayerModelsPrepare: their
 // transform, lighting, skin copy and queuing alone. BM_MatchFrame: the default friendly at
 // Twickenham in a private copy of the tree, stepped 30 ticks of 16 ms, its whole world frame drawn
-// from a fixed view on each renderer, its pixels counted draw by draw as for the recorded scene.
+// from a fixed view on each renderer (stadium, both teams, officials, ball, shadows, markers), its
+// pixels counted draw by draw as for the recorded scene and timed, as it, in real time; the run
+// ends with its pixel rate over the recorded stadium's on the same renderer and the empty frame's
+// rate over its own.
 // BM_RunMatchFrame and BM_MatchScreenFrame: one frame of that match as the game runs it, by
 // run_match_frame alone and by the match screen's handler around it (no overlay shown), with the
 // handler's cost over the bare frame printed after the run.
@@ -380,6 +383,12 @@ class RATIO_REPORTER : public benchmark::ConsoleReporter {
       ratio(n + ": BM_Device/" + std::to_string(all) + " over BM_Device/1", "BM_Device/" + std::to_string(all) + "/" + n,
             "BM_Device/1/" + n, false);
     }
+    std::printf("The match frame over the recorded stadium, each on its own renderer (pixels per second, same run):\n");
+    ratio("BM_MatchFrame/0 over BM_HardwareRenderer/stadium", "BM_MatchFrame/0", "BM_HardwareRenderer/stadium", false);
+    ratio("BM_MatchFrame/1 over BM_SoftwareRenderer/stadium", "BM_MatchFrame/1", "BM_SoftwareRenderer/stadium", false);
+    std::printf("An empty frame over the match frame (frames per second, same run):\n");
+    ratio("BM_MatchFrame/0 (hardware)", "BM_EmptyFrame", "BM_MatchFrame/0", true);
+    ratio("BM_MatchFrame/1 (software)", "BM_EmptyFrame", "BM_MatchFrame/1", true);
     std::printf("The match screen's handler over the bare match frame (frames per second, same run):\n");
     ratio("BM_MatchScreenFrame/0 (hardware)", "BM_RunMatchFrame/0", "BM_MatchScreenFrame/0", true);
     ratio("BM_MatchScreenFrame/1 (software)", "BM_RunMatchFrame/1", "BM_MatchScreenFrame/1", true);
@@ -536,11 +545,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_PlayerModels", BM_PlayerModels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_PlayerModelsPrepare", BM_PlayerModelsPrepare)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_EmptyFrame", empty_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
-  // Last: the match holds its venue built for one renderer until it ends.
-  benchmark::RegisterBenchmark("BM_MatchFrame", BM_MatchFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-  // By renderer, named apart so that the ratios can find them; each renderer's pair side by side.
+  // Last: the match holds its venue built for one renderer until it ends. By renderer, named apart
+  // so that the ratios can find them; the match frame in real time, as the recorded scenes, since
+  // the device draws on its band threads.
   for (int32_t software = 0; software < 2; ++software) {
     const std::string r = "/" + std::to_string(software);
+    benchmark::RegisterBenchmark(("BM_MatchFrame" + r).c_str(), BM_MatchFrame)->Arg(software)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("BM_RunMatchFrame" + r).c_str(), BM_RunMatchFrame)->Arg(software)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_MatchScreenFrame" + r).c_str(), BM_MatchScreenFrame)->Arg(software)->Unit(benchmark::kMillisecond);
   }
