@@ -184,6 +184,28 @@ TEST_F(PitchShadows, APacketTakesARequestOnlyWhileItsCountsStayBelowItsRoom) {
   EXPECT_EQ(pitch_shadows.packets[5].vertex_count, 0);
 }
 
+// Fewer pages than 34 still prepare 34 packets; every one takes the colour set, day or night.
+TEST_F(PitchShadows, ThirtyFourPacketsAtLeastAllInTheColourSet) {
+  two_halves();
+  ASSERT_EQ(pitch_shadows.packet_count, SHADOW_MIN_PACKETS);
+  struct CASE {
+    uint32_t argb;
+    uint8_t grey;
+  };
+  for (const CASE c : {CASE{SHADOW_NIGHT_COLOUR, 0xA0}, CASE{SHADOW_DAY_COLOUR, 0xAA}}) {
+    pitch_shadows.set_shadow_colour(c.argb);
+    for (const int32_t p : {0, SHADOW_MIN_PACKETS - 1}) {
+      for (const int32_t v : {0, SHADOW_PACKET_ROOM - 1}) {
+        const uint8_t* colour = &pitch_shadows.packets[p].colours[v * 4];
+        EXPECT_EQ(colour[0], c.grey) << p << " " << v;
+        EXPECT_EQ(colour[1], c.grey);
+        EXPECT_EQ(colour[2], c.grey);
+        EXPECT_EQ(colour[3], 0xFF);
+      }
+    }
+  }
+}
+
 TEST_F(PitchShadows, BindingTakesTheLowestFreeSlotHoldsQualitiesToTwoAndStopsAt499) {
   const PLAYER_MODEL model;
   EXPECT_EQ(pitch_shadows.bind_shadow(model, 1), -1) << "no venue, no slots";
