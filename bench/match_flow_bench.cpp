@@ -1,7 +1,8 @@
 // The match's tick in a ruck contest with seven bound on each side, beside a tick of open play
 // with a carrier running and both teams round him, both on the build's data tree with the real
-// actions and clips, so the figures read as ratios; beside them the officials' share of a tick. Each set-up is played for 400 ticks and
-// then laid out again, so neither ever leaves its phase.
+// actions and clips, so the figures read as ratios; beside them the officials' share of a tick
+// and a tick of a try's hold with both sides reacting. Each set-up is played for 400 ticks (or
+// until its phase ends) and then laid out again.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
+#include "match_flow/scoring_phases.h"
 #include "match_model/ball.h"
 #include "match_model/team.h"
 #include "match_model/team_file.h"
@@ -77,6 +79,7 @@ void stand_everyone(const VECTOR_3D& at) {
 // so that nobody is over it and neither lead plays it.
 void lay_out_ruck() {
   const VECTOR_3D mark(10.0f, 0.0f, 5.0f);
+  match.flags |= MATCH_FLAG_REFEREE_OFF;
   match.current_phase = &open_play_phase;
   open_play_phase.enter();
   stand_everyone(mark);
@@ -104,6 +107,7 @@ void lay_out_ruck() {
 // Home's fly-half carries the ball from his own half with everybody round him.
 void lay_out_open_play() {
   const VECTOR_3D at(-20.0f, 0.0f, 0.0f);
+  match.flags |= MATCH_FLAG_REFEREE_OFF;
   match.current_phase = &open_play_phase;
   open_play_phase.enter();
   stand_everyone(at);
@@ -112,6 +116,26 @@ void lay_out_open_play() {
   carrier.reset_motion(at, HALF_PI);
   ball.place_for_restart(at);
   ball.give_to_player(carrier, 0.0f);
+}
+
+// A try just scored by home's winger near the far corner with both teams round him as play left
+// them, the phase held with the referee on, so that both sides react every tick: the scorers
+// gather round him, the other side wanders.
+void lay_out_try_hold() {
+  lay_out_open_play();
+  match.flags &= ~MATCH_FLAG_REFEREE_OFF;
+  const VECTOR_3D at(teams[0].side == 0 ? 48.0f : -48.0f, 0.0f, 20.0f);
+  stand_everyone(at);
+  PLAYER& winger = teams[0].players[10];
+  winger.reset_motion(at, HALF_PI);
+  ball.give_to_player(winger, 0.0f);
+  match.decision.clear();
+  match.decision.live.type = DECISION_TRY;
+  match.decision.live.other = &winger;
+  match.decision.live.team = 0;
+  match.decision.live.mark = at;
+  match.current_phase = &try_phase;
+  try_phase.enter();
 }
 
 void run_ticks(benchmark::State& state, void (*lay_out)(), int32_t phase) {
@@ -134,6 +158,7 @@ void run_ticks(benchmark::State& state, void (*lay_out)(), int32_t phase) {
 
 void BM_TickRuckContest(benchmark::State& state) { run_ticks(state, lay_out_ruck, PHASE_RUCK_CONTEST); }
 void BM_TickOpenPlay(benchmark::State& state) { run_ticks(state, lay_out_open_play, PHASE_OPEN_PLAY); }
+void BM_TickScoringHold(benchmark::State& state) { run_ticks(state, lay_out_try_hold, PHASE_TRY); }
 
 // The officials' share of an open-play tick: their update with the orders around it, their
 // actions run and animated, the finished ones replaced. The open play is laid out and stepped
@@ -168,5 +193,6 @@ void BM_UpdateOfficials(benchmark::State& state) {
 BENCHMARK(BM_TickOpenPlay);
 BENCHMARK(BM_TickRuckContest);
 BENCHMARK(BM_UpdateOfficials);
+BENCHMARK(BM_TickScoringHold);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "match_flow/post_score_reactions.h"
 
+#include <cmath>
+
 #include "actions/reaction_actions.h"
 #include "actions/run_to_action.h"
 #include "core/random.h"
@@ -39,7 +41,18 @@ void celebrate(PLAYER& p, int32_t style) { p.push_action(CELEBRATION_ACTION(&p, 
 
 bool still_running(const PLAYER& p) { return (p.motion_flags & ARRIVED_OR_FACING) == 0; }
 
-void turn_offset_by(const PLAYER& p) { reaction_wander_offset.rotate_y_inplace(p.get_heading()); }
+// The offset turned about the vertical axis by an angle whose cosine and sine are given.
+void turn_offset(float c, float s) {
+  VECTOR_3D& o = reaction_wander_offset;
+  const float x = o.x * c + o.z * s;
+  o.z = o.z * c - o.x * s;
+  o.x = x;
+}
+
+void turn_offset_by(const PLAYER& p) {
+  const float h = p.get_heading();
+  turn_offset(std::cos(h), std::sin(h));
+}
 
 // A team-mate on his way to the focal player F.
 void gather(PLAYER& p, const PLAYER& f, int32_t style) {
@@ -73,13 +86,17 @@ void gather(PLAYER& p, const PLAYER& f, int32_t style) {
 }  // namespace
 
 void wander_step(PLAYER& p) {
-  turn_offset_by(p);
+  // Both turns are by his heading: its cosine and sine once.
+  const float h = p.get_heading();
+  const float c = std::cos(h);
+  const float s = std::sin(h);
+  turn_offset(c, s);
   const VECTOR_3D target = p.kinematics.position + reaction_wander_offset;
   if (!point_inside_playing_area(target)) {
     run(p, VECTOR_3D(), p.get_jog_speed());
     return;
   }
-  turn_offset_by(p);
+  turn_offset(c, s);
   run(p, still_running(p) ? p.get_move_target() : target, p.get_jog_speed());
 }
 
