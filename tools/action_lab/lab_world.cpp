@@ -224,6 +224,11 @@ ACTIONS_WORLD_SEAM lab_world() {
     lab.maul_over = v;
   };
   w.tackle_maul_place = [](VECTOR_3D& out) { out = lab.tackle_maul_place; };
+  w.lineout_touchline = [] { return lab.lineout_touchline; };
+  w.lineout_maul_shape = [] { return static_cast<const VECTOR_3D*>(lab.lineout_maul_shape); };
+  w.lineout_tracker_set_other_player = [](PLAYER* p) {
+    say("world: lineout_tracker_set_other_player team %d slot %d", p != nullptr ? p->team_index : -1, p != nullptr ? p->slot : -1);
+  };
   return w;
 }
 
@@ -370,6 +375,8 @@ void LAB_WORLD::clear() {
   maul_pass_back_running = 0;
   maul_over = 0;
   tackle_maul_place = ZERO_VECTOR;
+  lineout_touchline = 0;
+  for (VECTOR_3D& v : lineout_maul_shape) v = ZERO_VECTOR;
 }
 
 void LAB_WORLD::note(const char* format, ...) {

@@ -93,6 +93,10 @@ struct LAB_WORLD {
   uint8_t maul_pass_back_running = 0;
   uint8_t maul_over = 0;
   VECTOR_3D tackle_maul_place;
+  // The lineout record the lineout scenarios script: its touchline byte and the lineout maul's
+  // binding offsets.
+  int32_t lineout_touchline = 0;
+  VECTOR_3D lineout_maul_shape[6];
 
   // A person standing at the point facing the heading: ratings of a middling player, speeds from
   // the gait table, his own pose.

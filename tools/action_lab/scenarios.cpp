@@ -628,6 +628,9 @@ const SCENARIO* find_scenario(const std::string& name) {
   for (const SCENARIO* s = scrum_scenarios; s->name != nullptr; ++s) {
     if (name == s->name) return s;
   }
+  for (const SCENARIO* s = lineout_scenarios; s->name != nullptr; ++s) {
+    if (name == s->name) return s;
+  }
   return nullptr;
 }
 
@@ -641,5 +644,6 @@ void list_scenarios() {
   for (const SCENARIO& s : KICK_SCENARIOS) std::printf(" %s", s.name);
   for (const SCENARIO* s = set_piece_scenarios; s->name != nullptr; ++s) std::printf(" %s", s->name);
   for (const SCENARIO* s = scrum_scenarios; s->name != nullptr; ++s) std::printf(" %s", s->name);
+  for (const SCENARIO* s = lineout_scenarios; s->name != nullptr; ++s) std::printf(" %s", s->name);
   std::printf("\n");
 }

@@ -24,6 +24,8 @@ extern const SCENARIO contact_scenarios[];
 extern const SCENARIO set_piece_scenarios[];
 // The scrum's put-in, strike and plays at the base (scrum_scenarios.cpp), ended likewise.
 extern const SCENARIO scrum_scenarios[];
+// The lineout's throw, jumps, lifts and maul (lineout_scenarios.cpp), ended likewise.
+extern const SCENARIO lineout_scenarios[];
 
 // What the scenario files share.
 struct PERSON;

@@ -12,6 +12,7 @@
 #include "animation/skeleton.h"
 #include "match_model/kick_state.h"
 #include "sample_data/anim_clips_rules.h"
+#include "sample_data/lineout_clips.h"
 #include "sample_data/scrum_clips.h"
 
 namespace {
@@ -88,8 +89,10 @@ void check_file_layout(CHECKER& c, int slot, int removed) {
   const VECTOR_3D* root = clip->tracks[0].position_keys;
   if (root == nullptr) return;
   if (clip->kind == PAF_KIND_ROOT_MOTION && (root[0].x != 0.0f || root[0].z != 0.0f)) c.fail(slot, "root key 0 moves");
+  // A lifted lineout jumper is held a metre up.
+  const float highest = slot >= LINEOUT_LIFTED_RISE_SLOT && slot <= LINEOUT_LIFTED_RISE_SLOT + 8 ? 210.0f : 160.0f;
   for (int32_t i = 0; i < clip->key_count; ++i) {
-    if (root[i].y < 5.0f || root[i].y > 160.0f) {
+    if (root[i].y < 5.0f || root[i].y > highest) {
       c.fail(slot, "pelvis height %.1f cm at key %d", root[i].y, i);
       break;
     }
@@ -402,6 +405,62 @@ void check_scrum_clips(CHECKER& c) {
   if (way < SCRUM_ROUND_LEAST || way > SCRUM_ROUND_MOST) c.fail(SCRUM_ROUND_SLOT, "goes %.2f m round the back", way);
 }
 
+// The lineout's clips look like a lineout: the thrower ends with the ball over his head; at the
+// top of every jump, and at the start of whatever follows it, the ball and both hands are together
+// above the head, the root risen by a jump's height (more when lifted); the lifted jump and the
+// lifts last together; the lifters' hands stand under the jumper, and lifted jumps reach higher.
+void check_lineout_clips(CHECKER& c) {
+  const auto above_head_together = [&](int slot, float t, const char* when) {
+    const VECTOR_3D ball = bone_at(slot, BONE_WEAPON, t);
+    const float apart = std::fmax(distance(ball, bone_at(slot, BONE_LHAND, t)), distance(ball, bone_at(slot, BONE_RHAND, t)));
+    const float over = ball.y - bone_at(slot, BONE_HEAD, t).y;
+    if (apart > LINEOUT_HANDS_TOGETHER_MOST || !(over > 0.0f)) {
+      c.fail(slot, "%s: ball %.2f m from a hand, %.2f m over the head", when, apart, over);
+    }
+  };
+  const float thrown = end_of(LINEOUT_THROW_SLOT);
+  if (!(bone_at(LINEOUT_THROW_SLOT, BONE_WEAPON, thrown).y > bone_at(LINEOUT_THROW_SLOT, BONE_HEAD, thrown).y)) {
+    c.fail(LINEOUT_THROW_SLOT, "does not end with the ball over his head");
+  }
+  for (const auto& row : LINEOUT_RISES) {
+    const int rise = row[0];
+    const float top = end_of(rise);
+    above_head_together(rise, top, "at the top");
+    for (int k = 1; k < 5 && row[k] >= 0; ++k) above_head_together(row[k], 0.0f, "at its start");
+    const float risen = bone_at(rise, BONE_ROOT, top).y - bone_at(rise - 1, BONE_ROOT, 0.0f).y;
+    const bool lifted = rise == LINEOUT_LIFTED_RISE_SLOT;
+    if (lifted ? !(risen >= LINEOUT_LIFTED_RISE_LEAST) : !(risen >= LINEOUT_JUMP_RISE_LEAST && risen <= LINEOUT_JUMP_RISE_MOST)) {
+      c.fail(rise, "the root rises %.2f m by the top", risen);
+    }
+  }
+  const float lifted_jump = end_of(LINEOUT_LIFTED_GATHER_SLOT) + end_of(LINEOUT_LIFTED_RISE_SLOT);
+  if (std::fabs(lifted_jump - LINEOUT_LIFTED_JUMP_SECONDS) > LINEOUT_LENGTH_TOLERANCE) {
+    c.fail(LINEOUT_LIFTED_RISE_SLOT, "the lifted jump lasts %.3f s", lifted_jump);
+  }
+  for (int slot : {LINEOUT_FRONT_LIFT_SLOT, LINEOUT_BACK_LIFT_SLOT}) {
+    if (std::fabs(end_of(slot) - LINEOUT_LIFT_SHARE * lifted_jump) > LINEOUT_LENGTH_TOLERANCE) {
+      c.fail(slot, "lasts %.3f s against the lifted jump's %.3f s", end_of(slot), lifted_jump);
+    }
+  }
+  const LINEOUT_PREDICTOR_SET& set = derived_anim_tables.lineout;
+  for (int i = 0; i < 2; ++i) {
+    const VECTOR_3D& o = set.lifter_points[i];
+    if (!(std::hypot(o.x, o.z) <= LINEOUT_LIFTER_PLACE_MOST)) {
+      c.fail(i == 0 ? LINEOUT_BACK_LIFT_SLOT : LINEOUT_FRONT_LIFT_SLOT, "lifts from %.2f m off the jumper", std::hypot(o.x, o.z));
+    }
+  }
+  float unlifted_highest = 0.0f;
+  float lifted_lowest = 100.0f;
+  for (int i = 0; i < LINEOUT_PREDICTOR_COUNT; ++i) {
+    const float y = set.predictors[i].end_offset.y;
+    if (i < 4) unlifted_highest = std::fmax(unlifted_highest, y);
+    if (i >= 4) lifted_lowest = std::fmin(lifted_lowest, y);
+  }
+  if (!(unlifted_highest < lifted_lowest)) {
+    c.fail(LINEOUT_LIFTED_RISE_SLOT, "a lifted jump reaches %.2f m, an unlifted one %.2f m", lifted_lowest, unlifted_highest);
+  }
+}
+
 // A kicker sidesteps round the ball on a circle whose radius is the reach of his kick: each
 // sidestep is a chord of it, so half its length must stay inside every kick point's reach for the
 // turn it makes about the ball to exist.
@@ -535,6 +594,7 @@ std::vector<std::string> check_clips() {
   check_chains(c);
   check_travel(c);
   check_scrum_clips(c);
+  check_lineout_clips(c);
   check_held_up_clips(c);
   check_sidesteps(c);
   check_kick_points(c);

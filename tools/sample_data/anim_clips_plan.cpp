@@ -12,6 +12,7 @@
 #include "sample_data/pass_catch_clips.h"
 #include "sample_data/contact_clips.h"
 #include "sample_data/kick_clips.h"
+#include "sample_data/lineout_clips.h"
 #include "sample_data/scrum_clips.h"
 
 namespace {
@@ -556,7 +557,6 @@ void plan_part_clip(int slot, const ANIM_SLOT_SOURCE& source, CLIP_PLAN& plan) {
 
   // Length: loops 1 to 5 s, moves 0.4 to 1.5 s, a few longer by their parts.
   float seconds = loop ? 1.5f + 2.0f * vary(hash, 20) : 0.6f + 0.6f * vary(hash, 21);
-  if (slot == 436 || slot == 441) seconds = 1.8f;
   if (part.one_frame) seconds = 0.5f;
   plan.played_keys = keys_for(seconds);
   plan.tail_keys = anim_clip_keys_removed(slot);
@@ -620,7 +620,7 @@ CLIP_PLAN plan_clip(int slot) {
   plan.speed = [](float) { return 0.0f; };
   const bool locomotion = std::strcmp(source.folder, "locomotion") == 0;
   if (!plan_pass_catch_clip(slot, plan) && !plan_contact_clip(slot, plan) && !plan_kick_clip(slot, plan) &&
-      !plan_scrum_clip(slot, plan) &&
+      !plan_scrum_clip(slot, plan) && !plan_lineout_clip(slot, plan) &&
       !(locomotion && plan_locomotion(slot, plan))) {
     plan_part_clip(slot, source, plan);
   }
