@@ -1,7 +1,8 @@
 // The ball's and the tackle's actions per tick on the built tree's clips, against the baseline of
 // thirty players renewing a run every tick: thirty catchers under a kick, the worst gather tick, and
 // eight chasers planning a tackle every tick with no row fitting them (each plan tries its rows and
-// then runs one chase step) beside two tackles tracking their carriers.
+// then runs one chase step) beside two tackles tracking their carriers, and a lineout's jump timing
+// with sixteen forwards stepping.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,7 +11,9 @@
 
 #include "actions/catch_actions.h"
 #include "actions/gather_ball_action.h"
+#include "actions/lineout_actions.h"
 #include "actions/locomotion.h"
+#include "actions/pack_actions.h"
 #include "actions/player_actions.h"
 #include "actions/run_to_action.h"
 #include "actions/tackle_action.h"
@@ -196,6 +199,45 @@ void BM_RunToBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RunToBaseline);
+
+// A lineout tick at its worst: two jumpers timing their jumps on a ball that rises above them all
+// the way to their line (each search walks its whole bound), and sixteen forwards stepping to their
+// places behind the ball.
+void BM_LineoutTick(benchmark::State& state) {
+  if (!fresh_teams(state)) return;
+  ball.body.position = VECTOR_3D(0.0f, 4.0f, -30.48f);
+  ball.launch_with_velocity(VECTOR_3D(0.0f, 35.0f, 0.05f), 0.0f, SPIN_LINEOUT_THROW, 100, nullptr);
+  PLAYER* jumpers[2] = {&teams[0].players[4], &teams[1].players[4]};
+  for (PLAYER* j : jumpers) j->reset_motion(VECTOR_3D(0.0f, 0.0f, -30.0f), 3.1415927f);
+  std::vector<PLAYER*> forwards;
+  for (TEAM& t : teams) {
+    for (int32_t slot = 0; slot < 8; ++slot) forwards.push_back(&t.players[slot]);
+  }
+  const auto stand_back = [&] {
+    for (size_t i = 0; i < forwards.size(); ++i) {
+      PLAYER& f = *forwards[i];
+      const float side = f.side == 0 ? -1.0f : 1.0f;
+      f.reset_motion(VECTOR_3D(side * (6.0f + static_cast<float>(i % 8)), 0.0f, -25.0f + static_cast<float>(i % 8)),
+                     f.side == 0 ? 1.5707964f : -1.5707964f);
+    }
+  };
+  stand_back();
+  int ticks = 0;
+  for (auto _ : state) {
+    for (PLAYER* j : jumpers) {
+      LINEOUT_JUMP_ACTION jump(j, 1000, 0, 0, JUMP_CATCH);
+      int32_t clip = -1;
+      benchmark::DoNotOptimize(jump.plan_jump(clip));
+    }
+    for (PLAYER* f : forwards) {
+      f->push_action(BIND_ACTION_50(f, 675, VECTOR_3D(f->side == 0 ? 1.0f : -1.0f, 0.0f, 0.0f)));
+      step(*f);
+    }
+    if (++ticks % 300 == 0) stand_back();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_LineoutTick);
 
 // Thirty catchers in the approach, the final approach and the catch clip under a kick's fall.
 void BM_CatchTick(benchmark::State& state) {

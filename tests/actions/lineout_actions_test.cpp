@@ -186,7 +186,8 @@ TEST_F(LineoutActions, JumpTimingAtOnceByASearchTooFastOrNeverAlwaysGivesAFinite
       {"a throw that never reaches his line", VECTOR_3D(0.0f, 3.0f, -35.0f), VECTOR_3D(0.0f, 4.0f, 0.0f), false, 1.0f},
       // No velocity: thrown in 1.5 s to three quarters of his reach above his hands, as the thrower does.
       {"a thrown ball met by a jump", VECTOR_3D(0.0f, 2.0f, -35.0f), ZERO_VECTOR, true, 0.0f},
-      {"a ball that would need a rate of 2.5 or more", VECTOR_3D(0.0f, 3.62f, -33.0f), VECTOR_3D(0.0f, 0.3f, 5.0f), false, 0.0f},
+      // A height of NaN: dropping from above so as to pass his hands as it reaches his line.
+      {"a ball that would need a rate of 2.5 or more", VECTOR_3D(0.0f, NAN, -33.0f), VECTOR_3D(0.0f, 0.0f, 8.0f), false, 0.0f},
       // Above him and still rising when it reaches his line, and earlier always above: without a
       // bound the search walks T below zero and times a jump at a negative rate.
       {"a ball above him rising all the way", VECTOR_3D(0.0f, 5.0f, -30.43f), VECTOR_3D(0.0f, 10.0f, 0.1f), false, 0.0f},
@@ -202,6 +203,11 @@ TEST_F(LineoutActions, JumpTimingAtOnceByASearchTooFastOrNeverAlwaysGivesAFinite
       ball.body.position = c.from;
       ball.launch_to_point(VECTOR_3D(0.0f, h.y + 0.75f * j.attributes.jump_factor_a, h.z), 1.5f, 0.0f, SPIN_LINEOUT_THROW,
                            100, nullptr);
+    } else if (std::isnan(c.from.y)) {
+      const float t = (h.z - c.from.z) / c.velocity.z;
+      const float rate = predictor.get_duration() / t;
+      ASSERT_GE(rate, FASTEST_JUMP_RATE) << c.name;
+      launch(VECTOR_3D(c.from.x, h.y + 0.5f * 9.81f * t * t, c.from.z), c.velocity, nullptr, SPIN_LINEOUT_THROW);
     } else {
       launch(c.from, c.velocity, nullptr, SPIN_LINEOUT_THROW);
     }

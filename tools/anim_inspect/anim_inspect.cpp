@@ -5,6 +5,7 @@
 // anim_inspect DIR --catch    also prints the catch predictors and the chain predictors 0-6
 // anim_inspect DIR --contact-fit   also shows how each contact row fits its clips (--check checks it too)
 // anim_inspect DIR --kicks / --officials   also prints the kick foot points, the officials' ends
+// anim_inspect DIR --set-pieces   also prints the pack lengths, bind offsets, lineout predictors and lifter points
 //                                          and their pull-ups' predicted and real travel
 // The exit code is non-zero on any violation or bad argument; a broken clip stops the load itself.
 #include <cmath>
@@ -71,6 +72,7 @@ int anim_inspect_main(int argc, char** argv) {
   bool contact_fit = false;
   bool kicks = false;
   bool officials = false;
+  bool set_pieces = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) {
       check = true;
@@ -88,6 +90,8 @@ int anim_inspect_main(int argc, char** argv) {
       kicks = true;
     } else if (std::strcmp(argv[i], "--officials") == 0) {
       officials = true;
+    } else if (std::strcmp(argv[i], "--set-pieces") == 0) {
+      set_pieces = true;
     } else if (std::strcmp(argv[i], "--slot") == 0 && i + 1 < argc) {
       char* end = nullptr;
       slot = static_cast<int>(std::strtol(argv[++i], &end, 10));
@@ -104,7 +108,7 @@ int anim_inspect_main(int argc, char** argv) {
   }
   if (dir == nullptr) {
     std::fprintf(stderr, "usage: anim_inspect DIR [--slot N] [--check] [--gait] [--turns] [--derived] [--catch] [--contact-fit]"
-                         " [--kicks] [--officials]\n");
+                         " [--kicks] [--officials] [--set-pieces]\n");
     return 2;
   }
   std::error_code error;
@@ -129,6 +133,7 @@ int anim_inspect_main(int argc, char** argv) {
   }
   if (kicks) tables_ok = print_kick_points() && tables_ok;
   if (officials) tables_ok = print_official_travel() && tables_ok;
+  if (set_pieces) tables_ok = print_set_piece_tables() && tables_ok;
   if (!check) return tables_ok ? 0 : 1;
   std::vector<std::string> violations = check_clips();
   for (const std::string& v : check_pass_catch_clips()) violations.push_back(v);

@@ -12,6 +12,7 @@
 #include "animation/skeleton.h"
 #include "match_model/kick_state.h"
 #include "sample_data/anim_clips_rules.h"
+#include "sample_data/base_play_clips.h"
 #include "sample_data/lineout_clips.h"
 #include "sample_data/scrum_clips.h"
 
@@ -217,6 +218,8 @@ void check_lengths(CHECKER& c) {
     const bool loop = clip_of(slot)->kind == PAF_KIND_ABSOLUTE || clip_is_loop_by_name(source.file);
     if (slot == 436 || slot == 441) {
       if (!(length >= 1.5f)) c.fail(slot, "shorter than 1.5 s");
+    } else if (slot >= SCRUM_UNBIND_FIRST_SLOT && slot < SCRUM_UNBIND_FIRST_SLOT + 8) {
+      // Standing up out of a scrum is a long move; its keys are checked with the bind-ins.
     } else if (loop ? (length < 1.0f || length > 5.0f) : (length < 0.4f - 1e-6f || length > 1.5f + 1e-6f)) {
       c.fail(slot, "%s of %.3f s", loop ? "loop" : "move", length);
     }
@@ -351,6 +354,61 @@ void check_travel(CHECKER& c) {
     const float travel = std::sqrt(d.x * d.x + d.z * d.z);
     if (!(travel >= 0.5f && travel <= 1.5f)) c.fail(slot, "bind-in travels %.3f m, outside 0.5-1.5 m", travel);
     if (!(d.z > 0.0f)) c.fail(slot, "bind-in travels away from the bind (forward %.3f m)", d.z);
+  }
+  for (int slot : {487, 492}) {
+    if (!(anim_root_displacement(slot).x >= BIND_IN_SIDEWAYS_LEAST)) c.fail(slot, "the left bind-in does not come in from the left");
+  }
+  for (int slot : {488, 493}) {
+    if (!(anim_root_displacement(slot).x <= -BIND_IN_SIDEWAYS_LEAST)) c.fail(slot, "the right bind-in does not come in from the right");
+  }
+  for (int slot = SCRUM_UNBIND_FIRST_SLOT; slot < SCRUM_UNBIND_FIRST_SLOT + 8; ++slot) {
+    if (clip_of(slot)->key_count < SCRUM_UNBIND_KEYS_LEAST) c.fail(slot, "unbinds in %d keys", clip_of(slot)->key_count);
+  }
+}
+
+// The plays from the base: each stoop ends with the ball on the ground ahead (the pick-up-and-go's
+// on its spot), the run-offs end in the run cycle's first pose, and the
+// diving pass ends on the ground.
+void check_base_play_clips(CHECKER& c) {
+  for (int slot : BASE_STOOP_SLOTS) {
+    const VECTOR_3D at = bone_at(slot, BONE_WEAPON, end_of(slot));
+    if (at.y > BASE_BALL_ON_GROUND_HIGHEST || at.z < BASE_BALL_AHEAD_LEAST) {
+      c.fail(slot, "ends with the ball %.2f m up, %.2f m ahead: not on the ground before him", at.y, at.z);
+    }
+  }
+  for (int slot : BASE_PICK_UP_AND_GO_SLOTS) {
+    const VECTOR_3D d = anim_root_displacement(slot);
+    if (std::hypot(d.x, d.z) > BASE_STOOP_TRAVEL_MOST) c.fail(slot, "travels %.3f m", std::hypot(d.x, d.z));
+  }
+  for (int slot : {BASE_RUN_OFF_RIGHT, BASE_RUN_OFF_LEFT}) {
+    const float gap = pose_gap(slot, end_of(slot), BASE_RUN_ON_CYCLE, 0.0f);
+    if (gap > BASE_RUN_ON_POSE_GAP_MOST) c.fail(slot, "ends %.3f m from run cycle %d's first pose", gap, BASE_RUN_ON_CYCLE);
+  }
+  const float lying = bone_at(BASE_DIVING_PASS, BONE_ROOT, end_of(BASE_DIVING_PASS)).y;
+  if (lying > BASE_DIVE_ROOT_HIGHEST) c.fail(BASE_DIVING_PASS, "ends with the root %.2f m up: not on the ground", lying);
+}
+
+// The contest's steps reach their places: the short step about half a metre, the three steps
+// about a metre and a half, the others more than a metre each way they go.
+void check_pack_steps(CHECKER& c) {
+  const float* lengths = derived_anim_tables.pack_movement_lengths;
+  const auto about = [&](int slot, float want) {
+    const float got = lengths[slot - PACK_STEP_FIRST_SLOT];
+    if (std::fabs(got - want) > PACK_STEP_TOLERANCE) c.fail(slot, "steps %.3f m, not about %.2f m", got, want);
+  };
+  about(457, PACK_SHORT_STEP);
+  about(458, PACK_LONG_STEP);
+  const VECTOR_3D back = anim_root_displacement(459);
+  if (!(back.z < -PACK_OTHER_STEP_LEAST)) c.fail(459, "steps back %.3f m", -back.z);
+  for (int slot : {460, 461}) {
+    const VECTOR_3D d = anim_root_displacement(slot);
+    if (!(std::fabs(d.x) > PACK_OTHER_STEP_LEAST)) c.fail(slot, "steps sideways %.3f m", std::fabs(d.x));
+  }
+  for (int slot : {462, 463}) {
+    const VECTOR_3D d = anim_root_displacement(slot);
+    if (!(std::fabs(d.x) > PACK_OTHER_STEP_LEAST && d.z > PACK_OTHER_STEP_LEAST)) {
+      c.fail(slot, "steps %.3f m across and %.3f m on", std::fabs(d.x), d.z);
+    }
   }
 }
 
@@ -595,6 +653,8 @@ std::vector<std::string> check_clips() {
   check_travel(c);
   check_scrum_clips(c);
   check_lineout_clips(c);
+  check_pack_steps(c);
+  check_base_play_clips(c);
   check_held_up_clips(c);
   check_sidesteps(c);
   check_kick_points(c);

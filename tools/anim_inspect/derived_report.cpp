@@ -58,6 +58,45 @@ bool print_turn_table() {
   return ok;
 }
 
+namespace {
+
+// The lineout set: each predictor by index, the indices of its extremes and the lifter points.
+bool print_lineout_set() {
+  const LINEOUT_PREDICTOR_SET& set = derived_anim_tables.lineout;
+  bool ok = true;
+  for (int i = 0; i < LINEOUT_PREDICTOR_COUNT; ++i) ok = print_predictor("lineout", i, set.predictors[i]) && ok;
+  std::printf("  lineout highest %d, lowest %d, longest %d; lifter points (%.3f, %.3f, %.3f) (%.3f, %.3f, %.3f)\n",
+              set.highest, set.lowest, set.longest, set.lifter_points[0].x, set.lifter_points[0].y, set.lifter_points[0].z,
+              set.lifter_points[1].x, set.lifter_points[1].y, set.lifter_points[1].z);
+  return ok && finite(set.lifter_points[0]) && finite(set.lifter_points[1]);
+}
+
+// The pack movement lengths of clips 457-463 and the bind offsets of 485-494 and 567-570.
+bool print_pack_tables() {
+  const DERIVED_ANIM_TABLES& t = derived_anim_tables;
+  bool ok = true;
+  std::printf("pack lengths: %d:", PACK_MOVEMENT_COUNT);
+  for (int i = 0; i < PACK_MOVEMENT_COUNT; ++i) {
+    std::printf(" %d %.3f", 457 + i, t.pack_movement_lengths[i]);
+    ok = ok && std::isfinite(t.pack_movement_lengths[i]);
+  }
+  std::printf("\nbind offsets: %d:", BIND_OFFSET_COUNT);
+  for (int i = 0; i < BIND_OFFSET_COUNT; ++i) {
+    const VECTOR_3D& v = t.bind_offsets[i];
+    std::printf(" %d (%.3f, %.3f)", i < 10 ? 485 + i : 557 + i, v.x, v.z);
+    ok = ok && finite(v);
+  }
+  std::printf("\n");
+  return ok;
+}
+
+}  // namespace
+
+bool print_set_piece_tables() {
+  const bool ok = print_pack_tables();
+  return print_lineout_set() && ok;
+}
+
 bool print_derived_tables() {
   bool ok = true;
   std::printf("contact pairs: %d rows\n", CONTACT_PAIR_COUNT);
@@ -74,12 +113,7 @@ bool print_derived_tables() {
   const DERIVED_ANIM_TABLES& t = derived_anim_tables;
   std::printf("end predictors: %d lineout + %d catch + %d catch-and-pass + %d chain\n", LINEOUT_PREDICTOR_COUNT,
               CATCH_PREDICTOR_COUNT, CATCH_PASS_PREDICTOR_COUNT, CHAIN_PREDICTOR_COUNT);
-  for (int i = 0; i < LINEOUT_PREDICTOR_COUNT; ++i) ok = print_predictor("lineout", i, t.lineout.predictors[i]) && ok;
-  std::printf("  lineout highest %d, lowest %d, longest %d; lifter points (%.3f, %.3f, %.3f) (%.3f, %.3f, %.3f)\n",
-              t.lineout.highest, t.lineout.lowest, t.lineout.longest, t.lineout.lifter_points[0].x,
-              t.lineout.lifter_points[0].y, t.lineout.lifter_points[0].z, t.lineout.lifter_points[1].x,
-              t.lineout.lifter_points[1].y, t.lineout.lifter_points[1].z);
-  ok = ok && finite(t.lineout.lifter_points[0]) && finite(t.lineout.lifter_points[1]);
+  ok = print_lineout_set() && ok;
   for (int i = 0; i < CATCH_PREDICTOR_COUNT; ++i) ok = print_predictor("catch", i, t.catches.predictors[i]) && ok;
   std::printf("  catch highest %d, lowest %d, longest %d\n", t.catches.highest, t.catches.lowest, t.catches.longest);
   for (int i = 0; i < CATCH_PASS_PREDICTOR_COUNT; ++i) ok = print_predictor("catch-pass", i, t.catch_pass[i]) && ok;
@@ -87,17 +121,8 @@ bool print_derived_tables() {
     ok = print_predictor("chain", i, t.chains[i]) && ok;
     ok = ok && finite(t.chains[i].ball_point);
   }
-  std::printf("pack lengths: %d:", PACK_MOVEMENT_COUNT);
-  for (float v : t.pack_movement_lengths) {
-    std::printf(" %.3f", v);
-    ok = ok && std::isfinite(v);
-  }
-  std::printf("\nbind offsets: %d:", BIND_OFFSET_COUNT);
-  for (const VECTOR_3D& v : t.bind_offsets) {
-    std::printf(" (%.3f, %.3f)", v.x, v.z);
-    ok = ok && finite(v);
-  }
-  std::printf("\ntouchdown ends: %d:", TOUCHDOWN_END_COUNT);
+  ok = print_pack_tables() && ok;
+  std::printf("touchdown ends: %d:", TOUCHDOWN_END_COUNT);
   for (const VECTOR_3D& v : t.touchdown_ball_ends) {
     std::printf(" (%.3f, %.3f, %.3f)", v.x, v.y, v.z);
     ok = ok && finite(v);

@@ -5,6 +5,9 @@
 bool print_gait_table();
 bool print_turn_table();
 bool print_derived_tables();
+// The set pieces' tables: the pack movement lengths, the bind offsets, the lineout predictors with
+// their indices and the lifter points.
+bool print_set_piece_tables();
 // The eleven kick clips' foot points and strike times.
 bool print_kick_points();
 // The officials' ends and bearings, and each pull-up's travel along the pitch as the follow action

@@ -12,6 +12,7 @@
 #include "sample_data/pass_catch_clips.h"
 #include "sample_data/contact_clips.h"
 #include "sample_data/kick_clips.h"
+#include "sample_data/base_play_clips.h"
 #include "sample_data/lineout_clips.h"
 #include "sample_data/scrum_clips.h"
 
@@ -582,7 +583,12 @@ void plan_part_clip(int slot, const ANIM_SLOT_SOURCE& source, CLIP_PLAN& plan) {
       case F_HANDOFF: forward = 200.0f; break;
       case F_CHARGEDOWN: forward = 120.0f; break;
       case F_PASS: forward = 60.0f + 80.0f * vary(hash, 22); break;
-      case F_SCRUM: forward = named(source.file, "bind") && part.number == 1 ? 70.0f : 25.0f; break;
+      case F_SCRUM:
+        forward = named(source.file, "bind") && part.number == 1 ? 70.0f : 25.0f;
+        // The bind-ins from the left or the right come in from their side.
+        if (named(source.file, "bind left p1")) sideways = BIND_IN_SIDEWAYS_CM;
+        if (named(source.file, "bind right p1")) sideways = -BIND_IN_SIDEWAYS_CM;
+        break;
       case F_OFFICIAL: forward = 100.0f; break;
       default: forward = 20.0f * vary(hash, 23); break;
     }
@@ -620,7 +626,7 @@ CLIP_PLAN plan_clip(int slot) {
   plan.speed = [](float) { return 0.0f; };
   const bool locomotion = std::strcmp(source.folder, "locomotion") == 0;
   if (!plan_pass_catch_clip(slot, plan) && !plan_contact_clip(slot, plan) && !plan_kick_clip(slot, plan) &&
-      !plan_scrum_clip(slot, plan) && !plan_lineout_clip(slot, plan) &&
+      !plan_scrum_clip(slot, plan) && !plan_lineout_clip(slot, plan) && !plan_base_play_clip(slot, plan) &&
       !(locomotion && plan_locomotion(slot, plan))) {
     plan_part_clip(slot, source, plan);
   }
@@ -695,6 +701,7 @@ RIG_POSE clip_run_pose(int row, int set, float phase) { return run_pose(row, set
 RIG_POSE clip_crouch_pose(int with_ball) { return crouch(with_ball); }
 RIG_POSE clip_arms_up_pose(float lift, int with_ball) { return arms_up(lift, with_ball); }
 RIG_POSE clip_pass_release_pose(float side) { return pass_release(side); }
+RIG_POSE clip_on_ground_pose(bool face_down, int with_ball) { return on_ground(face_down, with_ball); }
 RIG_POSE clip_pass_capture_end(const std::string& base) { return part_end(F_PASS, base, 1, 0); }
 std::function<RIG_POSE(float)> clip_stepping_between(RIG_POSE a, RIG_POSE b, float strides, float swing) {
   return moving_between(a, b, strides, swing);

@@ -42,6 +42,8 @@ RIG_POSE clip_run_pose(int row, int set, float phase);
 RIG_POSE clip_crouch_pose(int with_ball);
 RIG_POSE clip_arms_up_pose(float lift, int with_ball);
 RIG_POSE clip_pass_release_pose(float side);
+// Lying on the ground, face down or on the back.
+RIG_POSE clip_on_ground_pose(bool face_down, int with_ball);
 RIG_POSE clip_pass_capture_end(const std::string& base);
 // From a to b with the legs stepping strides times on the way (not at either end).
 std::function<RIG_POSE(float)> clip_stepping_between(RIG_POSE a, RIG_POSE b, float strides, float swing);

@@ -197,7 +197,34 @@ int place_of(int slot, int first) { return slot - first; }
 
 }  // namespace
 
+// The steps' travel (cm, x to the left of his heading) and length, from 457; the mirrored 461 and
+// 462 step the other way.
+struct PACK_STEP {
+  int slot;
+  VECTOR_3D travel;
+  float seconds;
+  float strides;
+};
+constexpr float OTHER_STEP = 110.0f;
+const PACK_STEP PACK_STEPS[] = {
+    {457, VECTOR_3D(0.0f, 0.0f, 100.0f * PACK_SHORT_STEP), 0.6f, 1.0f},
+    {458, VECTOR_3D(0.0f, 0.0f, 100.0f * PACK_LONG_STEP), 1.2f, 3.0f},
+    {459, VECTOR_3D(0.0f, 0.0f, -OTHER_STEP), 0.9f, 2.0f},
+    {460, VECTOR_3D(-OTHER_STEP, 0.0f, 0.0f), 0.9f, 2.0f},
+    {463, VECTOR_3D(OTHER_STEP, 0.0f, OTHER_STEP), 1.0f, 2.0f},
+};
+
 bool plan_scrum_clip(int slot, CLIP_PLAN& plan) {
+  for (const PACK_STEP& step : PACK_STEPS) {
+    if (step.slot != slot) continue;
+    const RIG_POSE low = clip_crouch_pose(EMPTY);
+    plan.tail_keys = anim_clip_keys_removed(slot);
+    plan.played_keys = clip_keys_for(step.seconds);
+    plan.pose = clip_stepping_between(low, low, step.strides, 0.3f);
+    plan.travel = step.travel;
+    plan.ball_from = plan.ball_to = RIG_BALL_IN_HANDS;
+    return true;
+  }
   // The holding loops after a strike (541-549) read the push loops' files.
   if (slot >= 541 && slot <= 549) slot -= 9;
   const float variation = clip_variation(std::to_string(slot), 30);
@@ -275,7 +302,7 @@ bool plan_scrum_clip(int slot, CLIP_PLAN& plan) {
   }
   if (slot >= SCRUM_UNBIND_FIRST_SLOT && slot <= SCRUM_UNBIND_FIRST_SLOT + 7) {
     const RIG_POSE bound = forward_bound(place_of(slot, SCRUM_UNBIND_FIRST_SLOT));
-    plan.played_keys = clip_keys_for(0.9f + 0.3f * variation);
+    plan.played_keys = clip_keys_for(SCRUM_UNBIND_SECONDS + 0.3f * variation);
     plan.pose = clip_stepping_between(bound, clip_stance_pose(EMPTY), 1.0f, 0.15f);
     plan.travel = VECTOR_3D(0.0f, 0.0f, -25.0f);
     return true;

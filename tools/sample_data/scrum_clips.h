@@ -25,6 +25,13 @@ constexpr float SCRUM_STRIKE_REACH_LEAST = 0.2f;
 // The push loops and stances stay on their place: the push body moves the pack.
 constexpr float SCRUM_PUSH_TRAVEL_MOST = 0.05f;
 
+// Standing up out of a scrum takes its time: at least this many keys.
+constexpr float SCRUM_UNBIND_SECONDS = 2.2f;
+constexpr int SCRUM_UNBIND_KEYS_LEAST = 65;
+// The bind-ins from the left or the right come in from that side by at least this much.
+constexpr float BIND_IN_SIDEWAYS_LEAST = 0.2f;
+constexpr float BIND_IN_SIDEWAYS_CM = 40.0f;
+
 // The clip slots of these rules.
 constexpr int SCRUM_STANCE_FIRST_SLOT = 520;
 constexpr int SCRUM_PUSH_FIRST_SLOT = 532;
@@ -34,6 +41,15 @@ constexpr int SCRUM_NO8_CARRY_SLOT = 540;
 constexpr int SCRUM_NO8_PICK_UP_SLOT = 550;
 constexpr int SCRUM_ROUND_SLOT = 552;
 constexpr int SCRUM_UNBIND_FIRST_SLOT = 554;
+
+// The contest's steps (457-463, the mirrored 461 and 462 included): a short step of about half a
+// metre, three steps of about a metre and a half, and steps back, sideways and on the diagonal of
+// more than a metre each way, all in the pack's crouch.
+constexpr int PACK_STEP_FIRST_SLOT = 457;
+constexpr float PACK_SHORT_STEP = 0.5f;
+constexpr float PACK_LONG_STEP = 1.5f;
+constexpr float PACK_OTHER_STEP_LEAST = 1.0f;
+constexpr float PACK_STEP_TOLERANCE = 0.1f;
 
 // True with the plan of a loading slot of the scrum's clips; false for the others.
 bool plan_scrum_clip(int slot, CLIP_PLAN& plan);
