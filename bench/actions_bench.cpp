@@ -20,6 +20,7 @@
 #include "animation/anim_table.h"
 #include "animation/animation_services.h"
 #include "animation/contact_pairs.h"
+#include "animation/end_predictors.h"
 #include "animation/gait_table.h"
 #include "match_model/ball.h"
 #include "match_model/ball_flight.h"
@@ -205,10 +206,16 @@ BENCHMARK(BM_RunToBaseline);
 // places behind the ball.
 void BM_LineoutTick(benchmark::State& state) {
   if (!fresh_teams(state)) return;
-  ball.body.position = VECTOR_3D(0.0f, 4.0f, -30.48f);
-  ball.launch_with_velocity(VECTOR_3D(0.0f, 35.0f, 0.05f), 0.0f, SPIN_LINEOUT_THROW, 100, nullptr);
   PLAYER* jumpers[2] = {&teams[0].players[4], &teams[1].players[4]};
   for (PLAYER* j : jumpers) j->reset_motion(VECTOR_3D(0.0f, 0.0f, -30.0f), 3.1415927f);
+  // 3 s short of the first jumper's hands across the line, climbing all the way there.
+  VECTOR_3D hands;
+  anim_end_predictor_at(derived_anim_tables.lineout.predictors, 0).get_scaled_end_offset(hands, jumpers[0]->body_scale);
+  hands.rotate_y(jumpers[0]->kinematics.heading);
+  // Out of any hand first: a held ball is launched from the hand.
+  if (ball.has_carrier()) ball.launch_with_velocity(ZERO_VECTOR, 0.0f, SPIN_LINEOUT_THROW, 100, nullptr);
+  ball.body.position = VECTOR_3D(0.0f, 4.0f, -30.0f + hands.z - 0.15f);
+  ball.launch_with_velocity(VECTOR_3D(0.0f, 35.0f, 0.05f), 0.0f, SPIN_LINEOUT_THROW, 100, nullptr);
   std::vector<PLAYER*> forwards;
   for (TEAM& t : teams) {
     for (int32_t slot = 0; slot < 8; ++slot) forwards.push_back(&t.players[slot]);
