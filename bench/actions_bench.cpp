@@ -218,7 +218,10 @@ void BM_LineoutTick(benchmark::State& state) {
   ball.launch_with_velocity(VECTOR_3D(0.0f, 35.0f, 0.05f), 0.0f, SPIN_LINEOUT_THROW, 100, nullptr);
   std::vector<PLAYER*> forwards;
   for (TEAM& t : teams) {
-    for (int32_t slot = 0; slot < 8; ++slot) forwards.push_back(&t.players[slot]);
+    // Eight a side round the jumper, who stays on his line.
+    for (int32_t slot = 0; slot < 9; ++slot) {
+      if (slot != 4) forwards.push_back(&t.players[slot]);
+    }
   }
   const auto stand_back = [&] {
     for (size_t i = 0; i < forwards.size(); ++i) {
