@@ -43,6 +43,8 @@ int32_t has_no_ball_bone(int32_t slot) {
   return clip != nullptr && clip->bone_set_flag != 0 ? 1 : 0;
 }
 
+int32_t has_big_turn(int32_t slot) { return clip_of(slot) != nullptr && anim_slot(slot).big_turn != 0 ? 1 : 0; }
+
 void root_yaw(float& out, int32_t slot, float time) {
   out = 0.0f;
   if (clip_of(slot) != nullptr) anim_root_yaw(out, slot, time);
@@ -121,7 +123,7 @@ const ANIMATION_SEAM services = {end_time,      time_code,        key_count,    
                                  is_mirrored,   has_no_ball_bone, root_yaw,      root_between,
                                  gait_row,      pick_run_cycle,   pose_reset,    pose_set_height,
                                  pose_bone_frame_at, pose_capture, catch_end_offset, pose_evaluate,
-                                 touchdown_ball_end, dive_end_offset};
+                                 touchdown_ball_end, dive_end_offset, has_big_turn};
 
 }  // namespace
 

@@ -57,6 +57,8 @@ const SETTINGS_SEAM GAME_SETTINGS_SEAM = [] {
     return device >= 0 && device < DEVICE_SLOT_COUNT ? static_cast<int32_t>(game_settings.devices[device].ai_assist)
                                                      : int32_t{0};
   };
+  t.replay_size = [] { return game_settings.replay_size; };
+  t.set_replay_size = [](int32_t size) { game_settings.replay_size = size; };
   return t;
 }();
 

@@ -37,6 +37,9 @@
 #include "menu/sprite_lists.h"
 #include "platform/clock.h"
 #include "platform/input_devices.h"
+#include "presentation/camera_director.h"
+#include "presentation/rain.h"
+#include "presentation/replay_playback.h"
 
 uint8_t pause_requested = 0;
 uint8_t match_screen_frozen = 0;
@@ -66,7 +69,7 @@ struct REPLAY_OVERLAY {
   void (*saved_overlay)() = nullptr;
 } replay;
 constexpr float REPLAY_BLINK_SECONDS = 0.7f;
-REPLAY_END_QUERY replay_played_to_end = [] { return true; };
+REPLAY_END_QUERY replay_played_to_end = is_replay_finished;
 // Buttons 1-8 of a pad word; the directions are below them.
 constexpr uint32_t PAD_BUTTONS = 0xFF00u;
 
@@ -560,7 +563,7 @@ bool is_replay_overlay_active() { return replay.active != 0; }
 bool replay_indicator_shown() { return replay.indicator != nullptr; }
 
 void set_replay_end_query(REPLAY_END_QUERY query) {
-  replay_played_to_end = query != nullptr ? query : [] { return true; };
+  replay_played_to_end = query != nullptr ? query : is_replay_finished;
 }
 
 void start_replay_overlay() {
@@ -568,6 +571,9 @@ void start_replay_overlay() {
   match.pause(false);
   match.set_replay_playback(true);
   scene_seam().clear_markers();
+  set_rain_drop_count(0);
+  start_instant_replay();
+  start_replay_camera();
   load_igm_replay_icons();
   replay.saved_escape = escape_callback;
   replay.saved_overlay = overlay_callback;
@@ -596,7 +602,9 @@ bool attached_controller_pressed_a_button() {
 
 void end_replay_overlay() {
   if (replay.active == 0) return;
+  finish_replay();
   match.set_replay_playback(false);
+  set_rain_drop_count(REPLAY_RAIN_DROPS);
   match.resume(false);
   scene_seam().return_to_user_camera();
   free_live_icon(replay.indicator);

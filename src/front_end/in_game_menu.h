@@ -73,8 +73,8 @@ bool is_replay_overlay_active();
 void start_replay_overlay();
 void replay_overlay_frame();
 bool replay_indicator_shown();
-// Whether the instant replay has played to its end. Replay playback is not built, so by default
-// there is nothing to play and the overlay ends on its first frame; the replay installs its own.
+// Whether the instant replay has played to its end: the playback's own answer unless another is
+// set (with nothing recorded the replay ends on its first frame).
 using REPLAY_END_QUERY = bool (*)();
 void set_replay_end_query(REPLAY_END_QUERY query);
 // The full-time result page: the match picture frozen with a Done button that ends the match.

@@ -38,12 +38,14 @@
 #include "match_model/proximity_grid.h"
 #include "match_model/player_collisions.h"
 #include "match_model/set_plays.h"
+#include "match_model/settings_seam.h"
 #include "match_model/squad.h"
 #include "match_model/team.h"
 #include "platform/system.h"
 #include "presentation/info_text.h"
 #include "presentation/match_world_display.h"
 #include "presentation/model_loader.h"
+#include "presentation/replay_recorder.h"
 
 MATCH match;
 
@@ -159,7 +161,7 @@ void enter_phase(MATCH_PHASE* phase, int32_t cause) {
   phase->enter();
 }
 
-bool replays_on() { return match.options().replay_size != 0; }
+bool replays_on() { return settings_seam().replay_size() != 0; }
 
 // What the players now read through the animation seam: the clip slots that answer and the bones
 // the standard skeleton found on the body model. Both stay 0 while a null stands in.
@@ -444,7 +446,9 @@ bool apply_pending_substitutions() {
 
 void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   install_match_seam(&match_side_of_model);
-  install_ball_services_seam(&match_side_of_ball);
+  BALL_SERVICES_SEAM ball_services = match_side_of_ball;
+  fill_replay_ball_services(ball_services);
+  install_ball_services_seam(&ball_services);
   install_score_line_source(fill_score_line);
   match.clock.stopped_time = 0.0f;
   match.time_scale = 1.0f;
@@ -461,7 +465,7 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   int32_t software = scene.is_software();
   scene.reset_texture_pages();
   scene.load_venue(software, training ? 1 : 0);
-  scene.alloc_replay(view.replay_size);
+  scene.alloc_replay(settings_seam().replay_size());
   for (int32_t i = 0; i < OFFICIAL_COUNT; ++i) make_random_player(*official_record(i), i);
   int32_t first = view.side0_team == 1 ? 1 : 0;
   teams[first].init(first, 0, squad_for_side(first));
@@ -513,7 +517,8 @@ void end_match() {
   audio.crowd_unload();
   audio.sfx_unload();
   audio.unload_commentary();
-  if (replays_on()) scene.free_replay();
+  // Replays switched off during the match still leave their rings to free.
+  scene.free_replay();
   stop_info_text();
 }
 

@@ -3,10 +3,12 @@
 #include "engine/draw_interface.h"
 #include "match_flow/contest_state.h"
 #include "match_flow/match.h"
+#include "match_flow/match_officials.h"
 #include "match_flow/ruck_phases.h"
 #include "match_flow/scene_seam.h"
 #include "match_model/player.h"
 #include "match_model/presentation_seam.h"
+#include "match_model/settings_seam.h"
 #include "match_model/team.h"
 #include "presentation/camera_controller.h"
 #include "presentation/camera_director.h"
@@ -15,12 +17,34 @@
 #include "presentation/match_sources.h"
 #include "presentation/match_world.h"
 #include "presentation/player_looks.h"
+#include "presentation/replay_playback.h"
+#include "presentation/replay_recorder.h"
 #include "presentation/presentation_services.h"
 #include "presentation/rain.h"
 #include "presentation/wind.h"
 #include "presentation/world_frame.h"
 
 namespace {
+
+// Replay slots 0-14 team 0's players, 15-29 team 1's, 30-32 the officials (none without them).
+PERSON* replay_person(int32_t slot) {
+  if (slot < 0 || slot >= REPLAY_PEOPLE) return nullptr;
+  if (slot < REPLAY_FIRST_OFFICIAL) return &teams[slot / TEAM_SIZE].players[slot % TEAM_SIZE];
+  return match_officials.official(slot - REPLAY_FIRST_OFFICIAL);
+}
+
+void record_match_tick() {
+  REPLAY_TICK tick;
+  tick.match_time = match.get_total_time();
+  tick.tick_step = match.get_frame_time();
+  tick.placement_cut = match.placement_flag;
+  for (int32_t i = 0; i < REPLAY_PEOPLE; ++i) {
+    const PERSON* person = replay_person(i);
+    tick.people[i] = person;
+    tick.anim_switch_times[i] = person != nullptr ? person->anim_switch_time : 0.0f;
+  }
+  replay_recorder.record_replay_frame(tick);
+}
 
 VENUE_SETTINGS venue_settings() {
   const MATCH_OPTIONS_VIEW& options = match.options();
@@ -57,6 +81,10 @@ MATCH_SCENE_SEAM scene_of_match() {
   scene.resume_texture_pages = resume_texture_pages;
   scene.find_farthest_vertex = find_farthest_vertex;
   scene.draw_world_frame = draw_world_frame;
+  scene.alloc_replay = [](int32_t size) { settings_seam().set_replay_size(replay_recorder.alloc_replay(size)); };
+  scene.free_replay = [] { replay_recorder.free_replay(); };
+  scene.record_replay_frame = record_match_tick;
+  scene.update_replay_playback = update_replay_playback;
   scene.start_cameras = start_cameras;
   scene.stop_cameras = stop_cameras;
   scene.update_camera = update_camera;
@@ -112,13 +140,14 @@ PRESENTATION_SEAM presentation_of_match() {
   presentation.show_marker = show_marker;
   presentation.build_flight_arc_marker = build_flight_arc_marker;
   presentation.build_kick_guide_marker = build_kick_guide_marker;
+  presentation.set_replay_placement_flag = [] { match.placement_flag = 1; };
   return presentation;
 }
 
 REPLAY_SOURCES sources_of_match() {
   REPLAY_SOURCES sources{};
   sources.total_match_time = [] { return match.get_total_time(); };
-  sources.replay_length_setting = [] { return match.options().replay_size; };
+  sources.replay_length_setting = [] { return settings_seam().replay_size(); };
   sources.is_replay_playback = [] { return match.is_replay_playback() ? int32_t{1} : int32_t{0}; };
   sources.is_referee_off = [] { return match.is_referee_off() ? int32_t{1} : int32_t{0}; };
   sources.frame_time = [] { return match.get_frame_time(); };
@@ -130,6 +159,7 @@ REPLAY_SOURCES sources_of_match() {
     return team != nullptr ? team->team_index : int32_t{-1};
   };
   sources.contest_mark = [](VECTOR_3D& out) { out = get_contest_mark(); };
+  sources.replay_person = replay_person;
   return sources;
 }
 

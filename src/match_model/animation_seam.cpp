@@ -30,7 +30,7 @@ void no_touchdown(VECTOR_3D& out) { out = ZERO_VECTOR; }
 const ANIMATION_SEAM null_seam = {no_time,         no_time_code, no_flag,      no_flag,   no_flag,
                                   no_flag,         no_yaw,       no_displacement, no_row, no_run_cycle,
                                   no_pose,         no_height,    no_bone,      no_capture, no_catch,
-                                  no_evaluate, no_touchdown, no_touchdown};
+                                  no_evaluate, no_touchdown, no_touchdown, no_flag};
 ANIMATION_SEAM filled = null_seam;
 const ANIMATION_SEAM* installed = &null_seam;
 

@@ -80,6 +80,8 @@ struct ANIMATION_SEAM {
   // Where the diving touchdown carries the scorer, on the standard body in his own frame: the
   // dive's root movement and a half metre beyond.
   void (*dive_end_offset)(VECTOR_3D& out);
+  // 1 when the slot's clip turns its root by more than 30 degrees from start to end.
+  int32_t (*clip_big_turn)(int32_t clip);
 };
 
 constexpr int32_t CATCH_SET_COUNT = 26;

@@ -130,6 +130,8 @@ struct PERSON {
   float run_speed_ceiling = 0.0f;
   COLLISION_STATE collision_state;
   ANIM_STATE anim_state;
+  // Seconds into the last animation step at which the current clip began; 0 when none began.
+  float anim_switch_time = 0.0f;
   // The number under which the animation layer keeps his skeleton pose, and the key index its
   // drawing keeps between frames.
   int32_t pose = -1;
@@ -225,6 +227,8 @@ struct PERSON {
   // an off-screen point is pulled to the border. The hand is false at once, outputs untouched,
   // while his clip has no ball hand.
   bool get_body_screen_pos(int32_t& x, int32_t& y) const;
+  // Where a bone of his current clip stands on the pitch (metres), turned by his heading.
+  VECTOR_3D bone_position(int32_t bone) const;
   bool get_hand_screen_pos(int32_t& x, int32_t& y) const;
 
  protected:

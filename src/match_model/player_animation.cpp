@@ -51,6 +51,8 @@ void PERSON::animate(float dt) {
   float t1 = t0 + rate * dt;
   float e = anim.clip_end_time(anim_state.anim);
   clip_end_fraction = 0.0f;
+  anim_switch_time = 0.0f;
+  float used = 0.0f;
   for (int ends = 0; !(rate > 0.0f) || t1 >= e; ++ends) {
     assert(ends < MAX_CLIP_ENDS_PER_STEP && "too many clip ends in one step");
     if (ends >= MAX_CLIP_ENDS_PER_STEP) return;
@@ -60,8 +62,13 @@ void PERSON::animate(float dt) {
     const bool advances = rate > 0.0f && e > t0;
     clip_end_fraction = advances ? (e - t0) / rate : 0.0f;
     if (advances) move_between(t0, e, clip_end_fraction);
+    used += clip_end_fraction;
     anim_state.time = e;
+    const int32_t ended_clip = anim_state.anim;
     call_anim_ended(clip_end_fraction);
+    // A clip started (or the same one started over) at the end: the replay shows the old one
+    // until then.
+    if (anim_state.anim != ended_clip || anim_state.time < e) anim_switch_time = used;
     if (!advances) return;
     const float new_rate = anim_state.rate;
     const float new_end = anim.clip_end_time(anim_state.anim);

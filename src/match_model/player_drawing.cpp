@@ -21,23 +21,26 @@ VECTOR_3D engine_units(float x, float y, float z) {
 
 bool is_replay_playing() { return match_seam().is_replay_playback() != 0; }
 
-// A bone of his current clip at its current time, turned by his heading and put at his place.
 bool bone_screen_pos(const PERSON& person, int32_t bone, int32_t& x, int32_t& y) {
-  const ANIMATION_SEAM& anim = animation_seam();
-  const int32_t clip = person.anim_state.anim;
-  VECTOR_3D b;
-  MATRIX_3x3 rotation;
-  anim.pose_bone_frame_at(person.pose, b, rotation, clip, bone, person.anim_state.time, anim.clip_has_root_motion(clip),
-                          0.0f);
-  const float h = person.kinematics.heading;
-  const float c = std::cos(h);
-  const float s = std::sin(h);
-  const VECTOR_3D& p = person.kinematics.position;
-  const VECTOR_3D point = engine_units(b.x * c + b.z * s + p.x, b.y + p.y, b.z * c - b.x * s + p.z);
-  return presentation_seam().project_clamped(point, x, y) != 0;
+  const VECTOR_3D b = person.bone_position(bone);
+  return presentation_seam().project_clamped(engine_units(b.x, b.y, b.z), x, y) != 0;
 }
 
 }  // namespace
+
+// A bone of his current clip at its current time, turned by his heading and put at his place.
+VECTOR_3D PERSON::bone_position(int32_t bone) const {
+  const ANIMATION_SEAM& anim = animation_seam();
+  const int32_t clip = anim_state.anim;
+  VECTOR_3D b;
+  MATRIX_3x3 rotation;
+  anim.pose_bone_frame_at(pose, b, rotation, clip, bone, anim_state.time, anim.clip_has_root_motion(clip), 0.0f);
+  const float h = kinematics.heading;
+  const float c = std::cos(h);
+  const float s = std::sin(h);
+  const VECTOR_3D& p = kinematics.position;
+  return VECTOR_3D(b.x * c + b.z * s + p.x, b.y + p.y, b.z * c - b.x * s + p.z);
+}
 
 bool PERSON::is_on_screen() const {
   const VECTOR_3D& p = kinematics.position;

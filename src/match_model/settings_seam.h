@@ -1,6 +1,6 @@
 // What the match model reads of the front end's settings and game state, and the in-game overlays
 // it asks for. The front end installs its implementation at start-up; until then the null one
-// answers English, no teams chosen, no names and no assist, and shows nothing.
+// answers English, no teams chosen, no names, no assist and replays off, and shows nothing.
 #pragma once
 #include <cstdint>
 
@@ -26,6 +26,10 @@ struct SETTINGS_SEAM {
   void (*request_substitution)(int32_t kind, int32_t team_index, int32_t slot);
   // 1 when the device's controller lets the computer choose its kicks.
   int32_t (*device_ai_assist)(int32_t device);
+  // The replay length in force (0 off, 1 to 4 longer): the match start sizes the replay by it and
+  // stores back 0 when no replay could be had; every tick reads it.
+  int32_t (*replay_size)();
+  void (*set_replay_size)(int32_t size);
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null implementation's.

@@ -374,8 +374,15 @@ int32_t input_system_create(void* /*instance*/, uint32_t version, INPUT_SYSTEM**
 
 int16_t get_async_key_state(int32_t virtual_key) {
   catch_up();
-  constexpr uint8_t SCAN_ESCAPE = 0x01;
-  if (virtual_key == VIRTUAL_KEY_ESCAPE) return keys_down[SCAN_ESCAPE] ? static_cast<int16_t>(0x8000) : 0;
+  struct VIRTUAL_SCAN {
+    int32_t virtual_key;
+    uint8_t scan_code;
+  };
+  constexpr VIRTUAL_SCAN answered[] = {
+      {VIRTUAL_KEY_ESCAPE, 0x01}, {VIRTUAL_KEY_B, 0x30}, {VIRTUAL_KEY_N, 0x31}, {VIRTUAL_KEY_M, 0x32}};
+  for (const VIRTUAL_SCAN& key : answered) {
+    if (key.virtual_key == virtual_key) return keys_down[key.scan_code] ? static_cast<int16_t>(0x8000) : 0;
+  }
   return 0;
 }
 

@@ -153,8 +153,12 @@ class INPUT_SYSTEM {
 int32_t input_system_create(void* instance, uint32_t version, INPUT_SYSTEM** system);
 
 // Virtual-key state independent of any reader: 0x8000 while the key is down (only Escape,
-// virtual key 0x1B, is answered; other keys read as up).
+// virtual key 0x1B, and the letters B, N and M, virtual keys 'B', 'N' and 'M', are answered; other
+// keys read as up).
 constexpr int32_t VIRTUAL_KEY_ESCAPE = 0x1B;
+constexpr int32_t VIRTUAL_KEY_B = 'B';
+constexpr int32_t VIRTUAL_KEY_N = 'N';
+constexpr int32_t VIRTUAL_KEY_M = 'M';
 int16_t get_async_key_state(int32_t virtual_key);
 
 // The window's focus: the window code calls this when the game window gains or loses it (the SDL

@@ -79,7 +79,7 @@ void REPLAY_RECORDER::clear_fields() {
   frames_moved = 0;
   event_write_position = event_play_position = events_recorded = oldest_event = 0;
   slow_from_frame = scoring_event_distance = 0;
-  events_kept = 0;
+  events_kept = event_play_number = 0;
   for (REPLAY_BLEND_CACHE_ENTRY& entry : blend_cache) entry = REPLAY_BLEND_CACHE_ENTRY{};
 }
 

@@ -99,6 +99,9 @@ struct REPLAY_RECORDER {
   REPLAY_BLEND_CACHE_ENTRY blend_cache[REPLAY_PEOPLE];
   // Events from oldest_event up to the write position; tells a full kept ring from an empty one.
   int32_t events_kept = 0;
+  // Playback: the kept events passed (0 to events_kept), so a full ring's start and end differ;
+  // event_play_position is its ring index.
+  int32_t event_play_number = 0;
 
   REPLAY_RECORDER() = default;
   REPLAY_RECORDER(const REPLAY_RECORDER&) = delete;

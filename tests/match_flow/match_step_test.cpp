@@ -4,11 +4,31 @@
 #include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
 #include "match_model/ball.h"
+#include "match_model/settings_seam.h"
 #include "platform/clock.h"
 
 namespace {
 
-using MatchStep = MatchTest;
+// The live replay setting the tick reads.
+int32_t live_replay_size = 0;
+const SETTINGS_SEAM replay_settings = [] {
+  SETTINGS_SEAM t{};
+  t.replay_size = [] { return live_replay_size; };
+  return t;
+}();
+
+class MatchStep : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    live_replay_size = 0;
+    install_settings_seam(&replay_settings);
+  }
+  void TearDown() override {
+    install_settings_seam(nullptr);
+    MatchTest::TearDown();
+  }
+};
 
 std::vector<int32_t> acting_teams;
 
@@ -100,7 +120,7 @@ TEST_F(MatchStep, ASetPieceResetAddsOneSettleTickToTheNextFrameOnly) {
 
 TEST_F(MatchStep, ATickCallsItsNeighboursInTheFixedOrder) {
   start();
-  options_.replay_size = 2;
+  live_replay_size = 2;
   RECORDING_PHASE phase(11);
   match.current_phase = &phase;
   match_calls.record_order = true;
@@ -150,7 +170,7 @@ TEST_F(MatchStep, WithReplaysOffTotalTimeStillAdvancesAndWithReplaysOnNotDuringP
   match.set_replay_playback(true);
   frame(50);
   EXPECT_NEAR(match.get_total_time() - before, 0.05f, 1e-5f);
-  options_.replay_size = 1;
+  live_replay_size = 1;
   before = match.get_total_time();
   frame(50);
   EXPECT_EQ(match.get_total_time(), before);

@@ -61,6 +61,24 @@ TEST_F(AnimationStep, TwoClipEndsInOneStepEachGetTheirPart) {
   EXPECT_NEAR(p.clip_end_fraction, 0.02f, 1e-5f);
 }
 
+TEST_F(AnimationStep, TheSwitchTimeIsWhenTheLastClipOfTheStepBegan) {
+  // Two ends in one step: the last clip began 0.07 s in; the next step starts none.
+  const int32_t next[] = {FAKE_SHORT_CLIP, FAKE_ROOT_CLIP};
+  run_chain(next, 2);
+  p.set_animation(FAKE_STANCE_EMPTY, 1.95f, 0, 1);
+  p.animate(0.1f);
+  EXPECT_NEAR(p.anim_switch_time, 0.07f, 1e-5f);
+  p.animate(0.01f);
+  EXPECT_EQ(p.anim_switch_time, 0.0f);
+  // A clip left standing at its end did not begin again.
+  ends.clear();
+  run_chain(next, 0);
+  p.set_animation(FAKE_STANCE_EMPTY, 1.99f, 0, 1);
+  p.animate(0.02f);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(p.anim_switch_time, 0.0f);
+}
+
 TEST_F(AnimationStep, DoubleRateEndHalfwayThroughTheStep) {
   const int32_t next[] = {FAKE_ROOT_CLIP};
   run_chain(next, 1, 1.5f);

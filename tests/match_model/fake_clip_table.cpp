@@ -98,7 +98,7 @@ void touchdown_end(VECTOR_3D& out) { out = FAKE_TOUCHDOWN_BALL_END; }
 const ANIMATION_SEAM fake_seam = {end_time,     time_code,    key_count, root_motion,   not_mirrored,
                                   has_ball_bone, no_yaw,      displacement, gait_row,    pick_run_cycle,
                                   pose_reset,   pose_set_height, bone_frame_at, no_capture, catch_end,
-                                  nullptr, touchdown_end, nullptr};
+                                  nullptr, touchdown_end, nullptr, nullptr};
 
 }  // namespace
 

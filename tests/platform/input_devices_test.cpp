@@ -252,6 +252,25 @@ TEST_F(InputDevices, ScriptRunsByClockAndByFrame) {
   EXPECT_EQ(y, 50);
 }
 
+TEST_F(InputDevices, TheReplaysLettersAreHeldOrNotAndOtherLettersReadAsUp) {
+  std::string error;
+  ASSERT_TRUE(headless_input::load_script_text("10 keyboard down b\n"
+                                               "10 keyboard down m\n"
+                                               "10 keyboard down v\n"
+                                               "20 keyboard up b\n"
+                                               "20 keyboard down n\n",
+                                               &error))
+      << error;
+  headless_clock::advance(10);
+  EXPECT_EQ(static_cast<uint16_t>(get_async_key_state(VIRTUAL_KEY_B)), 0x8000);
+  EXPECT_EQ(get_async_key_state(VIRTUAL_KEY_N), 0);
+  EXPECT_EQ(static_cast<uint16_t>(get_async_key_state(VIRTUAL_KEY_M)), 0x8000);
+  EXPECT_EQ(get_async_key_state('V'), 0);
+  headless_clock::advance(10);
+  EXPECT_EQ(get_async_key_state(VIRTUAL_KEY_B), 0);
+  EXPECT_EQ(static_cast<uint16_t>(get_async_key_state(VIRTUAL_KEY_N)), 0x8000);
+}
+
 TEST(InputScript, UnreadableLinesAreRefusedWithTheirNumber) {
   struct CASE {
     const char* text;

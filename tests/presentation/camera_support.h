@@ -40,7 +40,8 @@ inline const REPLAY_SOURCES sources = {nullptr,
                                        [] { return contest_team; },
                                        [](VECTOR_3D& out) { out = push_position; },
                                        [] { return ruck_team; },
-                                       [](VECTOR_3D& out) { out = contest_mark; }};
+                                       [](VECTOR_3D& out) { out = contest_mark; },
+                                       nullptr};
 
 inline void expect_near(const VECTOR_3D& actual, const VECTOR_3D& expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
