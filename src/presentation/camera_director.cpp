@@ -37,7 +37,6 @@ constexpr VECTOR_3D FREE_REPLAY_EYE_OFFSET{0.0f, 2.0f, -10.0f};
 constexpr float SIDE_ON_EYE_LINE_Z = -54.5f;
 
 // All nineteen modes in one unit, so they are built in this order before anything can use them.
-// The instant replay's, not built yet, holds the view.
 CAMERA_CONTROLLER still_camera;
 USER_CONTROLLER behind_play_camera;
 SIDE_ON_CONTROLLER side_on_high_camera;
@@ -53,7 +52,7 @@ PLACE_KICK_CONTROLLER conversion_camera;
 PLACE_KICK_CONTROLLER touch_kick_camera;
 KICK_FOLLOW_CONTROLLER kick_follow_camera;
 REPLAY_FREE_CONTROLLER replay_free_camera;
-HELD_VIEW_CONTROLLER instant_replay_camera;
+INSTANT_REPLAY_CONTROLLER instant_replay_camera;
 LOOK_AT_CONTROLLER scripted_camera;
 INTRO_CONTROLLER intro_camera;
 CELEBRATION_CONTROLLER celebration_camera;
@@ -123,7 +122,7 @@ void start_cameras(int32_t start_mode, int32_t user_mode) {
   camera_target = START_TARGET;
   camera_fov = CAMERA_DEFAULT_FOV;
   for (int32_t mode = 0; mode < CAMERA_MODE_COUNT; ++mode) camera_modes[mode] = MODE_OBJECTS[mode];
-  instant_replay_camera.active = 1;
+  instant_replay_camera.init();
   still_camera.active = 1;
   behind_play_camera.init(EVENT_ELEVATION);
   side_on_high_camera.init(SIDE_ON_EYE_LINE_Z, 35.0f, SIDE_ON_FOV_NEAREST, 0);
