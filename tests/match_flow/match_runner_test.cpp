@@ -12,6 +12,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string without_replay_lines(const std::string& output) {
+  std::string kept;
+  size_t from = 0;
+  while (from < output.size()) {
+    size_t end = output.find('\n', from);
+    end = end == std::string::npos ? output.size() : end + 1;
+    const std::string line = output.substr(from, end - from);
+    if (line.rfind("replay", 0) != 0) kept += line;
+    from = end;
+  }
+  return kept;
+}
+
 class MatchRunner : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,6 +167,49 @@ TEST_F(MatchRunner, AKeyPressEndsTheMatchStartForTheHumanTeamOnly) {
                                      " --seed 1 --step-ms 16");
   EXPECT_GT(decision_stopped_time(computer.output), 8.0f) << computer.output;
   EXPECT_EQ(computer.output.find("controllers:"), std::string::npos) << computer.output;
+}
+
+// Replays: a recorded stretch played back frame by frame against the runner's own trace, the
+// instant replay to its end, the live state back as it was; the run keeps its own exit code.
+TEST_F(MatchRunner, ReplayWiringPlaysARecordedStretchBackAsItWasRecorded) {
+  const std::string run_of = "--seed 1 --step-ms 10 --max-time 30";
+  PROGRAM_RUN plain = run(run_of);
+  PROGRAM_RUN checked = run(run_of + " --replay-size 1 --replay-check");
+  EXPECT_EQ(checked.exit_code, plain.exit_code) << checked.output;
+  EXPECT_NE(checked.output.find("replays: size 1, 500 frames, 60 events\n"), std::string::npos) << checked.output;
+  // More ticks than the ring holds: it has wrapped, so its oldest frame is where the next goes.
+  size_t recorded = checked.output.find("replay: recorded ");
+  ASSERT_NE(recorded, std::string::npos) << checked.output;
+  long ticks = 0;
+  int kept = 0;
+  int oldest = 0;
+  int write = 0;
+  ASSERT_EQ(std::sscanf(checked.output.c_str() + recorded,
+                        "replay: recorded %ld ticks, kept %d, oldest frame %d, write position %d", &ticks, &kept,
+                        &oldest, &write),
+            4);
+  EXPECT_GT(ticks, 500);
+  EXPECT_EQ(kept, 500);
+  EXPECT_EQ(oldest, write);
+  EXPECT_NE(checked.output.find("replay check: 500 frames, 0 mismatches, instant replay finished, live state restored\n"),
+            std::string::npos)
+      << checked.output;
+  // Recording changes nothing of the match's road: without the replay lines the outputs agree.
+  EXPECT_EQ(without_replay_lines(checked.output), without_replay_lines(plain.output));
+  PROGRAM_RUN again = run(run_of + " --replay-size 1 --replay-check");
+  EXPECT_EQ(again.output, checked.output);
+}
+
+TEST_F(MatchRunner, ReplayWiringWithReplaysOffAllocatesNothingAndABadSizeIsBadUse) {
+  PROGRAM_RUN off = run("--seed 1 --step-ms 16 --max-time 2 --replay-size 0 --replay-check");
+  EXPECT_EQ(off.exit_code, 4) << off.output;
+  EXPECT_NE(off.output.find("replays off\n"), std::string::npos) << off.output;
+  EXPECT_NE(off.output.find("replay check: replays off\n"), std::string::npos) << off.output;
+  EXPECT_EQ(run("--replay-size large").exit_code, 1);
+  EXPECT_EQ(run("--replay-size").exit_code, 1);
+  // A size without a length of its own records the default length.
+  PROGRAM_RUN other = run("--seed 1 --step-ms 16 --max-time 2 --replay-size 9");
+  EXPECT_NE(other.output.find("replays: size 2, 1000 frames, 120 events\n"), std::string::npos) << other.output;
 }
 
 }  // namespace

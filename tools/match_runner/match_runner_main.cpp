@@ -6,11 +6,12 @@
 // through the headless mixer; what it plays can be captured and logged (runner_audio.h), and
 // commentary asked for at given times is spoken and logged (runner_speech.h). The match is drawn as
 // the game draws it; chosen frames are saved as pictures (runner_view.h). The camera starts on a
-// chosen user camera, takes scripted requests and traces its view (runner_camera.h).
+// chosen user camera, takes scripted requests and traces its view (runner_camera.h). Replays are
+// recorded by the size asked for and can be checked against the runner's own trace (runner_replay.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
 //                [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]
 //                [--inject T:KIND:TEAM] [--human home|away] [--trace-input]
-//                [camera options] [audio options] [speech options] [view options]
+//                [camera options] [audio options] [speech options] [view options] [replay options]
 // --full-match starts the second half from the half-time rest, as the launcher does after the
 // interval, and plays on to full time.
 // --inject forces a score for tests: at the first open-play tick at or after T seconds of running
@@ -18,7 +19,8 @@
 // score line every run that started a match prints its statistics, one `stat: NAME HOME AWAY`
 // line each.
 // Exit codes: 0 resting after the half (or at full time with --full-match), 3 a phase or a player action that is not built yet, 4 the
-// time cap, 1 bad use or a picture that could not be written. Every run that started a match ends
+// time cap, 1 bad use or a picture that could not be written, 5 a replay that did not play back what
+// was recorded. Every run that started a match ends
 // it first.
 #include <cmath>
 #include <cstdio>
@@ -39,6 +41,7 @@
 #include "runner_audio.h"
 #include "runner_camera.h"
 #include "runner_controls.h"
+#include "runner_replay.h"
 #include "runner_speech.h"
 #include "runner_view.h"
 #include "match_flow/actions_world.h"
@@ -85,15 +88,16 @@ struct OPTIONS {
   RUNNER_VIEW_OPTIONS view;
   RUNNER_CAMERA_OPTIONS camera;
   RUNNER_SPEECH_OPTIONS speech;
+  RUNNER_REPLAY_OPTIONS replay;
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
                "                    [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]\n"
-               "                    [--inject T:drop_goal|try:0|1]\n%s%s%s%s%s",
+               "                    [--inject T:drop_goal|try:0|1]\n%s%s%s%s%s%s",
                RUNNER_CONTROLS_USAGE, RUNNER_CAMERA_USAGE, RUNNER_AUDIO_USAGE, RUNNER_SPEECH_USAGE,
-               RUNNER_VIEW_USAGE);
+               RUNNER_VIEW_USAGE, RUNNER_REPLAY_USAGE);
   return 1;
 }
 
@@ -155,6 +159,9 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
     const int view = parse_view_option(argc, argv, i, o.view);
     if (view < 0) return usage();
     if (view > 0) continue;
+    const int replay = parse_replay_option(argc, argv, i, o.replay);
+    if (replay < 0) return usage();
+    if (replay > 0) continue;
     if (i + 1 >= argc) return usage();
     const char* value = argv[++i];
     double number = 0.0;
@@ -373,6 +380,7 @@ const MATCH_WATCHER watcher = {phase_entered, decision_handled, tick_ended};
 // Every way out of a started match: the match ended, its sound written out.
 [[noreturn]] void end_run(int code) {
   print_match_statistics();
+  code = finish_match_replays(run_options.replay, run_options.step_ms, code);
   end_match();
   finish_match_audio();
   finish_match_view();
@@ -468,6 +476,7 @@ int match_runner_main(int argc, char** argv) {
   options.side0_team = static_cast<int32_t>(o.side0);
   options.game_mode = o.referee_off ? 3 : 4;
   begin_match_view(o.view, static_cast<int32_t>(o.home), static_cast<int32_t>(o.away), o.audio.venue, options);
+  begin_match_replays(o.replay);
   if (options.game_mode == 3) o.referee_off = true;
   if (o.camera.user_mode != 0) options.camera = o.camera.user_mode;
   std::printf("match: %s v %s, half %.0f s, seed %ld, step %ld ms%s\n", name_of_team(static_cast<int32_t>(o.home)),
@@ -477,6 +486,7 @@ int match_runner_main(int argc, char** argv) {
   begin_match_audio(o.audio, options, match_record);
   begin_match_speech(o.speech);
   start_match(match_record, &options);
+  report_match_replays();
   log_match_audio_start();
   // Step 0 is the view the match starts on.
   trace_camera(o.camera, 0);

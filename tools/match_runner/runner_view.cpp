@@ -14,6 +14,7 @@
 #include "presentation/camera_controller.h"
 #include "presentation/match_world_display.h"
 #include "runner_options.h"
+#include "runner_replay.h"
 
 const char* const RUNNER_VIEW_USAGE =
     "                    [--sw] [--hour 0-18] [--detail 0-3] [--mode 1-10] [--view EX EY EZ TX TY TZ]\n"
@@ -33,6 +34,8 @@ const SETTINGS_SEAM runner_settings = [] {
   t.current_language = [] { return int32_t{0}; };
   t.home_team_id = [] { return home_id; };
   t.away_team_id = [] { return away_id; };
+  t.replay_size = runner_replay_size;
+  t.set_replay_size = set_runner_replay_size;
   return t;
 }();
 
