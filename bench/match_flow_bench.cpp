@@ -1,8 +1,8 @@
-// The match's tick in a ruck contest with seven bound on each side, beside a tick of open play
-// with a carrier running and both teams round him, both on the build's data tree with the real
-// actions and clips, so the figures read as ratios; beside them the officials' share of a tick
-// and a tick of a try's hold with both sides reacting. Each set-up is played for 400 ticks (or
-// until its phase ends) and then laid out again.
+// The match's tick in a ruck contest with seven bound on each side, in a scrum's hook and in a
+// lineout's contest, beside a tick of open play with a carrier running and both teams round him,
+// all on the build's data tree with the real actions and clips, so the figures read as ratios;
+// beside them the officials' share of a tick and a tick of a try's hold with both sides reacting.
+// Each set-up is played for 400 ticks (or until its phase ends) and then laid out again.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,12 +14,14 @@
 #include "animation/skeleton_model_seam.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/contest_state.h"
+#include "match_flow/lineout_phases.h"
 #include "match_flow/match.h"
 #include "match_flow/match_officials.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
 #include "match_flow/scoring_phases.h"
+#include "match_flow/scrum_phases.h"
 #include "match_model/ball.h"
 #include "match_model/team.h"
 #include "match_model/team_file.h"
@@ -44,6 +46,7 @@ bool prepare() {
   std::filesystem::current_path(TRYZONE_DATA_DIR);
   install_bone_offset_reader(read_model_bone_offsets);
   anim_table_load();
+  build_match_tables();
   install_animation_services();
   install_player_actions();
   install_actions_world();
@@ -138,6 +141,26 @@ void lay_out_try_hold() {
   try_phase.enter();
 }
 
+// A set piece awarded to home at the mark, played until the phase measured begins.
+void play_set_piece_to(MATCH_PHASE& first, const VECTOR_3D& mark, int32_t phase) {
+  match.current_phase = &open_play_phase;
+  open_play_phase.enter();
+  stand_everyone(mark);
+  ball.place_for_restart(mark);
+  match.decision.live.team = 0;
+  match.decision.live.mark = mark;
+  match.decision.live.time = match.get_match_time();
+  match.current_phase = &first;
+  first.enter();
+  for (int32_t i = 0; i < 4000 && match.current_phase_id() != phase; ++i) tick_match(TICK);
+}
+
+void lay_out_scrum_hook() { play_set_piece_to(scrum_setup_phase, VECTOR_3D(10.0f, 0.0f, 5.0f), PHASE_SCRUM_HOOK); }
+
+void lay_out_lineout_contest() {
+  play_set_piece_to(lineout_setup_phase, VECTOR_3D(10.0f, 0.0f, 34.5f), PHASE_LINEOUT_CONTEST);
+}
+
 void run_ticks(benchmark::State& state, void (*lay_out)(), int32_t phase) {
   if (!prepare()) {
     state.SkipWithError("the data tree's squads did not load");
@@ -159,6 +182,10 @@ void run_ticks(benchmark::State& state, void (*lay_out)(), int32_t phase) {
 void BM_TickRuckContest(benchmark::State& state) { run_ticks(state, lay_out_ruck, PHASE_RUCK_CONTEST); }
 void BM_TickOpenPlay(benchmark::State& state) { run_ticks(state, lay_out_open_play, PHASE_OPEN_PLAY); }
 void BM_TickScoringHold(benchmark::State& state) { run_ticks(state, lay_out_try_hold, PHASE_TRY); }
+void BM_TickScrumHook(benchmark::State& state) { run_ticks(state, lay_out_scrum_hook, PHASE_SCRUM_HOOK); }
+void BM_TickLineoutContest(benchmark::State& state) {
+  run_ticks(state, lay_out_lineout_contest, PHASE_LINEOUT_CONTEST);
+}
 
 // The officials' share of an open-play tick: their update with the orders around it, their
 // actions run and animated, the finished ones replaced. The open play is laid out and stepped
@@ -194,5 +221,7 @@ BENCHMARK(BM_TickOpenPlay);
 BENCHMARK(BM_TickRuckContest);
 BENCHMARK(BM_UpdateOfficials);
 BENCHMARK(BM_TickScoringHold);
+BENCHMARK(BM_TickScrumHook);
+BENCHMARK(BM_TickLineoutContest);
 
 }  // namespace

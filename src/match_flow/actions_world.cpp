@@ -3,6 +3,7 @@
 #include "actions/actions_world_seam.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/contest_state.h"
+#include "match_flow/lineout_phases.h"
 #include "match_flow/match.h"
 #include "match_flow/match_officials.h"
 #include "match_flow/maul_phases.h"
@@ -10,6 +11,7 @@
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
 #include "match_flow/scene_seam.h"
+#include "match_flow/set_piece_state.h"
 #include "match_model/commentary_seam.h"
 #include "match_model/team.h"
 
@@ -91,6 +93,7 @@ ACTIONS_WORLD_SEAM match_world() {
   world.set_maul_ball_passing = [](uint8_t value) { maul_state.ball_passing = value; };
   world.set_maul_over = [](uint8_t value) { maul_state.maul_over = value; };
   world.tackle_maul_place = [](VECTOR_3D& out) { out = MAUL_SHAPE[0]; };
+  world.lineout_touchline = [] { return static_cast<int32_t>(lineout_state.touch_side); };
   world.lineout_maul_shape = [] { return MAUL_START_SHAPE; };
   world.lineout_tracker_set_other_player = [](PLAYER* target) { commentary_seam().lineout_set_other_player(target); };
   world.maul_forming_set_pair = [](PLAYER* carrier, PLAYER* tackler) { maul_forming_phase.set_pair(carrier, tackler); };
@@ -105,6 +108,14 @@ ACTIONS_WORLD_SEAM match_world() {
     const TEAM* team = get_ruck_team();
     return team != nullptr ? team->team_index : int32_t{-1};
   };
+  world.scrum_against_head = [] { return static_cast<int32_t>(scrum_state.against_head); };
+  world.scrum_feed_position = get_scrum_feed_position;
+  world.set_scrum_struck = [](int32_t team_index) {
+    if (team_index == 0 || team_index == 1) scrum_state.struck[team_index] = 1;
+  };
+  world.set_scrum_half_done = [] { scrum_state.half_done = 1; };
+  world.set_scrum_no8_done = [] { scrum_state.no8_done = 1; };
+  world.set_scrum_other_half_done = [] { scrum_state.other_half_done = 1; };
   return world;
 }
 

@@ -28,8 +28,6 @@ constexpr float RUCK_BONUS_SCALE = 0.167f;
 constexpr int32_t RUCK_BONUS_FREE_BINDERS = 3;
 constexpr float CONTEST_TEAM_BONUS = 0.2f;
 constexpr float JOIN_RENEWAL = 1.5f;
-constexpr int32_t PHASE_SCRUM_HOOK = 41;
-constexpr int32_t PHASE_SCRUM_BACK_ROW = 42;
 
 float now() { return match.get_match_time(); }
 

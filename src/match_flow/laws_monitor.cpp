@@ -742,6 +742,8 @@ void LAWS_MONITOR::check_scrum_faults() {
     }
   }
   if (ball.zone == ZONE_TOUCH) {
+    // The lineout follows: the packs break up first, or the next ruck would still push as a scrum.
+    if (!match.is_referee_off()) abandon_scrum();
     const VECTOR_3D& at = *ball.get_position();
     // The scrum breaks up before the lineout, as for every other stoppage of a formed scrum.
     abandon_scrum();

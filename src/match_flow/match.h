@@ -123,6 +123,8 @@ struct MATCH {
 
 extern MATCH match;
 
+// The fixed tables of a match: the formations, the officials' places and the set plays.
+void build_match_tables();
 // A match between start_match and end_match; both records stay the caller's.
 void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options);
 // A period begins: the match start is entered, the reset's decision and any advantage dropped.

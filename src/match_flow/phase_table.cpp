@@ -4,11 +4,13 @@
 
 #include "core/fatal_error.h"
 #include "match_flow/contest_controls.h"
+#include "match_flow/lineout_phases.h"
 #include "match_flow/maul_phases.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/ruck_phases.h"
 #include "match_flow/scoring_phases.h"
+#include "match_flow/scrum_phases.h"
 
 // The phases built elsewhere are listed as BUILT and left out of the definitions below.
 #define TRYZONE_PHASES(UNBUILT, BUILT)         \
@@ -44,17 +46,17 @@
   UNBUILT(30, goal_kick_result_phase)          \
   BUILT(31, penalty_goal_phase)                \
   BUILT(32, penalty_goal_missed_phase)         \
-  UNBUILT(33, lineout_setup_phase)             \
-  UNBUILT(34, lineout_throw_phase)             \
-  UNBUILT(35, lineout_contest_phase)           \
-  UNBUILT(36, lineout_end_phase)               \
-  UNBUILT(37, scrum_setup_phase)               \
-  UNBUILT(38, scrum_bind_phase)                \
-  UNBUILT(39, scrum_engage_phase)              \
-  UNBUILT(40, scrum_feed_phase)                \
-  UNBUILT(41, scrum_hook_phase)                \
-  UNBUILT(42, scrum_back_row_phase)            \
-  UNBUILT(43, scrum_release_phase)             \
+  BUILT(33, lineout_setup_phase)               \
+  BUILT(34, lineout_throw_phase)               \
+  BUILT(35, lineout_contest_phase)             \
+  BUILT(36, lineout_end_phase)                 \
+  BUILT(37, scrum_setup_phase)                 \
+  BUILT(38, scrum_bind_phase)                  \
+  BUILT(39, scrum_engage_phase)                \
+  BUILT(40, scrum_feed_phase)                  \
+  BUILT(41, scrum_hook_phase)                  \
+  BUILT(42, scrum_back_row_phase)              \
+  BUILT(43, scrum_release_phase)               \
   BUILT(44, ruck_forming_phase)                \
   BUILT(45, ruck_contest_phase)                \
   BUILT(46, maul_forming_phase)                \

@@ -1,5 +1,6 @@
 // The 66 global match phases by id, with their names. The phases whose play is built are declared
-// with their own classes (open_play_phase.h, period_phases.h, ruck_phases.h, maul_phases.h, contest_controls.h, scoring_phases.h); every other one is an UNBUILT_PHASE
+// with their own classes (open_play_phase.h, period_phases.h, ruck_phases.h, maul_phases.h, contest_controls.h,
+// scoring_phases.h, scrum_phases.h, lineout_phases.h); every other one is an UNBUILT_PHASE
 // whose enter hands over to the installed handler: the game stops with a fatal error naming it.
 #pragma once
 #include <cstdint>
@@ -41,9 +42,16 @@ enum PHASE_ID : int32_t {
   PHASE_PENALTY_GOAL = 31,
   PHASE_PENALTY_GOAL_MISSED = 32,
   PHASE_LINEOUT_SETUP = 33,
+  PHASE_LINEOUT_THROW = 34,
   PHASE_LINEOUT_CONTEST = 35,
   PHASE_LINEOUT_END = 36,
   PHASE_SCRUM_SETUP = 37,
+  PHASE_SCRUM_BIND = 38,
+  PHASE_SCRUM_ENGAGE = 39,
+  PHASE_SCRUM_FEED = 40,
+  PHASE_SCRUM_HOOK = 41,
+  PHASE_SCRUM_BACK_ROW = 42,
+  PHASE_SCRUM_RELEASE = 43,
   PHASE_RUCK_FORMING = 44,
   PHASE_RUCK_CONTEST = 45,
   PHASE_MAUL_FORMING = 46,

@@ -8,6 +8,7 @@
 #include "match_flow/open_play_phase.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/maul_phases.h"
+#include "match_flow/set_piece_state.h"
 #include "match_model/team.h"
 
 namespace {
@@ -102,21 +103,28 @@ TEST_F(ActionsWorld, TheBasePassRaisesOpenPlaysRealignmentAndNoContestIsUnderWay
   world.ruck_note_binder();
 }
 
-TEST_F(ActionsWorld, NoScrumIsUnderWayUntilTheScrumPhasesAnswerItsEntries) {
+TEST_F(ActionsWorld, TheScrumsActionsReportIntoTheScrumRecord) {
   install_actions_world();
   start(4, 1, 300.0f);
   const ACTIONS_WORLD_SEAM& world = actions_world_seam();
+  // No scrum yet: not against the head, and no put-in team to take the ball behind.
   EXPECT_EQ(world.scrum_against_head(), 0);
   VECTOR_3D feed(1.0f, 1.0f, 1.0f);
   world.scrum_feed_position(feed);
   EXPECT_EQ(feed, ZERO_VECTOR);
-  // The scrum's actions may report at any time; with no scrum nothing takes the reports.
-  world.set_scrum_struck(0);
   world.set_scrum_struck(1);
+  world.set_scrum_struck(2);
   world.set_scrum_half_done();
   world.set_scrum_no8_done();
   world.set_scrum_other_half_done();
-  EXPECT_EQ(world.scrum_against_head(), 0);
+  EXPECT_EQ(scrum_state.struck[0], 0);
+  EXPECT_EQ(scrum_state.struck[1], 1);
+  EXPECT_EQ(scrum_state.half_done, 1);
+  EXPECT_EQ(scrum_state.no8_done, 1);
+  EXPECT_EQ(scrum_state.other_half_done, 1);
+  scrum_state.against_head = 1;
+  EXPECT_EQ(world.scrum_against_head(), 1);
+  scrum_state = SCRUM_STATE();
 }
 
 TEST_F(ActionsWorld, TheMaulsFlagsAndItsTacklePlaceAreTheMaulPhasesOwn) {

@@ -2,19 +2,24 @@
 
 #include <filesystem>
 
+#include "actions/player_actions.h"
 #include "animation/anim_table.h"
+#include "animation/animation_services.h"
 #include "animation/skeleton_model_seam.h"
+#include "match_flow/actions_world.h"
 #include "match_flow/audio_seam.h"
 #include "match_flow/controls_seam.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/scene_seam.h"
+#include "match_model/actions_seam.h"
+#include "match_model/animation_seam.h"
 #include "match_model/squad.h"
 #include "match_model/team_file.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "presentation/model_loader.h"
 #include "presentation/info_text.h"
+#include "presentation/model_loader.h"
 
 MATCH_CALLS match_calls;
 
@@ -188,4 +193,21 @@ void RoadTest::SetUp() {
 void RoadTest::TearDown() {
   install_unbuilt_phase_handler(nullptr);
   MatchTest::TearDown();
+}
+
+void install_match_play() {
+  // The clips are read by every match test's set-up.
+  static bool built = false;
+  if (!built) {
+    build_match_tables();
+    built = true;
+  }
+  install_animation_services();
+  install_player_actions();
+  install_actions_world();
+}
+
+void remove_match_play() {
+  install_actions_seam(nullptr);
+  install_animation_seam(nullptr);
 }

@@ -51,6 +51,11 @@ class RoadTest : public MatchTest {
   static std::vector<int32_t> unbuilt_entered;
 };
 
+// The play of a match as the game loads it: formations and set plays (built once), the animation
+// services, the players' actions and the actions' world; and those seams put back.
+void install_match_play();
+void remove_match_play();
+
 // A phase that records its calls and may post a decision in its update.
 struct RECORDING_PHASE : MATCH_PHASE {
   int enters = 0;

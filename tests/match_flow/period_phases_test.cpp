@@ -346,8 +346,9 @@ namespace {
 TEST(UnbuiltPhases, EnteringOneInTheGameIsAFatalErrorNamingIt) {
   platform::select_backend(platform::BACKEND_KIND::headless);
   install_unbuilt_phase_handler(nullptr);
-  EXPECT_EXIT(phase_by_id(PHASE_SCRUM_SETUP)->enter(), ::testing::ExitedWithCode(1),
-              "Match phase 37 scrum_setup_phase is not built");
+  // A phase object of its own, so that the test holds whichever phases the table has built.
+  UNBUILT_PHASE unbuilt(PHASE_SCORE_REPLAY);
+  EXPECT_EXIT(unbuilt.enter(), ::testing::ExitedWithCode(1), "Match phase 66 score_replay_phase is not built");
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(Decisions, EnforcingTheSavedInfringementAnnouncesTheEndOfAdvantage) {
   // Team 0 wins the ball back at once: the advantage came to nothing.
   ball.release(teams[0].players[3]);
   frame(16);
-  EXPECT_EQ(unbuilt_entered, (std::vector<int32_t>{PHASE_SCRUM_SETUP}));
+  EXPECT_EQ(match.current_phase_id(), PHASE_SCRUM_SETUP);
   EXPECT_EQ(match.decision.live.type, DECISION_FORWARD_PASS);
   EXPECT_FLOAT_EQ(match.decision.live.mark.x, 5.0f);
   ASSERT_FALSE(match_calls.captions.empty());

@@ -616,6 +616,15 @@ void check_catch_heights(CHECKER& c) {
   }
 }
 
+// The jumpers' moves along the line are decided from 1.4 s to 1.8 s before the ball arrives, and
+// the throw's flight adds 1.4 s to what is left of its wind-up: a wind-up under 0.5 s leaves them no turn.
+void check_throw_wind_up(CHECKER& c) {
+  constexpr int THROW_WIND_UP = 394;
+  if (THROW_WIND_UP >= ANIM_FILLED_SLOT_COUNT || clip_of(THROW_WIND_UP) == nullptr) return;
+  const float length = end_of(THROW_WIND_UP);
+  if (length < 0.5f) c.fail(THROW_WIND_UP, "the throw's wind-up lasts %.3f s, under 0.5", length);
+}
+
 }  // namespace
 
 VECTOR_3D clip_bone_at(int slot, int bone, float t) {
@@ -661,5 +670,6 @@ std::vector<std::string> check_clips() {
   check_kick_run_outs(c);
   check_official_runs(c);
   check_catch_heights(c);
+  check_throw_wind_up(c);
   return c.violations;
 }

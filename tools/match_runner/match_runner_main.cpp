@@ -1,7 +1,8 @@
 // Runs a match headless from the sample squads and prints its road: every phase entered (with the
 // controllers attached then), every decision handled, every caption, the team in possession of
-// each ruck or maul and who had the ball as it ended, then the score line, why the run stopped
-// and the match's statistics. --human puts the keyboard on a team as the front end would; --trace-input prints
+// each ruck or maul and who had the ball as it ended, each scrum's winner and metres and each
+// lineout's calls and taker, then the score line, why the run stopped and the match's
+// statistics. --human puts the keyboard on a team as the front end would; --trace-input prints
 // the attached controllers' snapshots as they change (runner_controls.h). The match is heard
 // through the headless mixer; what it plays can be captured and logged (runner_audio.h), and
 // commentary asked for at given times is spoken and logged (runner_speech.h). The match is drawn as
@@ -48,10 +49,13 @@
 #include "match_flow/contest_state.h"
 #include "match_flow/front_end_seam.h"
 #include "match_flow/laws_monitor.h"
+#include "match_flow/lineout_phases.h"
+#include "match_flow/lineout_side.h"
 #include "match_flow/match.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
+#include "match_flow/set_piece_state.h"
 #include "match_model/ball.h"
 #include "match_model/formations.h"
 #include "match_model/set_plays.h"
@@ -348,8 +352,32 @@ void inject_due_score(const OPTIONS& o) {
   }
 }
 
+// The scrum's winner as the ball is won, its metres as it breaks up; each team's call as the
+// lineout throw flies and who took the ball from it.
+void note_set_piece(int32_t entering, int32_t leaving) {
+  if (leaving == PHASE_SCRUM_FEED && entering == PHASE_SCRUM_HOOK) {
+    std::printf("scrum: winner %d against_head %d\n", static_cast<int>(contest_team_index()),
+                static_cast<int>(scrum_state.against_head));
+  }
+  if (leaving == PHASE_SCRUM_RELEASE) {
+    std::printf("scrum: metres %.2f %.2f\n", static_cast<double>(scrum_state.metres_gained[0]),
+                static_cast<double>(scrum_state.metres_gained[1]));
+  }
+  if (entering == PHASE_LINEOUT_CONTEST) {
+    std::printf("lineout: calls %d %d %d %d\n", static_cast<int>(lineout_sides[0].call_kind),
+                static_cast<int>(lineout_sides[0].get_call()), static_cast<int>(lineout_sides[1].call_kind),
+                static_cast<int>(lineout_sides[1].get_call()));
+  }
+  if (leaving == PHASE_LINEOUT_CONTEST && entering == PHASE_LINEOUT_END) {
+    const PLAYER* taker = ball.carrier != nullptr ? ball.carrier : ball.previous_holder;
+    const int32_t team = taker != nullptr ? taker->team_index : -1;
+    std::printf("lineout: taker %d won %d\n", static_cast<int>(team), team == lineout_state.throw_team ? 1 : 0);
+  }
+}
+
 void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
   note_contest_left(match.previous_phase_id);
+  note_set_piece(phase.id, match.previous_phase_id);
   std::printf("phase: ");
   print_times();
   std::printf(" id=%d %s cause=%s\n", static_cast<int>(phase.id), phase.name(), cause_name(cause));
