@@ -123,6 +123,26 @@ TEST_F(LineoutTest, APersonsMarkerStepsAlongTheLineEveryThreeTenthsAndWraps) {
   EXPECT_EQ(match.current_phase_id(), PHASE_LINEOUT_THROW) << "no call, no throw";
 }
 
+TEST_F(LineoutTest, APersonCallsThePositionUnderTheMarkerAndTheThrowFollowsAtOnce) {
+  teams[0].attach_controller(0, 36);
+  begin();
+  enter_lineout(0, VECTOR_3D(10.0f, 0.0f, 34.5f));
+  for (int i = 0; i < 800 && match.current_phase_id() != PHASE_LINEOUT_THROW; ++i) frame(16);
+  ASSERT_EQ(match.current_phase_id(), PHASE_LINEOUT_THROW);
+  for (int i = 0; i < 200 && lineout_throw_phase.cycle_index != 2; ++i) frame(16);
+  ASSERT_EQ(lineout_throw_phase.cycle_index, 2);
+  EXPECT_EQ(lineout_throw_phase.decided[0], 0);
+  match_calls.pressed = 0x0100;
+  frame(16);
+  match_calls.pressed = 0;
+  EXPECT_EQ(lineout_throw_phase.decided[0], 1);
+  EXPECT_EQ(lineout_sides[0].get_call(), 2);
+  frame(16);
+  const PLAYER& thrower = lineout_thrower();
+  ASSERT_NE(thrower.current_action, nullptr);
+  EXPECT_EQ(thrower.current_action->kind, LINEOUT_THROW_ACTION_KIND) << "no wait with a person in the lineout";
+}
+
 TEST_F(LineoutTest, AComputerLineoutPlaysThroughToOpenPlayAndRemembersTheCall) {
   static std::vector<int32_t> road;
   road.clear();

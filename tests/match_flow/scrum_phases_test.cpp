@@ -14,6 +14,7 @@
 #include "match_flow/scrum_phases.h"
 #include "match_flow/set_piece_state.h"
 #include "match_model/ball.h"
+#include "match_model/game_actions.h"
 
 namespace {
 
@@ -152,6 +153,45 @@ TEST_F(ScrumTest, AResetWhileEngagedBindsAgainAndKeepsTheCamera) {
   EXPECT_EQ(scrum_camera_requests, 1) << "no second request";
   EXPECT_EQ(scrum_state.scrums_awarded[0], 1);
   EXPECT_EQ(scrum_state.scrums_awarded[1], 1) << "a reset counts as an award";
+}
+
+// The pad bits that make the put-in control hold for the device, held and newly pressed.
+uint16_t put_in_bits(int32_t device) {
+  CONTROLLER_SNAPSHOT& s = controller_snapshots[device];
+  for (int bit = 0; bit < 16; ++bit) {
+    s.held = s.new_presses = static_cast<uint16_t>(1u << bit);
+    const bool put_in = test_control_action(&device, GAME_ACTION_CONTEST_33);
+    const bool push = test_control_action(&device, GAME_ACTION_LEFT) || test_control_action(&device, GAME_ACTION_RIGHT);
+    s.held = s.new_presses = 0;
+    if (put_in && !push) return static_cast<uint16_t>(1u << bit);
+  }
+  return 0;
+}
+
+TEST_F(ScrumTest, APersonsPutInIsRefusedUntilTheCameraIsReady) {
+  const int32_t device = 0;
+  teams[0].attach_controller(device, 36);
+  begin();
+  camera_ready_from = -1.0f;
+  enter_scrum(0, VECTOR_3D(10.0f, 0.0f, 5.0f));
+  for (int i = 0; i < 1000 && match.current_phase_id() != PHASE_SCRUM_ENGAGE; ++i) frame(16);
+  ASSERT_EQ(match.current_phase_id(), PHASE_SCRUM_ENGAGE);
+  const uint16_t bits = put_in_bits(device);
+  ASSERT_NE(bits, 0);
+  const PLAYER& feeder = teams[0].players[SCRUM_HALF_SLOT];
+  for (int i = 0; i < 60; ++i) {
+    controller_snapshots[device].held = controller_snapshots[device].new_presses = bits;
+    frame(16);
+  }
+  EXPECT_EQ(match.current_phase_id(), PHASE_SCRUM_ENGAGE);
+  EXPECT_EQ(ball.get_holder(), &feeder) << "refused while the camera films its opening shot";
+  camera_ready_from = 0.0f;
+  frame(16);
+  controller_snapshots[device].held = controller_snapshots[device].new_presses = bits;
+  frame(16);
+  controller_snapshots[device].held = controller_snapshots[device].new_presses = 0;
+  ASSERT_NE(feeder.current_action, nullptr);
+  EXPECT_EQ(feeder.current_action->kind, SCRUM_ACTION_59_KIND) << "put in once it is ready";
 }
 
 TEST_F(ScrumTest, ACameraNeverReadyHoldsThePutInUntilTheRefereeCallsTimeWasting) {
