@@ -16,6 +16,7 @@
 #include "match_model/ball.h"
 #include "match_model/commentary_seam.h"
 #include "match_model/kick_module.h"
+#include "match_model/settings_seam.h"
 #include "match_model/team.h"
 #include "presentation/info_text.h"
 
@@ -77,9 +78,9 @@ void film(const PLAYER* player) {
 
 bool anyone_human() { return teams[0].get_controller_count() > 0 || teams[1].get_controller_count() > 0; }
 
+// Replays are recorded while the live replay length is not 0.
 bool shows_score_replay() {
-  const MATCH_OPTIONS_VIEW& options = match.options();
-  return anyone_human() && options.auto_replay != 0 && options.replay_size != 0;
+  return anyone_human() && match.options().auto_replay != 0 && settings_seam().replay_size() != 0;
 }
 
 void post_restart(int32_t type, int32_t decision_text) {

@@ -16,6 +16,7 @@
 #include "match_flow/scoring_phases.h"
 #include "match_model/ball.h"
 #include "match_model/player.h"
+#include "match_model/settings_seam.h"
 #include "match_model/team.h"
 #include "sample_data/fka_writer.h"
 #include "support/program_run.h"
@@ -562,7 +563,12 @@ TEST_F(Crowd, TheCrowdSettlesToItsMurmurWhenAHumanTeamsTryHoldEnds) {
   install_audio_seam(&seam);
   crowd.start_match();
   test_options.auto_replay = 1;
-  test_options.replay_size = 1;
+  static const SETTINGS_SEAM replays_recorded = [] {
+    SETTINGS_SEAM t{};
+    t.replay_size = [] { return int32_t{1}; };
+    return t;
+  }();
+  install_settings_seam(&replays_recorded);
   match.half_clock.running_time = 20.0f;
   match.current_phase = &try_phase;
   try_phase.deadline = 10.0f;
@@ -584,6 +590,7 @@ TEST_F(Crowd, TheCrowdSettlesToItsMurmurWhenAHumanTeamsTryHoldEnds) {
   match.decision.clear();
   test_options = MATCH_OPTIONS_VIEW();
   match.half_clock = HALF_CLOCK();
+  install_settings_seam(nullptr);
   install_audio_seam(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "match_flow/match_officials.h"
 #include "match_flow/phase_table.h"
 #include "match_model/ball.h"
+#include "match_model/settings_seam.h"
 
 namespace {
 
@@ -166,7 +167,14 @@ TEST_F(Scoring, WithTheRefereeOffTheScoringPhasesStillMoveOn) {
   end_match();
 }
 
-// A front end that takes up the automatic replay at its next look and plays it for 30 looks.
+// The live replay length, and a front end that takes up the automatic replay at its next look and
+// plays it for 30 looks.
+int32_t live_replay_size = 0;
+const SETTINGS_SEAM replay_settings = [] {
+  SETTINGS_SEAM t{};
+  t.replay_size = [] { return live_replay_size; };
+  return t;
+}();
 bool replay_requested = false;
 int replay_frames_left = 0;
 int replay_requests = 0;
@@ -193,13 +201,19 @@ class ScoreReplay : public Scoring {
         [] { return int32_t{replay_frames_left-- > 0 ? 1 : 0}; },
     };
     install_front_end_seam(&replaying);
+    live_replay_size = 0;
+    install_settings_seam(&replay_settings);
+  }
+  void TearDown() override {
+    install_settings_seam(nullptr);
+    Scoring::TearDown();
   }
 };
 
 TEST_F(ScoreReplay, WithAPersonPlayingATryShowsTheReplayBeforeTheConversion) {
   BOTH_TEAMS_BOTH_SIDES {
     options_.auto_replay = 1;
-    options_.replay_size = 1;
+    live_replay_size = 1;
     replay_requests = 0;
     play(side0_team, scorers);
     teams[1 - scorers].controller_count = 1;
@@ -224,7 +238,7 @@ TEST_F(ScoreReplay, WithAPersonPlayingATryShowsTheReplayBeforeTheConversion) {
 TEST_F(ScoreReplay, BetweenComputerTeamsOrWithoutReplaysATryGoesStraightToTheConversion) {
   for (int32_t replay_size : {0, 1}) {
     options_.auto_replay = 1;
-    options_.replay_size = replay_size;
+    live_replay_size = replay_size;
     play(0, 0);
     if (replay_size == 0) teams[1].controller_count = 1;
     match.decision.post(DECISION_TRY, nullptr, kicker_, phase_by_id(PHASE_TRY), VECTOR_3D(), match.get_match_time(),
