@@ -7,6 +7,7 @@
 #include "actions/actions_world_seam.h"
 #include "actions/locomotion.h"
 #include "actions/pack_actions.h"
+#include "animation/anim_table.h"
 #include "ball_actions_fixture.h"
 #include "match_model/ball.h"
 #include "match_model/match_seam.h"
@@ -84,13 +85,17 @@ TEST_F(PackActions, PickUpAndGoTakesTheBallAndTurnsToHisAttackNearATouchline) {
     bool turns;
   };
   const CASE cases[] = {
-      {"near the touchline", VECTOR_3D(0.0f, 0.0f, 31.0f), 0.0f, true},
-      {"in midfield", VECTOR_3D(0.0f, 0.0f, 0.0f), 0.0f, false},
+      // Facing his attack: the run-off's quarter turn takes him toward the touchline, and near it
+      // he turns back toward his attack on top of the clip's turn.
+      {"near the touchline", VECTOR_3D(0.0f, 0.0f, 31.0f), LOCO_HALF_PI, true},
+      {"in midfield", VECTOR_3D(0.0f, 0.0f, 0.0f), LOCO_HALF_PI, false},
   };
   int32_t slot = 8;
   for (const CASE& c : cases) {
     PLAYER& half = put(0, slot++, c.at, c.heading);
-    ball.body.position = c.at + VECTOR_3D(0.0f, 0.11f, 0.6f);
+    // Loose on the ground ahead of him (out of the last case's hands first).
+    launch(c.at + VECTOR_3D(0.6f, 0.11f, 0.0f), ZERO_VECTOR, nullptr, 96);
+    ball.body.position = c.at + VECTOR_3D(0.6f, 0.11f, 0.0f);
     ball.body.velocity = ZERO_VECTOR;
     half.push_action(BIND_ACTION_52(&half, 1000));
     float heading_at_run_off = 0.0f;
@@ -109,11 +114,13 @@ TEST_F(PackActions, PickUpAndGoTakesTheBallAndTurnsToHisAttackNearATouchline) {
     EXPECT_EQ(half.anim_state.get_anim(), 7) << c.name;
     EXPECT_GT(half.kinematics.speed, 0.0f) << c.name;
     EXPECT_EQ(half.motion_flags & 0x10u, 0u) << c.name;
-    const float toward_attack =
-        std::fabs(angle_difference(LOCO_HALF_PI, half.kinematics.heading)) -
-        std::fabs(angle_difference(LOCO_HALF_PI, heading_at_run_off));
+    const float clip_only = wrap_angle(heading_at_run_off + anim_slot(467).total_turn);
+    const float toward_attack = std::fabs(angle_difference(LOCO_HALF_PI, half.kinematics.heading)) -
+                                std::fabs(angle_difference(LOCO_HALF_PI, clip_only));
     if (c.turns) {
-      EXPECT_LT(toward_attack, -0.01f) << c.name;
+      EXPECT_LT(toward_attack, -0.1f) << c.name;
+    } else {
+      EXPECT_NEAR(toward_attack, 0.0f, 0.01f) << c.name;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "action_lab/lab_world.h"
 #include "action_lab/scenarios.h"
 #include "actions/action_phases.h"
+#include "animation/anim_table.h"
 #include "actions/base_pickup_pass_action.h"
 #include "actions/bind_actions.h"
 #include "actions/locomotion.h"
@@ -129,9 +130,10 @@ void pick_up_and_go(float) {
   lab.phase = ACTION_PHASE_RUCK_CONTEST;
   lab.contest_active = 1;
   print_contest();
-  // A computer scrum-half 3.5 m from the touchline, facing it, the ball at his feet.
-  PLAYER& half = lab.add_player(0, 8, VECTOR_3D(0.0f, 0.0f, 31.0f), 0.0f);
-  put_ball_at(VECTOR_3D(0.0f, 0.11f, 31.6f));
+  // A computer scrum-half 3.5 m from the touchline facing his attack, the ball at his feet: the
+  // run-off's quarter turn takes him toward the touchline.
+  PLAYER& half = lab.add_player(0, 8, VECTOR_3D(0.0f, 0.0f, 31.0f), LOCO_HALF_PI);
+  put_ball_at(VECTOR_3D(0.6f, 0.11f, 31.0f));
   half.push_action(BIND_ACTION_52(&half, 1000));
   int run_off_tick = -1;
   float heading_at_run_off = 0.0f;
@@ -148,7 +150,9 @@ void pick_up_and_go(float) {
     if (run_off_tick > 0 && clip == 467 && half.anim_state.get_time() <= 0.4f) heading_at_turn_time = half.kinematics.heading;
     if (half.current_action == nullptr || half.current_action->kind != BIND_ACTION_52_KIND) break;
   }
-  const float before = std::fabs(angle_difference(LOCO_HALF_PI, heading_at_run_off));
+  // Near the touchline he turns further toward his attack than the clip's own turn leaves him.
+  const float clip_only = wrap_angle(heading_at_run_off + anim_slot(467).total_turn);
+  const float before = std::fabs(angle_difference(LOCO_HALF_PI, clip_only));
   const float after = std::fabs(angle_difference(LOCO_HALF_PI, half.kinematics.heading));
   std::printf("pick_up_and_go: run-off from tick %d heading %.3f, %.3f at 0.4 s, %.3f at the end (clip %d)\n", run_off_tick,
               heading_at_run_off, heading_at_turn_time, half.kinematics.heading, half.anim_state.get_anim());

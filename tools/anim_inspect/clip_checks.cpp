@@ -367,7 +367,7 @@ void check_travel(CHECKER& c) {
 }
 
 // The plays from the base: each stoop ends with the ball on the ground ahead (the pick-up-and-go's
-// on its spot), the run-offs end in the run cycle's first pose, and the
+// on its spot), the run-offs turn a quarter either way into the run cycle's first pose, and the
 // diving pass ends on the ground.
 void check_base_play_clips(CHECKER& c) {
   for (int slot : BASE_STOOP_SLOTS) {
@@ -380,6 +380,8 @@ void check_base_play_clips(CHECKER& c) {
     const VECTOR_3D d = anim_root_displacement(slot);
     if (std::hypot(d.x, d.z) > BASE_STOOP_TRAVEL_MOST) c.fail(slot, "travels %.3f m", std::hypot(d.x, d.z));
   }
+  expect_turn(c, BASE_RUN_OFF_RIGHT, -0.5f * PI, false);
+  expect_turn(c, BASE_RUN_OFF_LEFT, 0.5f * PI, false);
   for (int slot : {BASE_RUN_OFF_RIGHT, BASE_RUN_OFF_LEFT}) {
     const float gap = pose_gap(slot, end_of(slot), BASE_RUN_ON_CYCLE, 0.0f);
     if (gap > BASE_RUN_ON_POSE_GAP_MOST) c.fail(slot, "ends %.3f m from run cycle %d's first pose", gap, BASE_RUN_ON_CYCLE);

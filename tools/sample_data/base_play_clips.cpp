@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr float PI = 3.14159265f;
 constexpr int EMPTY = 0;
 constexpr int CARRY = 1;
 constexpr float BALL_ON_GROUND_Y = 11.0f;  // cm, the ball's centre lying on the ground
@@ -106,15 +107,16 @@ bool plan_base_play_clip(int slot, CLIP_PLAN& plan) {
       plan.ball_at = down_to_ball();
       break;
     case BASE_RUN_OFF_RIGHT:
-    case BASE_RUN_OFF_LEFT:
-      // Straight on for now: the pick-up-and-go's turn toward his attack near a touchline is
-      // measured against a run-off that keeps his heading.
+    case BASE_RUN_OFF_LEFT: {
       seconds = 0.7f;
+      const float turn = slot == BASE_RUN_OFF_RIGHT ? -0.5f * PI : 0.5f * PI;
       plan.pose = between(stooped(), clip_run_pose(2, CARRY, 0.0f));
       plan.ball_at = up_from_ball();
+      plan.yaw = [turn](float s) { return turn * ease(s); };
       plan.speed_driven = true;
       plan.speed = [](float s) { return RUN_OFF_SPEED * s; };
       break;
+    }
     case 471:
     case 477:
       plan.pose = between(stooped(), wound_up(pass_side(slot)));

@@ -1,8 +1,8 @@
 // The plays from the base of a ruck, maul or scrum (slots 466 to 484; 473-475 and 482-484 play
 // 470-472 and 479-481 mirrored): stooping to the ball on the ground ahead with both hands on it,
-// then lifting it and running off into the run, or lifting it and winding
+// then lifting it and running off a quarter turn either way into the run, or lifting it and winding
 // up toward the pass side, passing and standing (the diving pass ending on the ground, then getting
-// up). The run-offs run straight on.
+// up).
 #pragma once
 #include "sample_data/anim_clips_plan.h"
 
@@ -18,11 +18,11 @@ constexpr float BASE_DIVE_ROOT_HIGHEST = 0.4f;
 constexpr int BASE_RUN_ON_CYCLE = 7;
 constexpr float BASE_RUN_ON_POSE_GAP_MOST = 0.05f;
 
-// The stoops (first parts) and the run-offs.
+// The stoops (first parts) and the run-offs with their turns.
 inline constexpr int BASE_STOOP_SLOTS[] = {466, 468, 470, 476, 479};
 inline constexpr int BASE_PICK_UP_AND_GO_SLOTS[] = {466, 468};
-constexpr int BASE_RUN_OFF_RIGHT = 467;
-constexpr int BASE_RUN_OFF_LEFT = 469;
+constexpr int BASE_RUN_OFF_RIGHT = 467;  // a quarter turn to -pi/2
+constexpr int BASE_RUN_OFF_LEFT = 469;   // and to +pi/2
 constexpr int BASE_DIVING_PASS = 480;
 
 // True with the plan of a loading slot of these clips; false for the others.
