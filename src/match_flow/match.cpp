@@ -426,8 +426,9 @@ void set_team_moods_by_score() {
 }
 
 void reset_teams_for_set_piece() {
-  // The players' own motion reset joins the chaser reset here as the teams build it.
-  for (TEAM& team : teams) team.chaser_selection.reset();
+  // The commit bits and the chasers only: the players keep their motion, which the set pieces
+  // place themselves.
+  for (TEAM& team : teams) team.clear_commits_and_chasers();
   match.settle_flags |= SETTLE_REQUESTED;
   match.settle_flags &= ~SETTLE_TICK_RUN;
   if (front_end_seam().is_dialogue_active() != 0) front_end_seam().close_dialogue_box(1, 1, 1);

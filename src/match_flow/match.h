@@ -143,7 +143,7 @@ void draw_match();
 // One frame of the match screen: step, then draw unless paused without a replay playing back.
 void run_match_frame();
 
-// Both teams' motion and chasers reset for a set piece; one settle tick follows.
+// Both teams' commit bits and chasers reset for a set piece; one settle tick follows.
 void reset_teams_for_set_piece();
 bool apply_pending_substitutions();
 void check_match_clock();

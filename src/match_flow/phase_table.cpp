@@ -8,22 +8,23 @@
 #include "match_flow/maul_phases.h"
 #include "match_flow/open_play_phase.h"
 #include "match_flow/period_phases.h"
+#include "match_flow/restart_phases.h"
 #include "match_flow/ruck_phases.h"
 #include "match_flow/scoring_phases.h"
 #include "match_flow/scrum_phases.h"
 
 // The phases built elsewhere are listed as BUILT and left out of the definitions below.
 #define TRYZONE_PHASES(UNBUILT, BUILT)         \
-  UNBUILT(1, kick_off_setup_phase)             \
-  UNBUILT(2, kick_off_kick_phase)              \
-  UNBUILT(3, kick_off_flight_phase)            \
-  UNBUILT(4, kick_off_receipt_phase)           \
-  UNBUILT(5, kick_off_option_phase)            \
-  UNBUILT(6, restart_setup_phase)              \
-  UNBUILT(7, restart_kick_phase)               \
-  UNBUILT(8, restart_flight_phase)             \
-  UNBUILT(9, restart_receipt_phase)            \
-  UNBUILT(10, restart_option_phase)            \
+  BUILT(1, kick_off_setup_phase)             \
+  BUILT(2, kick_off_kick_phase)              \
+  BUILT(3, kick_off_flight_phase)            \
+  BUILT(4, kick_off_receipt_phase)           \
+  BUILT(5, kick_off_option_phase)            \
+  BUILT(6, restart_setup_phase)              \
+  BUILT(7, restart_kick_phase)               \
+  BUILT(8, restart_flight_phase)             \
+  BUILT(9, restart_receipt_phase)            \
+  BUILT(10, restart_option_phase)            \
   BUILT(11, open_play_phase)                   \
   UNBUILT(12, free_kick_award_phase)           \
   UNBUILT(13, free_kick_option_phase)          \
@@ -70,11 +71,11 @@
   BUILT(54, conversion_missed_phase)           \
   BUILT(55, drop_goal_phase)                   \
   BUILT(56, drop_goal_missed_phase)            \
-  UNBUILT(57, drop_out_setup_phase)            \
-  UNBUILT(58, drop_out_kick_phase)             \
-  UNBUILT(59, drop_out_flight_phase)           \
-  UNBUILT(60, drop_out_receipt_phase)          \
-  UNBUILT(61, drop_out_option_phase)           \
+  BUILT(57, drop_out_setup_phase)            \
+  BUILT(58, drop_out_kick_phase)             \
+  BUILT(59, drop_out_flight_phase)           \
+  BUILT(60, drop_out_receipt_phase)          \
+  BUILT(61, drop_out_option_phase)           \
   BUILT(62, match_start_phase)                 \
   BUILT(63, half_time_phase)                   \
   BUILT(64, half_time_idle_phase)              \

@@ -1,7 +1,8 @@
 // The 66 global match phases by id, with their names. The phases whose play is built are declared
-// with their own classes (open_play_phase.h, period_phases.h, ruck_phases.h, maul_phases.h, contest_controls.h,
-// scoring_phases.h, scrum_phases.h, lineout_phases.h); every other one is an UNBUILT_PHASE
-// whose enter hands over to the installed handler: the game stops with a fatal error naming it.
+// with their own classes (open_play_phase.h, period_phases.h, restart_phases.h, ruck_phases.h,
+// maul_phases.h, contest_controls.h, scoring_phases.h, scrum_phases.h, lineout_phases.h); every
+// other one is an UNBUILT_PHASE whose enter hands over to the installed handler: the game stops
+// with a fatal error naming it.
 #pragma once
 #include <cstdint>
 

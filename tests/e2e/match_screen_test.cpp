@@ -1,8 +1,9 @@
 // The game's match screen end to end: through the menu and the toss into the friendly, the pause
 // menu one frame after Escape with what it offers a home person against the computer, Escape on
 // the menu back to the match for good, then Exit Game or Quit; the squads written back to their
-// files, the front end reopened after Exit and not after Quit. Without a pause the match runs
-// until it meets a part of the game not built yet and stops there, naming it.
+// files, the front end reopened after Exit and not after Quit. Without a pause, and with the kick
+// key pressed for a person's kick-off, the match runs until it meets a part of the game not built
+// yet and stops there, naming it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,9 +167,12 @@ TEST(MatchScreen, QuitFromThePauseMenuGoesToTheClosingPictureWithoutTheFrontEnd)
   for (int i = 0; i < 2; ++i) EXPECT_EQ(files.verify_exit[i], 0) << USER_TEAMS[i] << ": " << files.verified[i];
 }
 
-// Nothing stands in for a phase or an action not built yet: the game stops at it.
+// Nothing stands in for a phase or an action not built yet: the game stops at it. A person who
+// kicks off waits for his kick key (C), so it is pressed now and then.
 TEST(MatchScreen, WithoutAPauseTheMatchStopsAtThePartOfTheGameNotBuiltYet) {
-  const GAME_RUN run = run_match(through_the_toss() + CLOSING);
+  std::string kicks;
+  for (int ms = 12000; ms <= 60000; ms += 2000) kicks += key("match_screen", "c", ms, ms + 100);
+  const GAME_RUN run = run_match(through_the_toss() + kicks + CLOSING);
   EXPECT_EQ(run.exit_code, 1) << run.error_output;
   EXPECT_NE(run.error_output.find("is not built"), std::string::npos) << run.error_output;
   EXPECT_EQ(run.error_output.find("end_match"), std::string::npos) << run.error_output;

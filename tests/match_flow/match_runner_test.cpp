@@ -1,6 +1,7 @@
 // The match runner run as a program in a copy of the sample tree's data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,17 +42,31 @@ class MatchRunner : public ::testing::Test {
   fs::path tree_;
 };
 
-TEST_F(MatchRunner, TheMatchStartCallsTheKickOffAfterEightSecondsAndStopsAtTheUnbuiltKickOffSetUp) {
-  PROGRAM_RUN first = run("--seed 1 --step-ms 16 --half 240");
-  EXPECT_EQ(first.exit_code, 3) << first.output;
+// The stopped and running times of the first line that starts with the text; false for none.
+bool times_at(const std::string& output, const std::string& text, float& stopped, float& running) {
+  const size_t at = output.find(text);
+  if (at == std::string::npos) return false;
+  const size_t line = output.rfind('\n', at) == std::string::npos ? 0 : output.rfind('\n', at) + 1;
+  float total = 0.0f;
+  const char* start = output.c_str() + line;
+  return std::sscanf(start, "phase: t=%f stopped=%f running=%f", &total, &stopped, &running) == 3 ||
+         std::sscanf(start, "decision: t=%f stopped=%f running=%f", &total, &stopped, &running) == 3;
+}
+
+TEST_F(MatchRunner, TheMatchStartCallsTheKickOffAfterEightSecondsAndTheKickOffIsTaken) {
+  PROGRAM_RUN first = run("--seed 1 --step-ms 16 --half 240 --max-time 240");
+  EXPECT_TRUE(first.exit_code == 0 || first.exit_code == 3 || first.exit_code == 4) << first.output;
   const char* expected[] = {
       "phase: t=0.000 stopped=0.000 running=0.000 id=62 match_start_phase cause=start\n",
       "decision: t=",
       " running=0.000 type=26 team=0 mark=(0.00, 0.00, 0.00) next=1 kick_off_setup_phase\n",
       "caption: Kick-off taken by ",
       " running=0.000 id=1 kick_off_setup_phase cause=decision\n",
-      "stopped: phase 1 kick_off_setup_phase is not built\n",
-      "score: ENGLAND 0   AUSTRALIA 0   00:00\n",
+      "kicking team 0\n",
+      " running=0.000 id=2 kick_off_kick_phase cause=next\n",
+      " running=0.000 id=3 kick_off_flight_phase cause=next\n",
+      " running=0.000 id=4 kick_off_receipt_phase cause=next\n",
+      "score: ENGLAND ",
   };
   size_t from = 0;
   for (const char* line : expected) {
@@ -59,23 +74,34 @@ TEST_F(MatchRunner, TheMatchStartCallsTheKickOffAfterEightSecondsAndStopsAtTheUn
     ASSERT_NE(at, std::string::npos) << line << "\n" << first.output;
     from = at;
   }
-  // Decision 26 is handled once the stopped time has passed 8 s, within a tick or so.
-  size_t decision = first.output.find("decision: ");
-  ASSERT_NE(decision, std::string::npos);
-  float total = 0.0f;
-  float stopped = 0.0f;
-  ASSERT_EQ(std::sscanf(first.output.c_str() + decision, "decision: t=%f stopped=%f", &total, &stopped), 2);
-  EXPECT_GT(stopped, 8.0f);
-  EXPECT_LT(stopped, 8.05f);
-  PROGRAM_RUN second = run("--seed 1 --step-ms 16 --half 240");
+  // Decision 26 is handled once the stopped time has passed 8 s, within a tick or so; the set-up
+  // waits 2 s of stopped time at the most and the computer's kick 4 s.
+  float stopped[4] = {};
+  float running = 0.0f;
+  ASSERT_TRUE(times_at(first.output, "decision: ", stopped[0], running));
+  EXPECT_GT(stopped[0], 8.0f);
+  EXPECT_LT(stopped[0], 8.05f);
+  ASSERT_TRUE(times_at(first.output, " id=2 ", stopped[1], running));
+  ASSERT_TRUE(times_at(first.output, " id=3 ", stopped[2], running));
+  ASSERT_TRUE(times_at(first.output, " id=4 ", stopped[3], running));
+  EXPECT_LE(stopped[1] - stopped[0], 2.05f);
+  EXPECT_NEAR(stopped[2] - stopped[1], 4.0f, 0.05f);
+  // The clock starts as the kick-off leaves the foot: the road's next step has running time.
+  const std::string after = first.output.substr(first.output.find(" id=4 "));
+  const size_t next_phase = after.find("\nphase: ");
+  const size_t next_decision = after.find("\ndecision: ");
+  const size_t next = std::min(next_phase, next_decision);
+  ASSERT_NE(next, std::string::npos) << first.output;
+  float later_stopped = 0.0f;
+  ASSERT_TRUE(times_at(after.substr(next + 1), next == next_phase ? "phase: " : "decision: ", later_stopped, running));
+  EXPECT_GT(running, 0.0f);
+  PROGRAM_RUN second = run("--seed 1 --step-ms 16 --half 240 --max-time 240");
   EXPECT_EQ(second.output, first.output);
 }
 
-TEST_F(MatchRunner, WithTheRefereeOffTheKickOffSetUpIsReachedToo) {
-  PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --referee-off");
-  EXPECT_EQ(result.exit_code, 3) << result.output;
-  EXPECT_NE(result.output.find("stopped: phase 1 kick_off_setup_phase is not built"), std::string::npos)
-      << result.output;
+TEST_F(MatchRunner, WithTheRefereeOffTheKickOffIsTakenToo) {
+  PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 60 --referee-off");
+  EXPECT_NE(result.output.find(" id=4 kick_off_receipt_phase cause=next\n"), std::string::npos) << result.output;
 }
 
 TEST_F(MatchRunner, TheTimeCapAndBadUseHaveTheirOwnExitCodes) {
@@ -105,9 +131,9 @@ TEST_F(MatchRunner, AUserTeamFileThatCannotBeLoadedIsNamedWithTheReason) {
 }
 
 TEST_F(MatchRunner, TheOtherTeamKicksOffWhenAsked) {
-  PROGRAM_RUN result = run("--seed 1 --step-ms 16 --kick-off 1 --home 5 --away 6");
-  EXPECT_EQ(result.exit_code, 3) << result.output;
+  PROGRAM_RUN result = run("--seed 1 --step-ms 16 --kick-off 1 --home 5 --away 6 --max-time 30");
   EXPECT_NE(result.output.find("type=26 team=1"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("kicking team 1\n"), std::string::npos) << result.output;
 }
 
 }  // namespace
@@ -131,9 +157,11 @@ size_t count_of(const std::string& text, const std::string& part) {
 }
 
 TEST_F(MatchRunner, AHumanAtTheKeyboardIsShownAtEachPhaseAndWaitsOutTheMatchStart) {
-  PROGRAM_RUN home = run("--seed 1 --step-ms 16 --human home");
-  EXPECT_EQ(home.exit_code, 3) << home.output;
-  EXPECT_EQ(count_of(home.output, "controllers: team 0 slot 14 player 0 indicator 36\n"), 2u) << home.output;
+  // The person's kick-off then waits for his kick key until the time cap.
+  PROGRAM_RUN home = run("--seed 1 --step-ms 16 --human home --max-time 30");
+  EXPECT_EQ(home.exit_code, 4) << home.output;
+  EXPECT_EQ(count_of(home.output, "controllers: team 0 slot 14 player 0 indicator 36\n"), 3u) << home.output;
+  EXPECT_EQ(home.output.find(" id=3 "), std::string::npos) << home.output;
   EXPECT_NE(home.output.find("type=26"), std::string::npos) << home.output;
   EXPECT_GT(decision_stopped_time(home.output), 8.0f) << home.output;
   EXPECT_LT(decision_stopped_time(home.output), 8.05f) << home.output;
@@ -157,8 +185,8 @@ TEST_F(MatchRunner, AKeyPressEndsTheMatchStartForTheHumanTeamOnly) {
   std::fclose(file);
   const std::string with_script = "TRYZONE_INPUT_SCRIPT=" + script.string() + " ";
   PROGRAM_RUN human = run_program(with_script + TRYZONE_BIN_DIR + "/match_runner --data " + tree_.string() +
-                                  " --seed 1 --step-ms 16 --human home --trace-input");
-  EXPECT_EQ(human.exit_code, 3) << human.output;
+                                  " --seed 1 --step-ms 16 --human home --trace-input --max-time 20");
+  EXPECT_EQ(human.exit_code, 4) << human.output;
   EXPECT_GE(decision_stopped_time(human.output), 2.0f) << human.output;
   EXPECT_LE(decision_stopped_time(human.output), 2.1f) << human.output;
   EXPECT_NE(human.output.find("team 0 device 14 set 12 new 0x0100 held 0x0100\n"), std::string::npos)

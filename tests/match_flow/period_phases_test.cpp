@@ -59,7 +59,8 @@ TEST_F(PeriodPhases, MatchStartWaitsUntilStoppedTimePassesEightSecondsThenCallsT
   start();
   int frames = frames_until_phase_changes(16, 1000);
   ASSERT_GT(frames, 0);
-  EXPECT_EQ(unbuilt_entered, (std::vector<int32_t>{PHASE_KICK_OFF_SETUP}));
+  EXPECT_TRUE(unbuilt_entered.empty());
+  EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
   EXPECT_GT(match.get_stopped_time(), 8.0f);
   EXPECT_LT(match.get_stopped_time(), 8.05f);
   EXPECT_EQ(match.decision.live.type, DECISION_KICK_OFF);
@@ -76,7 +77,8 @@ TEST_F(PeriodPhases, WithTheRefereeOffTrainingStillLeavesTheMatchStart) {
   start(3);
   EXPECT_TRUE(match.is_referee_off());
   ASSERT_GT(frames_until_phase_changes(16, 1000), 0);
-  EXPECT_EQ(unbuilt_entered, (std::vector<int32_t>{PHASE_KICK_OFF_SETUP}));
+  EXPECT_TRUE(unbuilt_entered.empty());
+  EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
 }
 
 TEST_F(PeriodPhases, AHumanButtonEndsTheMatchStartEarly) {
@@ -91,7 +93,8 @@ TEST_F(PeriodPhases, AHumanButtonEndsTheMatchStartEarly) {
   // Posted by the phase's next, the decision switches at the end of the following tick.
   match_calls.pressed = 0;
   frame(16);
-  EXPECT_EQ(unbuilt_entered, (std::vector<int32_t>{PHASE_KICK_OFF_SETUP}));
+  EXPECT_TRUE(unbuilt_entered.empty());
+  EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
 }
 
 TEST_F(PeriodPhases, ATouchAfterTimeUpLeadsToHalfTimeAndItsRest) {

@@ -1,8 +1,9 @@
 // Runs a match headless from the sample squads and prints its road: every phase entered (with the
 // controllers attached then), every decision handled, every caption, the team in possession of
 // each ruck or maul and who had the ball as it ended, each scrum's winner and metres and each
-// lineout's calls and taker, then the score line, why the run stopped and the match's
-// statistics. --human puts the keyboard on a team as the front end would; --trace-input prints
+// lineout's calls and taker, the kicking team of each restart kick, then the score line, why the
+// run stopped and the match's statistics. --human puts the keyboard on a team as the front end
+// would; --trace-input prints
 // the attached controllers' snapshots as they change (runner_controls.h). The match is heard
 // through the headless mixer; what it plays can be captured and logged (runner_audio.h), and
 // commentary asked for at given times is spoken and logged (runner_speech.h). The match is drawn as
@@ -58,6 +59,7 @@
 #include "match_flow/set_piece_state.h"
 #include "match_model/ball.h"
 #include "match_model/formations.h"
+#include "match_model/kick_state.h"
 #include "match_model/set_plays.h"
 #include "match_model/squad.h"
 #include "match_model/team.h"
@@ -375,9 +377,21 @@ void note_set_piece(int32_t entering, int32_t leaving) {
   }
 }
 
+// The set-ups of the restart kicks choose the kicking team as they enter: it is named once the
+// tick has run.
+bool kicking_team_due = false;
+
+void note_kicking_team() {
+  if (!kicking_team_due) return;
+  kicking_team_due = false;
+  std::printf("kicking team %d\n", static_cast<int>(kick_state.kicking_team));
+}
+
 void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
   note_contest_left(match.previous_phase_id);
   note_set_piece(phase.id, match.previous_phase_id);
+  note_kicking_team();
+  kicking_team_due = phase.id == PHASE_KICK_OFF_SETUP || phase.id == PHASE_RESTART_SETUP || phase.id == PHASE_DROP_OUT_SETUP;
   std::printf("phase: ");
   print_times();
   std::printf(" id=%d %s cause=%s\n", static_cast<int>(phase.id), phase.name(), cause_name(cause));
@@ -397,6 +411,7 @@ void decision_handled(const DECISION_RECORD& decision) {
 
 // After every tick: the sound's changes logged, then the commentary asked for falls due.
 void tick_ended() {
+  note_kicking_team();
   note_contest_entered();
   inject_due_score(run_options);
   log_match_audio_tick();

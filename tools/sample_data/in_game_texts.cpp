@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 const char* const info_strings[INFO_STRING_COUNT] = {
     "",                                // 0 none
     "Kick-off out on the full",        // 1
-    "Kick-off short of ten metres",    // 2
+    "Kick-off kicked dead",            // 2
     "Restart short of ten metres",     // 3
-    "Restart out on the full",         // 4
+    "Drop-out into touch",             // 4
     "Drop-out short of the 22",        // 5
-    "Drop-out out on the full",        // 6
-    "Kick-off went dead",              // 7
-    "Drop-out went dead",              // 8
+    "Penalty kick into touch",         // 6
+    "Penalty kicked dead: scrum",      // 7
+    "Penalty kicked dead: drop-out",   // 8
     "Penalty kick into touch",         // 9
     "Penalty goal missed by",          // 10
     "Penalty goal by",                 // 11
@@ -56,15 +56,15 @@ const char* const info_strings[INFO_STRING_COUNT] = {
     "Ruck",                            // 39
     "Maul",                            // 40
     "Time wasting by",                 // 41
-    "Substitution",                    // 42
-    "Injury",                          // 43
-    "Replacement on",                  // 44
+    "Kick to be retaken",              // 42
+    "Scrum at the centre",             // 43
+    "Line-out at halfway",             // 44
     "Replacement off",                 // 45
     "Not releasing by",                // 46
     "Hands in the ruck by",            // 47
     "High tackle by",                  // 48
-    "Late tackle by",                  // 49
-    "Obstruction by",                  // 50
+    "Scrum from the drop-out",         // 49
+    "Drop-out: line-out at halfway",   // 50
     "Offside by",                      // 51
     "Offside at the kick by",          // 52
     "Ruck unplayable",                 // 53
