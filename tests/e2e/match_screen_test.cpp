@@ -168,10 +168,10 @@ TEST(MatchScreen, QuitFromThePauseMenuGoesToTheClosingPictureWithoutTheFrontEnd)
 }
 
 // Nothing stands in for a phase or an action not built yet: the game stops at it. A person who
-// kicks off waits for his kick key (C), so it is pressed now and then.
+// kicks off waits for his kick key (A on the keyboard), so it is pressed now and then.
 TEST(MatchScreen, WithoutAPauseTheMatchStopsAtThePartOfTheGameNotBuiltYet) {
   std::string kicks;
-  for (int ms = 12000; ms <= 60000; ms += 2000) kicks += key("match_screen", "c", ms, ms + 100);
+  for (int ms = 12000; ms <= 60000; ms += 2000) kicks += key("match_screen", "a", ms, ms + 100);
   const GAME_RUN run = run_match(through_the_toss() + kicks + CLOSING);
   EXPECT_EQ(run.exit_code, 1) << run.error_output;
   EXPECT_NE(run.error_output.find("is not built"), std::string::npos) << run.error_output;

@@ -77,8 +77,10 @@ TEST_F(CameraRun, EachUserCameraSettlesOnTheBallAtTheMatchStart) {
   const CASE cases[] = {{2, 0.0f, 35.0f}, {3, -25.0f, 10.0f}, {4, -25.0f, 25.0f}};
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.camera);
-    const PROGRAM_RUN r = run(" --camera " + std::to_string(c.camera) + " --camera-script " + returning + " --camera-trace");
-    ASSERT_EQ(r.exit_code, 3) << r.output;
+    // Stopped by the time cap in the kick-off's set-up, before the kick asks for its camera.
+    const PROGRAM_RUN r = run(" --camera " + std::to_string(c.camera) + " --camera-script " + returning +
+                              " --camera-trace --max-time 9");
+    ASSERT_EQ(r.exit_code, 4) << r.output;
     const std::map<long, TRACED_VIEW> views = traced_views(r.output);
     ASSERT_GE(views.size(), 400u) << r.output;
     for (const auto& [step, view] : views) {
@@ -102,7 +104,7 @@ TEST_F(CameraRun, EachUserCameraSettlesOnTheBallAtTheMatchStart) {
     }
   }
   // Behind play, with the ball loose at the kick-off: side-on, 30 m from the ball at 30 degrees.
-  const PROGRAM_RUN behind = run(" --camera 1 --camera-script " + returning + " --camera-trace");
+  const PROGRAM_RUN behind = run(" --camera 1 --camera-script " + returning + " --camera-trace --max-time 9");
   const std::map<long, TRACED_VIEW> behind_views = traced_views(behind.output);
   ASSERT_GE(behind_views.size(), 400u) << behind.output;
   const TRACED_VIEW& settled = behind_views.at(400);
@@ -224,7 +226,7 @@ TEST_F(CameraRun, AKickOffCameraAskedForDuringTheIntroPlaysOnePlaceKickPath) {
   const std::string requests = script("kick_off.txt", "300 request 9\n");
   const PROGRAM_RUN r = run_program("TRYZONE_FILE_LOG=" + log.string() + " " + std::string(TRYZONE_BIN_DIR) +
                                     "/match_runner --data " + tree.path().string() + MATCH_ARGUMENTS +
-                                    " --camera-script " + requests + " --camera-trace 2>&1");
+                                    " --camera-script " + requests + " --camera-trace --max-time 9 2>&1");
   std::ifstream in(log);
   std::stringstream opened;
   opened << in.rdbuf();
@@ -244,7 +246,8 @@ TEST_F(CameraRun, AKickOffCameraAskedForDuringTheIntroPlaysOnePlaceKickPath) {
     if (states.empty() || states.back() != view.state) states.push_back(view.state);
     EXPECT_EQ(view.busy, view.state == 1 ? 1 : 0) << "step " << step;
   }
-  // The run stops at the kick-off, before the ball is kicked: the path, then perhaps the held view.
+  // The run stops in the kick-off's set-up, before the ball is kicked: the path, then perhaps the
+  // held view.
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states.front(), 1);
   EXPECT_LE(states.size(), 2u);
@@ -258,9 +261,9 @@ TEST_P(CameraGolden, TheHighSideOnCameraFramesTheTeamsAtTheMatchStart) {
   const std::string returning = script("return.txt", "1 return\n");
   const fs::path out = tree.path() / "cam2.png";
   const std::string arguments = std::string(software ? " --sw" : "") + " --camera 2 --camera-script " + returning;
-  const PROGRAM_RUN plain = run(arguments + " --camera-trace");
-  const PROGRAM_RUN drawn = run(arguments + " --camera-trace --capture 400:" + out.string());
-  ASSERT_EQ(drawn.exit_code, 3) << drawn.output;
+  const PROGRAM_RUN plain = run(arguments + " --camera-trace --max-time 9");
+  const PROGRAM_RUN drawn = run(arguments + " --camera-trace --max-time 9 --capture 400:" + out.string());
+  ASSERT_EQ(drawn.exit_code, 4) << drawn.output;
   EXPECT_EQ(drawn.output, plain.output) << "drawing changes neither the match nor the camera";
   RGB_PICTURE actual;
   ASSERT_TRUE(read_capture_png(out.string(), actual));
