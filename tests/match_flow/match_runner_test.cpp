@@ -245,7 +245,8 @@ TEST_F(MatchRunner, ReplayWiringWithReplaysOffAllocatesNothingAndABadSizeIsBadUs
 namespace {
 
 TEST_F(MatchRunner, EveryRunThatStartedAMatchEndsWithItsStatisticsAfterTheScoreLine) {
-  const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 20");
+  // Capped before the kick-off leaves the foot, so that no running time has passed.
+  const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 12");
   const size_t score = result.output.find("score: ");
   ASSERT_NE(score, std::string::npos) << result.output;
   const char* names[] = {"tries", "conversions", "penalty_goals", "drop_goals", "points", "scrums",

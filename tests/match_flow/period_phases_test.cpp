@@ -193,7 +193,8 @@ TEST_F(PeriodPhases, FromTheHalfTimeRestTheEndsChangeAndTheFirstReceiversKickOff
   EXPECT_EQ(kick_state.kicking_team, 1);
   EXPECT_EQ(kick_state.kicker, &teams[1].players[teams[1].get_kicker_slot()]);
   ASSERT_GT(frames_until_phase_changes(16, 1000), 0);
-  EXPECT_EQ(unbuilt_entered, (std::vector<int32_t>{PHASE_KICK_OFF_SETUP}));
+  EXPECT_TRUE(unbuilt_entered.empty());
+  EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
   EXPECT_EQ(match.decision.live.type, DECISION_KICK_OFF);
   EXPECT_EQ(kick_state.kicking_team, 1);
   // Elapsed time counts on from the first half's length.

@@ -41,6 +41,8 @@ const MATCH_FRONT_END_SEAM options_front_end = {
     },
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 // On the real actions and clips.
