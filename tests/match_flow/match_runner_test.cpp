@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/program_run.h"
 
@@ -278,4 +282,203 @@ TEST_F(MatchRunner, ABadForcedScoreIsBadUse) {
   }
 }
 
+// The road from the match start through the kick-off into play, and the restarts after forced
+// scores.
+struct ROAD_LINE {
+  // "phase" or "decision".
+  std::string kind;
+  float total = 0.0f;
+  float stopped = 0.0f;
+  float running = 0.0f;
+  int id = 0;    // the phase entered, or the decision's next phase
+  int type = -1;  // the decision's type
+};
+
+struct ROAD {
+  std::vector<ROAD_LINE> lines;
+  std::vector<std::string> text;
+  std::map<std::string, std::pair<int, int>> stats;
+  int score[2] = {-1, -1};
+  std::string stop;
+};
+
+ROAD read_road(const std::string& output) {
+  ROAD road;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    road.text.push_back(line);
+    ROAD_LINE r;
+    if (std::sscanf(line.c_str(), "phase: t=%f stopped=%f running=%f id=%d", &r.total, &r.stopped, &r.running, &r.id) == 4) {
+      r.kind = "phase";
+      road.lines.push_back(r);
+    } else if (std::sscanf(line.c_str(), "decision: t=%f stopped=%f running=%f type=%d", &r.total, &r.stopped, &r.running,
+                           &r.type) == 4) {
+      r.kind = "decision";
+      const size_t next = line.find(" next=");
+      if (next != std::string::npos) r.id = std::atoi(line.c_str() + next + 6);
+      road.lines.push_back(r);
+    } else if (line.rfind("stat: ", 0) == 0) {
+      char name[64] = {};
+      int home = 0;
+      int away = 0;
+      if (std::sscanf(line.c_str(), "stat: %63s %d %d", name, &home, &away) == 3) road.stats[name] = {home, away};
+    } else if (line.rfind("score: ", 0) == 0) {
+      // The two numbers standing alone, before the clock.
+      std::istringstream words(line.substr(7));
+      int n = 0;
+      for (std::string w; words >> w && n < 2;) {
+        bool digits = !w.empty();
+        for (char c : w) digits = digits && std::isdigit(static_cast<unsigned char>(c)) != 0;
+        if (digits) road.score[n++] = std::stoi(w);
+      }
+    } else if (line.rfind("stopped: ", 0) == 0) {
+      road.stop = line;
+    }
+  }
+  return road;
+}
+
+std::vector<int> phases_of(const ROAD& road) {
+  std::vector<int> ids;
+  for (const ROAD_LINE& l : road.lines) {
+    if (l.kind == "phase") ids.push_back(l.id);
+  }
+  return ids;
+}
+
+const ROAD_LINE* first_phase(const ROAD& road, int id) {
+  for (const ROAD_LINE& l : road.lines) {
+    if (l.kind == "phase" && l.id == id) return &l;
+  }
+  return nullptr;
+}
+
+int stat(const ROAD& road, const std::string& name, int team) {
+  auto it = road.stats.find(name);
+  if (it == road.stats.end()) return -1;
+  return team == 0 ? it->second.first : it->second.second;
+}
+
+// The points of each team from its scores, and the score line's.
+void expect_points_add_up(const ROAD& road) {
+  for (int team = 0; team < 2; ++team) {
+    const int points = 5 * stat(road, "tries", team) + 2 * stat(road, "conversions", team) +
+                       3 * stat(road, "penalty_goals", team) + 3 * stat(road, "drop_goals", team);
+    EXPECT_EQ(stat(road, "points", team), points) << team;
+    EXPECT_EQ(road.score[team], points) << team;
+  }
+}
+
+TEST_F(MatchRunner, EachSeedKicksOffIntoPlayWithEitherTeamOnSideZero) {
+  for (int seed = 1; seed <= 3; ++seed) {
+    for (int side0 = 0; side0 <= 1; ++side0) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " side0 " << side0);
+      const std::string arguments = "--seed " + std::to_string(seed) + " --step-ms 16 --half 240 --max-time 240 --side0 " +
+                                    std::to_string(side0);
+      const PROGRAM_RUN result = run(arguments);
+      ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 3 || result.exit_code == 4) << result.output;
+      const ROAD road = read_road(result.output);
+      const std::vector<int> ids = phases_of(road);
+      ASSERT_GE(ids.size(), 6u) << result.output;
+      EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 5), (std::vector<int>{62, 1, 2, 3, 4})) << result.output;
+      EXPECT_TRUE(ids[5] == 11 || ids[5] == 5) << result.output;
+      const ROAD_LINE* setup = first_phase(road, 1);
+      const ROAD_LINE* kick = first_phase(road, 2);
+      const ROAD_LINE* flight = first_phase(road, 3);
+      const ROAD_LINE* receipt = first_phase(road, 4);
+      ASSERT_TRUE(setup != nullptr && kick != nullptr && flight != nullptr && receipt != nullptr);
+      EXPECT_LE(kick->stopped - setup->stopped, 2.05f);
+      EXPECT_NEAR(flight->stopped - kick->stopped, 4.0f, 0.05f);
+      // Running time stands at 0 until the flight sees the launch, and grows after.
+      for (const ROAD_LINE* l : {setup, kick, flight, receipt}) EXPECT_EQ(l->running, 0.0f) << l->id;
+      const ROAD_LINE* after = first_phase(road, ids[5]);
+      ASSERT_NE(after, nullptr);
+      EXPECT_GT(after->running, 0.0f);
+      // The kicking team named as the set-up is entered.
+      EXPECT_NE(result.output.find("kicking team 0\n"), std::string::npos);
+      if (result.exit_code == 3) {
+        int stopped_at = 0;
+        ASSERT_EQ(std::sscanf(road.stop.c_str(), "stopped: phase %d", &stopped_at), 1) << road.stop;
+        EXPECT_EQ(stopped_at, ids.back());
+      }
+      ASSERT_EQ(road.stats.count("points"), 1u) << result.output;
+      expect_points_add_up(road);
+      EXPECT_EQ(run(arguments).output, result.output) << "a seed repeats";
+    }
+  }
+}
+
+
+// The time of the first phase line entering the phase after the given line index; -1 for none.
+int find_phase_from(const ROAD& road, int id, size_t from) {
+  for (size_t i = from; i < road.lines.size(); ++i) {
+    if (road.lines[i].kind == "phase" && road.lines[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST_F(MatchRunner, AForcedDropGoalIsRestartedByTheOtherTeamWhicheverSideTeamZeroIsOn) {
+  for (int side0 = 0; side0 <= 1; ++side0) {
+    SCOPED_TRACE(side0);
+    const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 240 --inject 0:drop_goal:0 --side0 " +
+                                   std::to_string(side0));
+    ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 3 || result.exit_code == 4) << result.output;
+    const ROAD road = read_road(result.output);
+    EXPECT_NE(result.output.find("inject: "), std::string::npos) << result.output;
+    const int goal = find_phase_from(road, 55, 0);
+    ASSERT_GE(goal, 0) << result.output;
+    // The drop goal's hold ends in a decision to the restart within 10 s.
+    int restart_decision = -1;
+    for (size_t i = static_cast<size_t>(goal); i < road.lines.size(); ++i) {
+      if (road.lines[i].kind == "decision" && road.lines[i].type == 29 && road.lines[i].id == 6) {
+        restart_decision = static_cast<int>(i);
+        break;
+      }
+    }
+    ASSERT_GE(restart_decision, 0) << result.output;
+    EXPECT_LE(road.lines[restart_decision].total - road.lines[goal].total, 10.0f);
+    int at = restart_decision;
+    for (int id : {6, 7, 8, 9}) {
+      at = find_phase_from(road, id, static_cast<size_t>(at));
+      ASSERT_GE(at, 0) << id << "\n" << result.output;
+    }
+    const size_t six = result.output.find(" id=6 restart_setup_phase");
+    ASSERT_NE(six, std::string::npos);
+    EXPECT_NE(result.output.find("kicking team 1\n", six), std::string::npos) << result.output;
+    ASSERT_LT(static_cast<size_t>(at + 1), road.lines.size()) << result.output;
+    const ROAD_LINE& after = road.lines[static_cast<size_t>(at) + 1];
+    EXPECT_TRUE(after.id == 11 || after.id == 10) << result.output;
+    EXPECT_EQ(stat(road, "drop_goals", 0), 1);
+    EXPECT_EQ(stat(road, "drop_goals", 1), 0);
+    EXPECT_EQ(stat(road, "points", 0), 3);
+    EXPECT_EQ(stat(road, "points", 1), 0);
+    expect_points_add_up(road);
+  }
+  const PROGRAM_RUN off = run("--seed 1 --step-ms 16 --half 240 --max-time 120 --inject 0:drop_goal:0 --referee-off");
+  EXPECT_NE(off.output.find(" id=6 restart_setup_phase"), std::string::npos) << off.output;
+}
+
+TEST_F(MatchRunner, AForcedTryIsHeldThenStopsAtTheConversionNotBuiltYet) {
+  const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 240 --inject 0:try:1");
+  EXPECT_EQ(result.exit_code, 3) << result.output;
+  const ROAD road = read_road(result.output);
+  const int held = find_phase_from(road, 49, 0);
+  ASSERT_GE(held, 0) << result.output;
+  int scored = -1;
+  for (size_t i = static_cast<size_t>(held); i < road.lines.size(); ++i) {
+    if (road.lines[i].kind == "decision" && road.lines[i].type == 0) {
+      scored = static_cast<int>(i);
+      break;
+    }
+  }
+  ASSERT_GE(scored, 0) << result.output;
+  EXPECT_LE(road.lines[scored].total - road.lines[held].total, 10.0f);
+  EXPECT_NE(result.output.find("stopped: phase 50 conversion_setup_phase is not built"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(stat(road, "tries", 0), 0);
+  EXPECT_EQ(stat(road, "tries", 1), 1);
+  EXPECT_EQ(stat(road, "points", 0), 0);
+  EXPECT_EQ(stat(road, "points", 1), 5);
+  expect_points_add_up(road);
+}
 }  // namespace
