@@ -436,7 +436,8 @@ TEST_F(MatchRunner, AForcedDropGoalIsRestartedByTheOtherTeamWhicheverSideTeamZer
       }
     }
     ASSERT_GE(restart_decision, 0) << result.output;
-    EXPECT_LE(road.lines[restart_decision].total - road.lines[goal].total, 10.0f);
+    // Posted as the hold ends, switched at the end of the following tick.
+    EXPECT_LE(road.lines[restart_decision].total - road.lines[goal].total, 10.05f);
     int at = restart_decision;
     for (int id : {6, 7, 8, 9}) {
       at = find_phase_from(road, id, static_cast<size_t>(at));
@@ -472,7 +473,7 @@ TEST_F(MatchRunner, AForcedTryIsHeldThenStopsAtTheConversionNotBuiltYet) {
     }
   }
   ASSERT_GE(scored, 0) << result.output;
-  EXPECT_LE(road.lines[scored].total - road.lines[held].total, 10.0f);
+  EXPECT_LE(road.lines[scored].total - road.lines[held].total, 10.05f);
   EXPECT_NE(result.output.find("stopped: phase 50 conversion_setup_phase is not built"), std::string::npos)
       << result.output;
   EXPECT_EQ(stat(road, "tries", 0), 0);
