@@ -421,7 +421,8 @@ int find_phase_from(const ROAD& road, int id, size_t from) {
 TEST_F(MatchRunner, AForcedDropGoalIsRestartedByTheOtherTeamWhicheverSideTeamZeroIsOn) {
   for (int side0 = 0; side0 <= 1; ++side0) {
     SCOPED_TRACE(side0);
-    const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 240 --inject 0:drop_goal:0 --side0 " +
+    // Capped once the restart is in play, before anything else may score.
+    const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 60 --inject 0:drop_goal:0 --side0 " +
                                    std::to_string(side0));
     ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 3 || result.exit_code == 4) << result.output;
     const ROAD road = read_road(result.output);
