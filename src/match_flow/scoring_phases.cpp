@@ -12,6 +12,7 @@
 #include "match_flow/match_officials.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/post_score_reactions.h"
+#include "match_flow/restart_phases.h"
 #include "match_flow/scene_seam.h"
 #include "match_model/ball.h"
 #include "match_model/commentary_seam.h"
@@ -60,11 +61,7 @@ void take_scorer_from_decision() {
   }
 }
 
-// The scoring team's hurry, as at the restarts: its moods' bit 4 counts twice and bit 6 once.
-float hurry_of_scorers() {
-  const uint32_t mood = team_at(scoring_team).mood_flags;
-  return static_cast<float>(2 * ((mood >> 4) & 1u) + ((mood >> 6) & 1u));
-}
+float hurry_of_scorers() { return static_cast<float>(team_hurry(team_at(scoring_team))); }
 
 void count(int32_t team_index, int32_t word) {
   if (match.match_record != nullptr) ++record_word(match.match_record, team_index, word);
