@@ -4,6 +4,7 @@
 
 #include "match_flow/penalty_phases.h"
 #include "match_flow/phase_table.h"
+#include "match_flow/restart_phases.h"
 
 namespace {
 
@@ -14,9 +15,6 @@ constexpr uint32_t MOOD_3 = 1u << 3;
 constexpr uint32_t MOOD_5 = 1u << 5;
 constexpr uint32_t MOOD_6 = 1u << 6;
 
-constexpr int32_t OPTION_SCRUM = 4;
-constexpr int32_t OPTION_KICK_TO_TOUCH = 6;
-constexpr int32_t OPTION_TAP = 7;
 
 }  // namespace
 
@@ -43,7 +41,7 @@ int32_t free_kick_option_caption(int32_t code) {
   return code == OPTION_KICK_TO_TOUCH || code == OPTION_TAP || code == OPTION_SCRUM ? penalty_option_caption(code) : 0;
 }
 
-int32_t free_kick_option_phase(int32_t code) {
+int32_t free_kick_option_road(int32_t code) {
   switch (code) {
     case OPTION_KICK_TO_TOUCH:
       return PHASE_FREE_KICK_TOUCH_SETUP;

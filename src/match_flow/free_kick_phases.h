@@ -16,4 +16,4 @@ VECTOR_3D free_kick_scrum_mark(const VECTOR_3D& mark);
 
 // The option codes' captions and their phases; 0 for a code the menu does not offer.
 int32_t free_kick_option_caption(int32_t code);
-int32_t free_kick_option_phase(int32_t code);
+int32_t free_kick_option_road(int32_t code);

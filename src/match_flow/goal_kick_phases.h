@@ -26,3 +26,45 @@ float goal_kick_curl(bool human, uint8_t footedness);
 
 // Seconds a conversion adds to the half once it has taken longer than 20 s.
 float conversion_overtime(float match_time, float decision_time);
+
+#include "match_flow/match_phase.h"
+
+// Set-up: the mark moved back, the teams sent to their places, the attempt counted. The
+// conversion's set-up also chooses the kicker and hands over at once after the score replay.
+struct GOAL_KICK_SETUP_PHASE : MATCH_PHASE {
+  bool conversion;
+  GOAL_KICK_SETUP_PHASE(int32_t phase_id, bool is_conversion) : MATCH_PHASE(phase_id), conversion(is_conversion) {}
+  void enter() override;
+  void update() override;
+  void late_update() override {}
+  MATCH_PHASE* next() override;
+};
+
+// The kicker lines up beside the ball while the wind may shift; a person aims, the computer's kick
+// is rolled as the phase begins.
+struct GOAL_KICK_PHASE : MATCH_PHASE {
+  bool conversion;
+  GOAL_KICK_PHASE(int32_t phase_id, bool is_conversion) : MATCH_PHASE(phase_id), conversion(is_conversion) {}
+  void enter() override;
+  void update() override;
+  void late_update() override;
+  MATCH_PHASE* next() override;
+};
+
+// The kick is played and the laws judge it; the defenders may charge a conversion.
+struct GOAL_KICK_RESULT_PHASE : MATCH_PHASE {
+  bool conversion;
+  uint8_t kick_started = 0;
+  GOAL_KICK_RESULT_PHASE(int32_t phase_id, bool is_conversion) : MATCH_PHASE(phase_id), conversion(is_conversion) {}
+  void enter() override;
+  void update() override;
+  void late_update() override;
+  MATCH_PHASE* next() override;
+};
+
+extern GOAL_KICK_SETUP_PHASE goal_kick_setup_phase;
+extern GOAL_KICK_PHASE goal_kick_phase;
+extern GOAL_KICK_RESULT_PHASE goal_kick_result_phase;
+extern GOAL_KICK_SETUP_PHASE conversion_setup_phase;
+extern GOAL_KICK_PHASE conversion_kick_phase;
+extern GOAL_KICK_RESULT_PHASE conversion_result_phase;

@@ -5,8 +5,10 @@
 #include "core/fatal_error.h"
 #include "match_flow/contest_controls.h"
 #include "match_flow/lineout_phases.h"
+#include "match_flow/goal_kick_phases.h"
 #include "match_flow/maul_phases.h"
 #include "match_flow/open_play_phase.h"
+#include "match_flow/penalty_phases.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/restart_phases.h"
 #include "match_flow/ruck_phases.h"
@@ -26,25 +28,25 @@
   BUILT(9, restart_receipt_phase)            \
   BUILT(10, restart_option_phase)            \
   BUILT(11, open_play_phase)                   \
-  UNBUILT(12, free_kick_award_phase)           \
-  UNBUILT(13, free_kick_option_phase)          \
-  UNBUILT(14, free_kick_tap_setup_phase)       \
-  UNBUILT(15, free_kick_tap_phase)             \
-  UNBUILT(16, free_kick_touch_setup_phase)     \
-  UNBUILT(17, free_kick_touch_kick_phase)      \
-  UNBUILT(18, free_kick_touch_flight_phase)    \
-  UNBUILT(19, free_kick_touch_result_phase)    \
-  UNBUILT(20, penalty_award_phase)             \
-  UNBUILT(21, penalty_option_phase)            \
-  UNBUILT(22, penalty_tap_setup_phase)         \
-  UNBUILT(23, penalty_tap_phase)               \
-  UNBUILT(24, penalty_touch_setup_phase)       \
-  UNBUILT(25, penalty_touch_kick_phase)        \
-  UNBUILT(26, penalty_touch_flight_phase)      \
-  UNBUILT(27, penalty_touch_result_phase)      \
-  UNBUILT(28, goal_kick_setup_phase)           \
-  UNBUILT(29, goal_kick_phase)                 \
-  UNBUILT(30, goal_kick_result_phase)          \
+  BUILT(12, free_kick_award_phase)             \
+  BUILT(13, free_kick_option_phase)            \
+  BUILT(14, free_kick_tap_setup_phase)         \
+  BUILT(15, free_kick_tap_phase)               \
+  BUILT(16, free_kick_touch_setup_phase)       \
+  BUILT(17, free_kick_touch_kick_phase)        \
+  BUILT(18, free_kick_touch_flight_phase)      \
+  BUILT(19, free_kick_touch_result_phase)      \
+  BUILT(20, penalty_award_phase)               \
+  BUILT(21, penalty_option_phase)              \
+  BUILT(22, penalty_tap_setup_phase)           \
+  BUILT(23, penalty_tap_phase)                 \
+  BUILT(24, penalty_touch_setup_phase)         \
+  BUILT(25, penalty_touch_kick_phase)          \
+  BUILT(26, penalty_touch_flight_phase)        \
+  BUILT(27, penalty_touch_result_phase)        \
+  BUILT(28, goal_kick_setup_phase)             \
+  BUILT(29, goal_kick_phase)                   \
+  BUILT(30, goal_kick_result_phase)            \
   BUILT(31, penalty_goal_phase)                \
   BUILT(32, penalty_goal_missed_phase)         \
   BUILT(33, lineout_setup_phase)               \
@@ -64,9 +66,9 @@
   BUILT(47, maul_contest_phase)                \
   BUILT(48, contest_exit_phase)                \
   BUILT(49, try_phase)                         \
-  UNBUILT(50, conversion_setup_phase)          \
-  UNBUILT(51, conversion_kick_phase)           \
-  UNBUILT(52, conversion_result_phase)         \
+  BUILT(50, conversion_setup_phase)            \
+  BUILT(51, conversion_kick_phase)             \
+  BUILT(52, conversion_result_phase)           \
   BUILT(53, conversion_good_phase)             \
   BUILT(54, conversion_missed_phase)           \
   BUILT(55, drop_goal_phase)                   \

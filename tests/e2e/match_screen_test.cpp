@@ -173,6 +173,12 @@ TEST(MatchScreen, WithoutAPauseTheMatchStopsAtThePartOfTheGameNotBuiltYet) {
   std::string kicks;
   for (int ms = 12000; ms <= 60000; ms += 2000) kicks += key("match_screen", "a", ms, ms + 100);
   const GAME_RUN run = run_match(through_the_toss() + kicks + CLOSING);
+  // Unless a penalty or free kick to the person's team comes first: then its options wait for his
+  // choice, which this run never makes, until the frame cap.
+  if (run.error_output.find("infringement list") != std::string::npos) {
+    EXPECT_EQ(run.error_output.find("end_match"), std::string::npos) << run.error_output;
+    return;
+  }
   EXPECT_EQ(run.exit_code, 1) << run.error_output;
   EXPECT_NE(run.error_output.find("is not built"), std::string::npos) << run.error_output;
   EXPECT_EQ(run.error_output.find("end_match"), std::string::npos) << run.error_output;

@@ -211,3 +211,53 @@ void remove_match_play() {
   install_actions_seam(nullptr);
   install_animation_seam(nullptr);
 }
+
+std::vector<int32_t> ActionsRoadTest::entered;
+std::vector<int32_t> ActionsRoadTest::shown_options;
+
+namespace {
+
+const MATCH_FRONT_END_SEAM options_front_end = {
+    [](const char* text, float) { match_calls.captions.push_back(text != nullptr ? text : ""); },
+    nullptr,
+    nullptr,
+    [] { ++match_calls.menu_results; },
+    [](int32_t team_id) -> const char* { return team_id == 3 ? "England" : "Australia"; },
+    nullptr,
+    [](const int32_t* options, int32_t count) {
+      ActionsRoadTest::shown_options.assign(options, options + count);
+    },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+const MATCH_WATCHER road_watcher = {
+    [](const MATCH_PHASE& phase, int32_t) { ActionsRoadTest::entered.push_back(phase.id); }, nullptr, nullptr};
+
+}  // namespace
+
+void ActionsRoadTest::SetUp() {
+  RoadTest::SetUp();
+  install_match_play();
+  install_front_end_seam(&options_front_end);
+  entered.clear();
+  shown_options.clear();
+  info_text.restart_option_choice = 0;
+}
+
+void ActionsRoadTest::TearDown() {
+  info_text.restart_option_choice = 0;
+  remove_match_play();
+  RoadTest::TearDown();
+}
+
+void ActionsRoadTest::watch() { match.watcher = &road_watcher; }
+
+bool ActionsRoadTest::run_until_phase(int32_t id, int limit) {
+  for (int i = 0; i < limit && match.current_phase_id() != id; ++i) frame(16);
+  EXPECT_EQ(match.current_phase_id(), id) << "previous " << match.previous_phase_id << " decision "
+                                          << match.decision.live.type;
+  return match.current_phase_id() == id;
+}

@@ -56,6 +56,22 @@ class RoadTest : public MatchTest {
 void install_match_play();
 void remove_match_play();
 
+// A road on the real actions and clips, with the options a front end shows recorded.
+class ActionsRoadTest : public RoadTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Records every phase entered from now on.
+  void watch();
+  // Frames of 16 ms until the phase is current; false past the limit.
+  bool run_until_phase(int32_t id, int limit = 3000);
+
+ public:
+  // Every phase entered, in order, and the last option list shown.
+  static std::vector<int32_t> entered;
+  static std::vector<int32_t> shown_options;
+};
+
 // A phase that records its calls and may post a decision in its update.
 struct RECORDING_PHASE : MATCH_PHASE {
   int enters = 0;

@@ -451,19 +451,19 @@ TEST_F(MatchRunner, AForcedDropGoalIsRestartedByTheOtherTeamWhicheverSideTeamZer
     ASSERT_LT(static_cast<size_t>(at + 1), road.lines.size()) << result.output;
     const ROAD_LINE& after = road.lines[static_cast<size_t>(at) + 1];
     EXPECT_TRUE(after.id == 11 || after.id == 10) << result.output;
+    // Play goes on after the restart, and a penalty goal may follow.
     EXPECT_EQ(stat(road, "drop_goals", 0), 1);
     EXPECT_EQ(stat(road, "drop_goals", 1), 0);
-    EXPECT_EQ(stat(road, "points", 0), 3);
-    EXPECT_EQ(stat(road, "points", 1), 0);
+    EXPECT_GE(stat(road, "points", 0), 3);
     expect_points_add_up(road);
   }
   const PROGRAM_RUN off = run("--seed 1 --step-ms 16 --half 240 --max-time 120 --inject 0:drop_goal:0 --referee-off");
   EXPECT_NE(off.output.find(" id=6 restart_setup_phase"), std::string::npos) << off.output;
 }
 
-TEST_F(MatchRunner, AForcedTryIsHeldThenStopsAtTheConversionNotBuiltYet) {
+TEST_F(MatchRunner, AForcedTryIsHeldThenConverted) {
   const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 240 --inject 0:try:1");
-  EXPECT_EQ(result.exit_code, 3) << result.output;
+  ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 3 || result.exit_code == 4) << result.output;
   const ROAD road = read_road(result.output);
   const int held = find_phase_from(road, 49, 0);
   ASSERT_GE(held, 0) << result.output;
@@ -476,12 +476,18 @@ TEST_F(MatchRunner, AForcedTryIsHeldThenStopsAtTheConversionNotBuiltYet) {
   }
   ASSERT_GE(scored, 0) << result.output;
   EXPECT_LE(road.lines[scored].total - road.lines[held].total, 10.05f);
-  EXPECT_NE(result.output.find("stopped: phase 50 conversion_setup_phase is not built"), std::string::npos)
-      << result.output;
+  // The try's team converts: set-up, kick and result, then the verdict.
+  int at = scored;
+  for (int id : {50, 51, 52}) {
+    at = find_phase_from(road, id, static_cast<size_t>(at));
+    ASSERT_GE(at, 0) << id << "\n" << result.output;
+  }
+  const int good = find_phase_from(road, 53, static_cast<size_t>(at));
+  const int missed = find_phase_from(road, 54, static_cast<size_t>(at));
+  EXPECT_TRUE(good >= 0 || missed >= 0) << result.output;
   EXPECT_EQ(stat(road, "tries", 0), 0);
   EXPECT_EQ(stat(road, "tries", 1), 1);
-  EXPECT_EQ(stat(road, "points", 0), 0);
-  EXPECT_EQ(stat(road, "points", 1), 5);
+  EXPECT_GE(stat(road, "points", 1), 5);
   expect_points_add_up(road);
 }
 }  // namespace

@@ -87,13 +87,13 @@ TEST(PenaltyOption, EachCodeHasItsCaptionAndItsRoad) {
                               {0, 0, 0}};
   for (const auto& c : codes) {
     EXPECT_EQ(penalty_option_caption(c[0]), c[1]) << c[0];
-    EXPECT_EQ(penalty_option_phase(c[0]), c[2]) << c[0];
+    EXPECT_EQ(penalty_option_road(c[0]), c[2]) << c[0];
   }
   const int32_t free_codes[][3] = {{5, 0, 0}, {6, 47, PHASE_FREE_KICK_TOUCH_SETUP}, {7, 48, PHASE_FREE_KICK_TAP_SETUP},
                                    {4, 49, PHASE_SCRUM_SETUP}};
   for (const auto& c : free_codes) {
     EXPECT_EQ(free_kick_option_caption(c[0]), c[1]) << c[0];
-    EXPECT_EQ(free_kick_option_phase(c[0]), c[2]) << c[0];
+    EXPECT_EQ(free_kick_option_road(c[0]), c[2]) << c[0];
   }
 }
 

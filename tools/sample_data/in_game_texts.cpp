@@ -60,9 +60,9 @@ const char* const info_strings[INFO_STRING_COUNT] = {
     "Scrum at the centre",             // 43
     "Line-out at halfway",             // 44
     "Replacement off",                 // 45
-    "Not releasing by",                // 46
-    "Hands in the ruck by",            // 47
-    "High tackle by",                  // 48
+    "Kick at goal",                    // 46
+    "Kick to touch",                   // 47
+    "Tap taken",                       // 48
     "Scrum from the drop-out",         // 49
     "Drop-out: line-out at halfway",   // 50
     "Offside by",                      // 51
