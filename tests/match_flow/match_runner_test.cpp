@@ -274,7 +274,7 @@ TEST_F(MatchRunner, EveryRunThatStartedAMatchEndsWithItsStatisticsAfterTheScoreL
 }
 
 TEST_F(MatchRunner, ABadForcedScoreIsBadUse) {
-  for (const char* bad : {"--inject", "--inject 0:try", "--inject 0:penalty:0", "--inject 0:try:2",
+  for (const char* bad : {"--inject", "--inject 0:try", "--inject 0:scrum:0", "--inject 0:penalty:2", "--inject 0:try:2",
                           "--inject -1:try:0", "--inject x:drop_goal:1", "--inject 0:try:1:2", "--inject nan:try:0"}) {
     const PROGRAM_RUN result = run(std::string(bad) + " 2>&1");
     EXPECT_EQ(result.exit_code, 1) << bad << "\n" << result.output;
@@ -490,4 +490,44 @@ TEST_F(MatchRunner, AForcedTryIsHeldThenConverted) {
   EXPECT_GE(stat(road, "points", 1), 5);
   expect_points_add_up(road);
 }
+
+TEST_F(MatchRunner, AnInjectedPenaltyIsAwardedAgainstTheOtherTeamsCarrierAndItsOptionTaken) {
+  const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 600 --max-time 120 --inject 1:penalty:0");
+  const size_t inject = result.output.find("inject: ");
+  ASSERT_NE(inject, std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("penalty team 0", inject), std::string::npos);
+  const size_t decision = result.output.find("type=14 team=0", inject);
+  ASSERT_NE(decision, std::string::npos) << result.output;
+  const size_t award = result.output.find("id=20 penalty_award_phase", decision);
+  ASSERT_NE(award, std::string::npos) << result.output;
+  const size_t option = result.output.find("id=21 penalty_option_phase", award);
+  ASSERT_NE(option, std::string::npos) << result.output;
+  // The option phase hands over by its own choice to one of its four roads.
+  const size_t next = result.output.find("phase: ", option + 1);
+  ASSERT_NE(next, std::string::npos) << result.output;
+  const std::string line = result.output.substr(next, result.output.find('\n', next) - next);
+  const bool road = line.find(" id=28 ") != std::string::npos || line.find(" id=24 ") != std::string::npos ||
+                    line.find(" id=22 ") != std::string::npos || line.find(" id=37 ") != std::string::npos;
+  EXPECT_TRUE(road) << line;
+  EXPECT_NE(line.find("cause=next"), std::string::npos) << line;
+}
+
+TEST_F(MatchRunner, CheckedRunsBreakNoLawOrTableAndASeedPrintsAlikeEveryTime) {
+  for (const char* seed : {"1", "2", "3"}) {
+    for (const char* side : {"0", "1"}) {
+      const std::string arguments =
+          std::string("--seed ") + seed + " --step-ms 16 --half 600 --side0 " + side + " --check --max-time 1200";
+      const PROGRAM_RUN result = run(arguments);
+      EXPECT_EQ(result.output.find("check: "), std::string::npos) << arguments << "\n" << result.output;
+      EXPECT_NE(result.exit_code, 6) << arguments;
+      EXPECT_NE(result.output.find("stat: points "), std::string::npos) << arguments;
+      if (std::string(seed) == "1") {
+        EXPECT_EQ(run(arguments).output, result.output) << arguments;
+      }
+    }
+  }
+  const PROGRAM_RUN coarse = run("--seed 2 --step-ms 33 --half 600 --check --max-time 1200");
+  EXPECT_EQ(coarse.output.find("check: "), std::string::npos) << coarse.output;
+}
+
 }  // namespace

@@ -12,15 +12,18 @@
 // recorded by the size asked for and can be checked against the runner's own trace (runner_replay.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
 //                [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]
-//                [--inject T:KIND:TEAM] [--human home|away] [--trace-input]
+//                [--inject T:KIND:TEAM] [--check] [--human home|away] [--trace-input]
 //                [camera options] [audio options] [speech options] [view options] [replay options]
 // --full-match starts the second half from the half-time rest, as the launcher does after the
 // interval, and plays on to full time.
 // --inject forces a score for tests: at the first open-play tick at or after T seconds of running
-// time, a drop goal or a try by team index TEAM is posted as the laws would post it. After the
+// time, a drop goal or a try by team index TEAM is posted as the laws would post it; a penalty
+// to TEAM waits for the other team to carry and is given against the carrier, as offside. After the
 // score line every run that started a match prints its statistics, one `stat: NAME HOME AWAY`
 // line each.
-// Exit codes: 0 resting after the half (or at full time with --full-match), 3 a phase or a player action that is not built yet, 4 the
+// --check holds every tick to the match's laws and tables (runner_check.h); the first violation
+// is printed as a `check:` line before the score line and the statistics, and exits 6.
+// Exit codes: 0 resting after the half (or at full time with --full-match), 6 a check failed, 3 a phase or a player action that is not built yet, 4 the
 // time cap, 1 bad use or a picture that could not be written, 5 a replay that did not play back what
 // was recorded. Every run that started a match ends
 // it first.
@@ -42,6 +45,7 @@
 #include "front_end/string_table.h"
 #include "runner_audio.h"
 #include "runner_camera.h"
+#include "runner_check.h"
 #include "runner_controls.h"
 #include "runner_replay.h"
 #include "runner_speech.h"
@@ -81,6 +85,7 @@ struct OPTIONS {
   double max_time = 600.0;
   bool referee_off = false;
   bool full_match = false;
+  RUNNER_CHECK check;
   long home = 3;
   long away = 1;
   long kick_off = 0;
@@ -101,7 +106,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
                "                    [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]\n"
-               "                    [--inject T:drop_goal|try:0|1]\n%s%s%s%s%s%s",
+               "                    [--inject T:drop_goal|try|penalty:0|1] [--check]\n%s%s%s%s%s%s",
                RUNNER_CONTROLS_USAGE, RUNNER_CAMERA_USAGE, RUNNER_AUDIO_USAGE, RUNNER_SPEECH_USAGE,
                RUNNER_VIEW_USAGE, RUNNER_REPLAY_USAGE);
   return 1;
@@ -116,6 +121,7 @@ bool read_number(const char* text, double& out) {
 constexpr int INJECT_NONE = 0;
 constexpr int INJECT_DROP_GOAL = 1;
 constexpr int INJECT_TRY = 2;
+constexpr int INJECT_PENALTY = 3;
 
 // T:KIND:TEAM, T a running time of 0 or more.
 bool read_inject(const std::string& text, OPTIONS& o) {
@@ -130,6 +136,8 @@ bool read_inject(const std::string& text, OPTIONS& o) {
     o.inject_kind = INJECT_DROP_GOAL;
   } else if (kind == "try") {
     o.inject_kind = INJECT_TRY;
+  } else if (kind == "penalty") {
+    o.inject_kind = INJECT_PENALTY;
   } else {
     return false;
   }
@@ -148,6 +156,10 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
     }
     if (name == "--full-match") {
       o.full_match = true;
+      continue;
+    }
+    if (name == "--check") {
+      o.check.on = true;
       continue;
     }
     const int controls = parse_control_option(argc, argv, i, o.controls);
@@ -340,8 +352,19 @@ bool injected = false;
 void inject_due_score(const OPTIONS& o) {
   if (o.inject_kind == INJECT_NONE || injected || match.current_phase_id() != PHASE_OPEN_PLAY) return;
   if (static_cast<double>(match.get_match_time()) < o.inject_time || match.decision.is_pending()) return;
-  injected = true;
   TEAM& team = team_at(o.inject_team);
+  if (o.inject_kind == INJECT_PENALTY) {
+    PLAYER* carrier = ball.carrier;
+    if (carrier == nullptr || carrier->team_index == o.inject_team) return;
+    injected = true;
+    std::printf("inject: ");
+    print_times();
+    std::printf(" penalty team %d\n", static_cast<int>(o.inject_team));
+    match.decision.post(DECISION_PENALTY_OFFENCE, carrier, nullptr, phase_by_id(PHASE_PENALTY_AWARD),
+                        *ball.get_position(), match.get_match_time(), 51, 10);
+    return;
+  }
+  injected = true;
   PLAYER* kicker = &team.players[team.get_kicker_slot()];
   std::printf("inject: ");
   print_times();
@@ -388,6 +411,7 @@ void note_kicking_team() {
 }
 
 void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
+  check_phase_entered(run_options.check, phase, cause, match.previous_phase_id, match_record);
   note_contest_left(match.previous_phase_id);
   note_set_piece(phase.id, match.previous_phase_id);
   note_kicking_team();
@@ -540,6 +564,12 @@ int match_runner_main(int argc, char** argv) {
     step_match();
     trace_camera(o.camera, step);
     stop_after_unbuilt_action();
+    check_tick(o.check, match_record);
+    if (!o.check.violation.empty()) {
+      std::printf("check: %s\n", o.check.violation.c_str());
+      print_score_line();
+      end_run(6);
+    }
     if (!draw_runner_frame(o.view, step)) end_run(1);
     int32_t phase = match.current_phase_id();
     if (phase == PHASE_HALF_TIME_IDLE && o.full_match) {

@@ -1,0 +1,21 @@
+// The runner's --check: after every tick the match is held to what its laws and tables allow, and
+// the first thing that breaks them is named. A phase reached by its own hand-over must be one the
+// phase hands over to; scores change only as a scoring phase begins and always add up from the
+// tries and goals; the running clock stands still until the first kick-off flies and runs only
+// with the clock bit; after a score the conceding team kicks off; no phase but open play and the
+// rests lasts two minutes; every position is a number.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct MATCH_PHASE;
+
+struct RUNNER_CHECK {
+  bool on = false;
+  // The first violation, empty while there is none.
+  std::string violation;
+};
+
+void check_phase_entered(RUNNER_CHECK& check, const MATCH_PHASE& phase, int32_t cause, int32_t previous_id,
+                         const int32_t* record);
+void check_tick(RUNNER_CHECK& check, const int32_t* record);
