@@ -81,7 +81,7 @@ TEST_F(SetPiecePhases, APersonsTeamIsOfferedTheFourPenaltyOptionsAndWaitsForItsA
   EXPECT_EQ(match.current_phase_id(), PHASE_PENALTY_OPTION);
   info_text.restart_option_choice = 4;
   frame(16);
-  EXPECT_EQ(unbuilt_entered.back(), PHASE_SCRUM_SETUP);
+  EXPECT_EQ(entered.back(), PHASE_SCRUM_SETUP);
   EXPECT_EQ(match_calls.captions.back(), get_info_string(49));
   // The scrum stands within reach of the touchline.
   EXPECT_FLOAT_EQ(match.decision.live.mark.z, 29.5f);
@@ -108,7 +108,7 @@ TEST_F(SetPiecePhases, AFreeKickOffersTouchTapOrScrumAndItsScrumIsClampedOnBothA
   EXPECT_EQ(match.current_phase_id(), PHASE_FREE_KICK_OPTION);
   info_text.restart_option_choice = 4;
   frame(16);
-  EXPECT_EQ(unbuilt_entered.back(), PHASE_SCRUM_SETUP);
+  EXPECT_EQ(entered.back(), PHASE_SCRUM_SETUP);
   EXPECT_FLOAT_EQ(match.decision.live.mark.x, 45.0f);
   EXPECT_FLOAT_EQ(match.decision.live.mark.z, 29.5f);
 }

@@ -42,6 +42,7 @@ int32_t scores[2] = {};
 bool clock_started = false;
 float phase_since = 0.0f;
 float last_running = 0.0f;
+bool last_clock_running = false;
 // The team that conceded the last score, until the kick-off after it is set up.
 int32_t conceded = -1;
 bool restart_due = false;
@@ -119,8 +120,12 @@ void check_tick(RUNNER_CHECK& check, const int32_t* record) {
   float running = match.get_match_time();
   if (id == PHASE_KICK_OFF_RECEIPT || match.is_clock_running()) clock_started = true;
   if (!clock_started && running != 0.0f) fail(check, "the running time moved before the first kick-off flew");
-  if (running > last_running && !match.is_clock_running()) fail(check, "the running time grew with the clock stopped");
+  // A tick that stops the clock (the half's end) has run it first.
+  if (running > last_running && !match.is_clock_running() && !last_clock_running) {
+    fail(check, "the running time grew with the clock stopped");
+  }
   last_running = running;
+  last_clock_running = match.is_clock_running();
   if (restart_due && id == PHASE_RESTART_KICK && conceded >= 0) {
     restart_due = false;
     if (kick_state.kicking_team != conceded) {
