@@ -512,6 +512,35 @@ TEST_F(MatchRunner, AnInjectedPenaltyIsAwardedAgainstTheOtherTeamsCarrierAndItsO
   EXPECT_NE(line.find("cause=next"), std::string::npos) << line;
 }
 
+// Each scrum is counted once for the team putting in, the ones won against the head and the
+// lineouts won against the throw among them, and no scrum waits for a camera that never comes.
+void expect_set_pieces_counted(const ROAD& road, const std::string& arguments) {
+  int releases = 0;
+  const std::vector<int> ids = phases_of(road);
+  for (int id : ids) releases += id == 43 ? 1 : 0;
+  EXPECT_EQ(stat(road, "scrums", 0) + stat(road, "scrums", 1), releases) << arguments;
+  for (int team = 0; team < 2; ++team) {
+    EXPECT_LE(stat(road, "scrums_against_head", team), stat(road, "scrums", team)) << arguments;
+    EXPECT_LE(stat(road, "lineouts_against_throw", team), stat(road, "lineouts", team)) << arguments;
+  }
+  for (size_t i = 0; i + 1 < road.lines.size(); ++i) {
+    const ROAD_LINE& line = road.lines[i];
+    if (line.kind != "phase" || (line.id != 34 && line.id != 39)) continue;
+    for (size_t j = i + 1; j < road.lines.size(); ++j) {
+      const ROAD_LINE& after = road.lines[j];
+      if (after.kind == "decision") {
+        EXPECT_NE(after.type, 17) << arguments << " phase " << line.id;
+        continue;
+      }
+      if (after.kind != "phase") continue;
+      if (line.id == 39) {
+        EXPECT_GE(after.total - line.total, 1.5f) << arguments << " at " << line.total;
+      }
+      break;
+    }
+  }
+}
+
 TEST_F(MatchRunner, CheckedRunsBreakNoLawOrTableAndASeedPrintsAlikeEveryTime) {
   for (const char* seed : {"1", "2", "3"}) {
     for (const char* side : {"0", "1"}) {
@@ -519,8 +548,13 @@ TEST_F(MatchRunner, CheckedRunsBreakNoLawOrTableAndASeedPrintsAlikeEveryTime) {
           std::string("--seed ") + seed + " --step-ms 16 --half 600 --side0 " + side + " --check --max-time 1200";
       const PROGRAM_RUN result = run(arguments);
       EXPECT_EQ(result.output.find("check: "), std::string::npos) << arguments << "\n" << result.output;
-      EXPECT_NE(result.exit_code, 6) << arguments;
-      EXPECT_NE(result.output.find("stat: points "), std::string::npos) << arguments;
+      // Every phase is built, so the half is played to its end and rests at half time.
+      EXPECT_EQ(result.exit_code, 0) << arguments << "\n" << result.output;
+      const ROAD road = read_road(result.output);
+      EXPECT_EQ(road.stop, "stopped: resting in phase 64 half_time_idle_phase") << arguments;
+      ASSERT_EQ(road.stats.count("points"), 1u) << arguments;
+      expect_points_add_up(road);
+      expect_set_pieces_counted(road, arguments);
       if (std::string(seed) == "1") {
         EXPECT_EQ(run(arguments).output, result.output) << arguments;
       }
@@ -528,6 +562,30 @@ TEST_F(MatchRunner, CheckedRunsBreakNoLawOrTableAndASeedPrintsAlikeEveryTime) {
   }
   const PROGRAM_RUN coarse = run("--seed 2 --step-ms 33 --half 600 --check --max-time 1200");
   EXPECT_EQ(coarse.output.find("check: "), std::string::npos) << coarse.output;
+}
+
+// A whole match: the second half is kicked off by the team that received the first kick-off and
+// ends at full time, both ways round.
+TEST_F(MatchRunner, AFullMatchPlaysBothHalvesAndRestsAtFullTime) {
+  for (const char* side : {"0", "1"}) {
+    const std::string arguments = std::string("--seed 1 --step-ms 16 --half 600 --full-match --check --max-time 2400 --side0 ") + side;
+    const PROGRAM_RUN result = run(arguments);
+    EXPECT_EQ(result.output.find("check: "), std::string::npos) << arguments << "\n" << result.output;
+    ASSERT_EQ(result.exit_code, 0) << arguments << "\n" << result.output;
+    const ROAD road = read_road(result.output);
+    EXPECT_EQ(road.stop, "stopped: resting in phase 65 full_time_idle_phase") << arguments;
+    const size_t half_time = result.output.find("id=64 half_time_idle_phase");
+    ASSERT_NE(half_time, std::string::npos) << arguments;
+    const size_t second_start = result.output.find("id=62 match_start_phase", half_time);
+    ASSERT_NE(second_start, std::string::npos) << arguments;
+    const size_t second_kick = result.output.find("kicking team ", second_start);
+    ASSERT_NE(second_kick, std::string::npos) << arguments;
+    const size_t first_kick = result.output.find("kicking team ");
+    EXPECT_NE(result.output[first_kick + 13], result.output[second_kick + 13]) << arguments;
+    EXPECT_NE(result.output.find("type=28 ", second_kick), std::string::npos) << arguments;
+    EXPECT_NE(result.output.find("Full time"), std::string::npos) << arguments;
+    expect_points_add_up(road);
+  }
 }
 
 }  // namespace
