@@ -588,4 +588,64 @@ TEST_F(MatchRunner, AFullMatchPlaysBothHalvesAndRestsAtFullTime) {
   }
 }
 
+// Rucks and mauls in whole halves: each is formed from open play (or a maul turned ruck), its
+// contest is won at the base or ends in a scrum, the ball is played away in one tick, and none
+// runs on; both ways round, and with the referee off.
+TEST_F(MatchRunner, RucksAndMaulsFormFromPlayAndAreLeftByTheirOwnRoads) {
+  bool played_through = false;
+  const auto check_road = [&](const std::string& arguments, bool referee_off) {
+    const PROGRAM_RUN result = run(arguments);
+    ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 4) << arguments << "\n" << result.output;
+    const ROAD road = read_road(result.output);
+    std::vector<const ROAD_LINE*> phases;
+    for (const ROAD_LINE& l : road.lines) {
+      if (l.kind == "phase") phases.push_back(&l);
+    }
+    int contests = 0;
+    for (const ROAD_LINE* l : phases) contests += l->id == 45 ? 1 : 0;
+    for (size_t i = 0; i + 1 < phases.size(); ++i) {
+      const ROAD_LINE& at = *phases[i];
+      const ROAD_LINE& next = *phases[i + 1];
+      const float lasted = next.total - at.total;
+      if (at.id < 44 || at.id > 48) continue;
+      EXPECT_LE(lasted, 60.0f) << arguments << " phase " << at.id << " at " << at.total;
+      if (referee_off) continue;
+      if (at.id == 44) {
+        ASSERT_GT(i, 0u);
+        const int before = phases[i - 1]->id;
+        EXPECT_TRUE(before == 11 || before == 46) << arguments << " a ruck after " << before << " at " << at.total;
+      }
+      if (at.id == 46) {
+        EXPECT_TRUE(next.id == 47 || next.id == 44 || next.id == 11) << arguments << " at " << at.total;
+        EXPECT_LE(lasted, 10.0f) << arguments << " at " << at.total;
+      }
+      if (at.id == 45 || at.id == 47) {
+        EXPECT_TRUE(next.id == 48 || next.id == 37) << arguments << " a contest left for " << next.id << " at " << at.total;
+      }
+      if (at.id == 48) {
+        EXPECT_EQ(next.id, 11) << arguments << " at " << at.total;
+        EXPECT_LE(lasted, 0.05f) << arguments << " at " << at.total;
+      }
+      if (i + 3 < phases.size() && at.id == 44 && next.id == 45 && phases[i + 2]->id == 48 && phases[i + 3]->id == 11) {
+        played_through = true;
+      }
+    }
+    if (!referee_off) {
+      EXPECT_EQ(stat(road, "rucks", 0) + stat(road, "rucks", 1), contests) << arguments;
+    }
+  };
+  for (int seed = 1; seed <= 5; ++seed) {
+    for (int side0 = 0; side0 <= 1; ++side0) {
+      const std::string arguments = "--seed " + std::to_string(seed) + " --step-ms 16 --half 600 --max-time 600 --side0 " +
+                                    std::to_string(side0);
+      check_road(arguments, false);
+      if (seed == 1 && side0 == 0) {
+        EXPECT_EQ(run(arguments).output, run(arguments).output) << "a seed repeats";
+      }
+    }
+  }
+  for (const char* seed : {"1", "2"}) check_road(std::string("--seed ") + seed + " --step-ms 16 --half 600 --max-time 600 --referee-off", true);
+  EXPECT_TRUE(played_through) << "no ruck went from its forming through its contest to open play";
+}
+
 }  // namespace
