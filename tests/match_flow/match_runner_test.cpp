@@ -590,9 +590,12 @@ TEST_F(MatchRunner, AFullMatchPlaysBothHalvesAndRestsAtFullTime) {
 
 // Rucks and mauls in whole halves: each is formed from open play (or a maul turned ruck), its
 // contest is won at the base or ends in a scrum, the ball is played away in one tick, and none
-// runs on; both ways round, and with the referee off.
-TEST_F(MatchRunner, RucksAndMaulsFormFromPlayAndAreLeftByTheirOwnRoads) {
+// runs on; both ways round, and with the referee off. The scrums and lineouts of the same halves
+// are counted and played through every step.
+TEST_F(MatchRunner, RucksMaulsScrumsAndLineoutsAreLeftByTheirOwnRoads) {
   bool played_through = false;
+  bool scrum_through = false;
+  bool lineout_through = false;
   const auto check_road = [&](const std::string& arguments, bool referee_off) {
     const PROGRAM_RUN result = run(arguments);
     ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 4) << arguments << "\n" << result.output;
@@ -632,7 +635,14 @@ TEST_F(MatchRunner, RucksAndMaulsFormFromPlayAndAreLeftByTheirOwnRoads) {
     }
     if (!referee_off) {
       EXPECT_EQ(stat(road, "rucks", 0) + stat(road, "rucks", 1), contests) << arguments;
+      expect_set_pieces_counted(road, arguments);
     }
+    const std::vector<int> ids = phases_of(road);
+    const auto passes = [&](const std::vector<int>& run_of) {
+      return std::search(ids.begin(), ids.end(), run_of.begin(), run_of.end()) != ids.end();
+    };
+    scrum_through = scrum_through || passes({37, 38, 39, 40, 41, 42, 43, 11});
+    lineout_through = lineout_through || passes({33, 34, 35, 36, 11});
   };
   for (int seed = 1; seed <= 5; ++seed) {
     for (int side0 = 0; side0 <= 1; ++side0) {
@@ -646,6 +656,8 @@ TEST_F(MatchRunner, RucksAndMaulsFormFromPlayAndAreLeftByTheirOwnRoads) {
   }
   for (const char* seed : {"1", "2"}) check_road(std::string("--seed ") + seed + " --step-ms 16 --half 600 --max-time 600 --referee-off", true);
   EXPECT_TRUE(played_through) << "no ruck went from its forming through its contest to open play";
+  EXPECT_TRUE(scrum_through) << "no scrum went from its set-up through every step to open play";
+  EXPECT_TRUE(lineout_through) << "no lineout went from its set-up through every step to open play";
 }
 
 }  // namespace
