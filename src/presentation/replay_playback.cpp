@@ -232,7 +232,9 @@ void pass_events() {
   bool found = r.stepping != 0;
   int32_t number = r.event_play_number;
   if (r.step > 0.0f) {
-    for (const REPLAY_EVENT* e = kept_event(number); e != nullptr && event_offset(*e) <= r.play_offset;
+    // An event is stamped with the clock of the frame before its tick: at that frame's own time it
+    // has not happened yet.
+    for (const REPLAY_EVENT* e = kept_event(number); e != nullptr && event_offset(*e) < r.play_offset;
          e = kept_event(number)) {
       ++number;
       found = true;

@@ -204,8 +204,8 @@ TEST_F(MatchRunner, AKeyPressEndsTheMatchStartForTheHumanTeamOnly) {
 // Replays: a recorded stretch played back frame by frame against the runner's own trace, the
 // instant replay to its end, the live state back as it was; the run keeps its own exit code.
 TEST_F(MatchRunner, ReplayWiringPlaysARecordedStretchBackAsItWasRecorded) {
-  // Up to the kick-off's set-up, the stretch this covered while the kick-off stopped the run.
-  const std::string run_of = "--seed 1 --step-ms 10 --max-time 12";
+  // The kept stretch is open play after the kick-off, with the ball changing hands in it.
+  const std::string run_of = "--seed 3 --step-ms 10 --max-time 30";
   PROGRAM_RUN plain = run(run_of);
   PROGRAM_RUN checked = run(run_of + " --replay-size 1 --replay-check");
   EXPECT_EQ(checked.exit_code, plain.exit_code) << checked.output;

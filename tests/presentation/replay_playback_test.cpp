@@ -82,9 +82,14 @@ class ReplayPlayback : public ::testing::Test {
   }
 
   // Ticks of dt from time 0 (the first frame at dt); each person's state comes from the function.
+  // What happens during a tick happens as in the match: before its frame, at the clock of the
+  // frame before.
   void record(int count, float dt, const std::function<PERSON_AT(int tick, int32_t slot)>& at,
-              const std::function<uint8_t(int tick)>& cut = nullptr) {
+              const std::function<uint8_t(int tick)>& cut = nullptr,
+              const std::function<void(int tick)>& during = nullptr) {
     for (int tick = 0; tick < count; ++tick) {
+      test_clock = dt * static_cast<float>(tick);
+      if (during) during(tick);
       test_clock = dt * static_cast<float>(tick + 1);
       REPLAY_TICK t;
       t.match_time = test_clock;
@@ -304,6 +309,41 @@ TEST_F(ReplayPlayback, TheBallIsRebuiltFromItsEventsInTheDisplayCopy) {
   }
   EXPECT_EQ(ball.get_display_holder(), &people[19]);
   EXPECT_EQ(ball.body.position.x, live.position.x);
+}
+
+// A hand-over or a placement at the start of a tick comes after the frame before it was recorded:
+// stepping shows it from its own tick's frame on, not one frame early.
+TEST_F(ReplayPlayback, SteppingShowsWhatATickDidFromThatTicksFrameOn) {
+  const float dt = 0.02f;
+  record(
+      6, dt, [dt](int tick, int32_t) {
+        PERSON_AT p;
+        p.x = 10.0f * dt * static_cast<float>(tick + 1);
+        return p;
+      },
+      nullptr,
+      [this](int tick) {
+        if (tick == 0) ball_event_at(test_clock, 1.0f);
+        if (tick == 2) ball_event_at(test_clock, 3.0f);
+        if (tick == 4) replay_recorder.record_carrier_event(0.0f, 1, 4);
+      });
+  struct SHOWN {
+    float ball_x;
+    const PLAYER* holder;
+  };
+  const SHOWN expected[] = {{1.0f, nullptr}, {1.0f, nullptr}, {3.0f, nullptr},
+                            {3.0f, nullptr}, {3.0f, &people[19]}, {3.0f, &people[19]}};
+  restart_replay();
+  for (int n = 0; n < 6; ++n) {
+    if (n > 0) {
+      replay_recorder.play_frame_number = n;
+      update_replay_playback();
+    }
+    EXPECT_EQ(ball.get_display_holder(), expected[n].holder) << "frame " << n;
+    if (expected[n].holder == nullptr) {
+      EXPECT_EQ(ball.get_display_body()->position.x, expected[n].ball_x) << "frame " << n;
+    }
+  }
 }
 
 // The rewind turns into slow forward play at the first event four or more back from the ball's
