@@ -742,10 +742,9 @@ void LAWS_MONITOR::check_scrum_faults() {
     }
   }
   if (ball.zone == ZONE_TOUCH) {
-    // The lineout follows: the packs break up first, or the next ruck would still push as a scrum.
-    if (!match.is_referee_off()) abandon_scrum();
     const VECTOR_3D& at = *ball.get_position();
-    // The scrum breaks up before the lineout, as for every other stoppage of a formed scrum.
+    // The scrum breaks up before the lineout, as for every other stoppage of a formed scrum, or
+    // the next ruck would still push as a scrum.
     abandon_scrum();
     match.decision.post_for_team(DECISION_BALL_IN_TOUCH, &team_at(put_in == 1 ? 1 : 0), nullptr,
                                  phase_by_id(PHASE_LINEOUT_SETUP), lineout_mark(at.x, at.z), now(), 20,
