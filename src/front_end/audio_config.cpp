@@ -89,22 +89,9 @@ void test_pressed(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) { audio_test(
 void switch_pressed(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) { audio_toggle(icon->spare); }
 
 void add_slider(int32_t kind, int32_t x, int32_t y) {
-  MENU_CONTROL* definition = nullptr;
-  new_control_def(CONTROL_SLIDER, &definition);
-  auto* sd = control_body<SLIDER_BODY>(definition);
-  set_control_part_icons(&sd->parts, &icon_template(TEMPLATE_SLIDER_TRACK), &icon_template(TEMPLATE_SLIDER_KNOB), nullptr,
-                         nullptr);
-  set_control_part_values(&sd->parts, ICON_SELECTABLE | ICON_MODE_0, ICON_SELECTABLE | ICON_MODE_0, 0, 0);
-  set_control_part_bytes(&sd->parts, SLIDER_GROUP, SLIDER_GROUP, 0, 0);
-  sd->x = scale_x(x);
-  sd->y = scale_y(y);
-  sd->minimum = AUDIO_VOLUME_MINIMUM;
-  sd->maximum = AUDIO_VOLUME_MAXIMUM;
   const int32_t step = (AUDIO_VOLUME_MAXIMUM - AUDIO_VOLUME_MINIMUM) / 10;
-  sd->step_up = sd->step_down = sd->page_step = step;
-  sd->value = &volume_of(settings_edit, kind);
-  page.sliders[kind] = create_control(page.controls, nullptr, CONTROL_SLIDER, definition, nullptr);
-  free_control_def(&definition);
+  page.sliders[kind] = add_common_slider(page.controls, SLIDER_GROUP, x, y, AUDIO_VOLUME_MINIMUM, AUDIO_VOLUME_MAXIMUM, step,
+                                         &volume_of(settings_edit, kind), nullptr);
   page.seen_values[kind] = volume_of(settings_edit, kind);
 }
 

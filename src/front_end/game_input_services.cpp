@@ -28,6 +28,7 @@ const INPUT_SERVICES game_input_services = {
     },
     [](int device) { return static_cast<int>(get_device_button_word(device)); },
     [](int32_t* x, int32_t* y) { return get_cursor_in_virtual_screen(x, y); },
+    [](int32_t scan_codes[DEVICE_MAP_ENTRIES]) { get_keyboard_pad_keys(scan_codes); },
 };
 
 static_assert(DEVICE_MAP_ENTRIES == PAD_INPUT_COUNT);

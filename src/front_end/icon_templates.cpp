@@ -6,6 +6,8 @@
 #include "front_end/game_settings.h"
 #include "front_end/icon_animation.h"
 #include "menu/icon_drawing.h"
+#include "menu/menu_controls.h"
+#include "menu/sprite_lists.h"
 
 MENU_ICON icon_templates[ICON_TEMPLATE_COUNT];
 
@@ -128,4 +130,26 @@ void free_live_icon(MENU_ICON*& icon) {
   remove_icon(icon);
   mem_free(icon);
   icon = nullptr;
+}
+
+MENU_CONTROL* add_common_slider(CONTROL_LIST* list, int32_t group, int32_t x, int32_t y, int32_t minimum,
+                                int32_t maximum, int32_t step, int32_t* value, ICON_CALLBACK track_and_knob) {
+  MENU_CONTROL* definition = nullptr;
+  new_control_def(CONTROL_SLIDER, &definition);
+  auto* sd = control_body<SLIDER_BODY>(definition);
+  set_control_part_icons(&sd->parts, &icon_template(TEMPLATE_SLIDER_TRACK), &icon_template(TEMPLATE_SLIDER_KNOB), nullptr,
+                         nullptr);
+  set_control_part_values(&sd->parts, ICON_SELECTABLE | ICON_MODE_0, ICON_SELECTABLE | ICON_MODE_0, 0, 0);
+  const uint8_t g = static_cast<uint8_t>(group);
+  set_control_part_bytes(&sd->parts, g, g, 0, 0);
+  sd->x = scale_x(x);
+  sd->y = scale_y(y);
+  sd->minimum = minimum;
+  sd->maximum = maximum;
+  sd->step_up = sd->step_down = sd->page_step = step;
+  sd->value = value;
+  sd->callbacks[PART_TRACK] = sd->callbacks[PART_KNOB] = track_and_knob;
+  MENU_CONTROL* slider = create_control(list, nullptr, CONTROL_SLIDER, definition, nullptr);
+  free_control_def(&definition);
+  return slider;
 }

@@ -48,3 +48,10 @@ inline constexpr TEXT_STYLE REPORT_TEXT_STYLE = {{2, 0, 1, 1, 1}};
 MENU_ICON* new_text_icon(const TEXT_STYLE& style, const char* text, uint32_t flags, const char* label);
 // Takes a live copy off the screen, ending any icon animation first, and frees it; null is ignored.
 void free_live_icon(MENU_ICON*& icon);
+
+struct CONTROL_LIST;
+struct MENU_CONTROL;
+// A slider of the common sets' track and knob in the group at (x, y) of the virtual screen, over the
+// value in minimum..maximum by steps; made in the list.
+MENU_CONTROL* add_common_slider(CONTROL_LIST* list, int32_t group, int32_t x, int32_t y, int32_t minimum,
+                                int32_t maximum, int32_t step, int32_t* value, ICON_CALLBACK track_and_knob);

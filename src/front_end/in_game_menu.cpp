@@ -15,6 +15,7 @@
 #include "front_end/in_game_menu/game_settings_page.h"
 #include "front_end/in_game_menu/in_game_coin_toss.h"
 #include "front_end/in_game_menu/play_selection.h"
+#include "front_end/in_game_menu/replay_page.h"
 #include "front_end/in_game_menu/statistics_page.h"
 #include "front_end/in_game_overlays.h"
 #include "front_end/infringement_list.h"
@@ -290,6 +291,7 @@ void pause_menu_dispatch() {
       overlay_callback = nullptr;
       escape_callback = menu_result_none;
       break;
+    case PAUSE_VIEW_REPLAY: replay_controls_open(); break;
     case PAUSE_CAMERA_SELECTION: igm_camera_open(); break;
     case PAUSE_AUDIO: igm_audio_open(); break;
     case PAUSE_GAME_OPTIONS: igm_open_game_settings(); break;

@@ -41,6 +41,8 @@ struct INPUT_SERVICES {
   int (*button_word)(int device);
   // The pointer in 640 by 480 virtual coordinates; false when it cannot be read.
   bool (*cursor_in_virtual_screen)(int32_t* x, int32_t* y);
+  // The keyboard's pad keys as scan codes, to be put back later.
+  void (*get_keyboard_pad_keys)(int32_t scan_codes[DEVICE_MAP_ENTRIES]);
 };
 
 // The installed services; the null set until something is installed.

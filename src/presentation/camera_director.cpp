@@ -280,7 +280,7 @@ void replay_camera_follow_ball() {
   if (REPLAY_FREE_CONTROLLER* camera = steered_replay_camera()) camera->replay_camera_follow_ball();
 }
 
-void replay_camera_follow_player(PLAYER* player) {
+void replay_camera_follow_player(PERSON* player) {
   if (REPLAY_FREE_CONTROLLER* camera = steered_replay_camera()) camera->replay_camera_follow_player(player);
 }
 

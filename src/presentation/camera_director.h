@@ -9,6 +9,7 @@
 #include "match_model/vector_maths.h"
 
 class CAMERA_CONTROLLER;
+struct PERSON;
 struct PLAYER;
 
 enum CAMERA_MODE : int32_t {
@@ -103,7 +104,7 @@ const VECTOR_3D* get_camera_focus_point();
 
 // The replay screen's steering, passed to the free replay camera while it is set up.
 void replay_camera_follow_ball();
-void replay_camera_follow_player(PLAYER* player);
+void replay_camera_follow_player(PERSON* person);
 void replay_camera_orbit(float angle);
 void replay_camera_tilt(float angle);
 void replay_camera_zoom(float factor);

@@ -94,7 +94,7 @@ void REPLAY_FREE_CONTROLLER::update() {
   if (look.is_settled() == 0) look.update();
 }
 
-void REPLAY_FREE_CONTROLLER::replay_camera_follow_player(PLAYER* player) {
+void REPLAY_FREE_CONTROLLER::replay_camera_follow_player(PERSON* player) {
   if (player == nullptr) return;
   follow_mode = FOLLOW_PLAYER;
   followed_player = player;

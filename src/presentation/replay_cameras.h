@@ -8,6 +8,7 @@
 #include "presentation/camera_controller.h"
 #include "presentation/look_at_camera.h"
 
+struct PERSON;
 struct PLAYER;
 
 class REPLAY_FREE_CONTROLLER : public CAMERA_CONTROLLER {
@@ -21,7 +22,7 @@ class REPLAY_FREE_CONTROLLER : public CAMERA_CONTROLLER {
   void stop() override;
   void update() override;
 
-  void replay_camera_follow_player(PLAYER* player);
+  void replay_camera_follow_player(PERSON* person);
   void replay_camera_follow_ball();
   // About the vertical axis.
   void replay_camera_orbit(float angle);
@@ -35,7 +36,7 @@ class REPLAY_FREE_CONTROLLER : public CAMERA_CONTROLLER {
   VECTOR_3D offset;
   int32_t follow_mode = FOLLOW_NOTHING;
   VECTOR_3D followed_point;
-  PLAYER* followed_player = nullptr;
+  PERSON* followed_player = nullptr;
 };
 
 class INSTANT_REPLAY_CONTROLLER : public CAMERA_CONTROLLER {

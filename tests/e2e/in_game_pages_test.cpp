@@ -1,10 +1,11 @@
 // The pause menu's pages in the game, end to end: through the menu and the toss into the friendly,
-// the pause menu at 1.5 s of play, then Camera Selection, Audio Configuration and Game Options in
-// turn, each left its own way, and out by Exit Game; all while the match is still in its opening
-// phase, which the pause holds.
+// the pause menu at 1.5 s of play, then View Replay, Camera Selection, Audio Configuration and
+// Game Options in turn, each left its own way, and out by Exit Game; all while the match is still
+// in its opening phase, which the pause holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,17 @@ int index_of(const std::vector<std::string>& events, const std::string& text, in
 
 }  // namespace
 
-TEST(InGamePages, CameraAudioAndGameOptionsPagesComeAndGoOverThePausedMatch) {
+TEST(InGamePages, ReplayCameraAudioAndGameOptionsPagesComeAndGoOverThePausedMatch) {
   const std::string all = THROUGH_THE_TOSS_TO_THE_MATCH;
   std::string script = all.substr(0, all.find("play_one_match+"));
   // The pointer out of the way of the menus, then the pause after 1.5 s of play.
   script += "match_screen+100 mouse cursor 630 475\n";
   script += press("match_screen", "escape", 1500);
-  // Return To Game, View Replay, Camera Selection: two down.
-  script += presses("pause_menu", "down", 400, 2) + press("pause_menu", "return", 900);
+  // View Replay, one down; its play button in the dial's centre, then Escape.
+  script += press("pause_menu", "down", 400) + press("pause_menu", "return", 700);
+  script += click("replay_controls", 300, 57, 407) + press("replay_controls", "escape", 1500);
+  // Back on the menu: Return To Game, View Replay, Camera Selection: two down.
+  script += presses("replay_controls", "down", 2200, 2) + press("replay_controls", "return", 2700);
   // Camera 1 is current and marked; the line below it is the Sideline Cam.
   script += press("camera_page", "down", 400) + press("camera_page", "return", 700);
   // Back on the menu: five down to Audio Configuration.
@@ -70,7 +74,28 @@ TEST(InGamePages, CameraAudioAndGameOptionsPagesComeAndGoOverThePausedMatch) {
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
   const std::vector<std::string> events = front_end_events(run.error_output);
 
-  const int camera_page = index_of(events, "camera page open, camera 1");
+  // The replay page plays the match's recording from its oldest frame under the free camera (14);
+  // its play button moves it on, and leaving finishes the replay before the menu comes back.
+  const int replay_page = index_of(events, "replay page open, ");
+  ASSERT_GE(replay_page, 0) << run.error_output;
+  int frames = 0, camera_mode = 0;
+  ASSERT_EQ(std::sscanf(events[static_cast<size_t>(replay_page)].c_str(), "replay page open, %d frames, camera %d", &frames,
+                        &camera_mode),
+            2);
+  EXPECT_GE(frames, 60);
+  EXPECT_EQ(camera_mode, 14);
+  const int finished = index_of(events, "replay page finish_replay at frame ", replay_page);
+  ASSERT_GT(finished, replay_page) << run.error_output;
+  int at_frame = 0, speed = -1;
+  ASSERT_EQ(std::sscanf(events[static_cast<size_t>(finished)].c_str(), "replay page finish_replay at frame %d, speed %d",
+                        &at_frame, &speed),
+            2);
+  EXPECT_GT(at_frame, 0);
+  EXPECT_LT(at_frame, frames);
+  EXPECT_EQ(speed, 100);
+  EXPECT_GT(index_of(events, "pause_menu offers", finished), finished) << run.error_output;
+
+  const int camera_page = index_of(events, "camera page open, camera 1", finished);
   ASSERT_GE(camera_page, 0) << run.error_output;
   const int camera = index_of(events, "camera 2", camera_page);
   ASSERT_GT(camera, camera_page) << run.error_output;

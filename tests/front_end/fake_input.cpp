@@ -33,6 +33,11 @@ bool fake_cursor(int32_t* x, int32_t* y) {
   *y = active->cursor_y;
   return true;
 }
+void fake_get_pad_keys(int32_t* keys) {
+  for (int i = 0; i < DEVICE_MAP_ENTRIES; ++i) {
+    keys[i] = i < static_cast<int>(active->keyboard_keys.size()) ? active->keyboard_keys[static_cast<size_t>(i)] : 0;
+  }
+}
 void fake_attach(int team, int device, int indicator) { active->attached.push_back({team, device, indicator}); }
 
 }  // namespace
@@ -56,6 +61,7 @@ FAKE_INPUT::FAKE_INPUT() {
   services.attach_controller = fake_attach;
   services.button_word = fake_word;
   services.cursor_in_virtual_screen = fake_cursor;
+  services.get_keyboard_pad_keys = fake_get_pad_keys;
   install_input_services(services);
 }
 
