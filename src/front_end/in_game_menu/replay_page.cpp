@@ -658,6 +658,11 @@ REPLAY_PAGE_VIEW replay_page_view() {
   return v;
 }
 
+void replay_drag_slider_to(int32_t value) {
+  page.slider_value = value;
+  page.slider_dragged = true;
+}
+
 void replay_page_reset() {
   remove_marker();
   take_panel_down();

@@ -73,5 +73,7 @@ struct REPLAY_PAGE_VIEW {
   MENU_ICON* extra_icon = nullptr;
 };
 REPLAY_PAGE_VIEW replay_page_view();
+// What a drag of the slider's knob to the value does on the next frame (tests).
+void replay_drag_slider_to(int32_t value);
 // Forgets the page (tests).
 void replay_page_reset();
