@@ -2,6 +2,8 @@
 // rule holds and the standard body carries every bone.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -273,4 +275,85 @@ TEST(ClipTree, InspectPrintsTheCatchPredictorsEachLoadingCatchAtItsOwnHeight) {
   // Six of the 26 are mirror slots, which share their source's height.
   EXPECT_NE(output.find("20 distinct catch heights in 0.3-2.6 m"), std::string::npos) << output;
   EXPECT_NE(output.find("catch  0: clip 217"), std::string::npos) << output;
+}
+
+// The maul's clips carry the ball its road (held in the holder's loop, let go at the end of both
+// passes, gathered at the end of the lead's), keep their lengths (the bind-in the computer's maul
+// start reads against the held carrier's hold shortest), keep their loops on the spot and follow
+// on from their first parts; each rule broken by one clip written again.
+TEST(ClipTree, MaulClipsOffTheirRulesAreViolations) {
+  struct CASE {
+    const char* name;
+    int slot;
+    void (*change)(CLIP_PLAN& plan);
+    const char* says;
+  };
+  const auto ball_away = [](CLIP_PLAN& p) { p.ball_at = [](const RIG_KEY&, float, float) { return VECTOR_3D(0.0f, 40.0f, -60.0f); }; };
+  const CASE cases[] = {
+      {"long_maul_bind", 568, [](CLIP_PLAN& p) { p.played_keys = clip_keys_for(1.0f); }, "slot 568: the bind-in lasts 1.000 s"},
+      {"hold_shorter_than_the_bind", 159, [](CLIP_PLAN& p) { p.played_keys = clip_keys_for(0.9f); },
+       "slot 159: the hold lasts 0.600 s at rate 1.5, not longer than clip 568"},
+      {"long_holder_loop", 564, [](CLIP_PLAN& p) { p.played_keys = clip_keys_for(2.0f); }, "slot 564: lasts 2.000 s"},
+      {"holder_loop_without_the_ball", 564, ball_away, "m from his hands at key 0\n"},
+      {"pass_never_let_go", 566, [](CLIP_PLAN& p) { p.ball_at = nullptr; }, "slot 566: ends with the ball 0.0"},
+      {"pass_back_dropped_early", 569, ball_away, "m from his hands at key 0, before the release"},
+      {"gather_held_throughout", 570, [](CLIP_PLAN& p) { p.ball_at = nullptr; }, "slot 570: the ball 0.000 m from his hands half way"},
+      {"gather_before_the_pass_back", 570, [](CLIP_PLAN& p) { p.played_keys = clip_keys_for(0.8f); },
+       "slot 570: the gather (0.800 s) ends before the pass back (1.000 s) lets the ball go"},
+      {"bound_loop_walking", 574, [](CLIP_PLAN& p) { p.travel = VECTOR_3D(0.0f, 0.0f, 40.0f); }, "slot 574: loop travels 0.400 m"},
+      {"bound_loop_standing", 573, [](CLIP_PLAN& p) { p.pose = [](float) { return clip_stance_pose(0); }; },
+       "slot 573: starts 0."},
+      {"left_bind_straight_in", 567, [](CLIP_PLAN& p) { p.travel = VECTOR_3D(0.0f, 0.0f, 80.0f); },
+       "slot 567: the left bind-in does not come in from the left"},
+  };
+  for (const CASE& c : cases) {
+    CLIP_PLAN plan = plan_clip(c.slot);
+    c.change(plan);
+    const std::string output = check_with_clip(c.name, c.slot, plan);
+    EXPECT_NE(output.find(c.says), std::string::npos) << c.name << "\n" << output;
+  }
+}
+
+// What the set pieces read from the clips, as --set-pieces prints it: the short step shorter than
+// the long one, a non-zero offset for each of the 14 bind-ins, every lifted lineout jump reaching
+// higher than every unlifted one, and the lifters' points within a metre of the jumper.
+TEST(ClipTree, InspectPrintsWhatTheSetPiecesRead) {
+  const std::string tool = std::string(TRYZONE_BIN_DIR) + "/anim_inspect";
+  std::string output;
+  ASSERT_EQ(run("'" + tool + "' '" + TRYZONE_DATA_DIR + "' --set-pieces", output), 0) << output;
+  std::istringstream in(output);
+  std::string line;
+  float short_step = 0.0f, long_step = 0.0f, unlifted_top = 0.0f, lifted_low = 100.0f;
+  int offsets = -1, non_zero = 0, predictors = 0;
+  std::vector<float> lifters;
+  while (std::getline(in, line)) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int index = 0, clip = 0;
+    if (std::sscanf(line.c_str(), "pack lengths: 7: 457 %f 458 %f", &short_step, &long_step) == 2) continue;
+    if (std::sscanf(line.c_str(), "bind offsets: %d:", &offsets) == 1) {
+      std::istringstream rows(line.substr(line.find(':', 13) + 1));
+      std::string row;
+      while (std::getline(rows, row, ')')) {
+        if (std::sscanf(row.c_str(), " %d (%f, %f", &clip, &x, &z) == 3 && std::hypot(x, z) > 0.1f) ++non_zero;
+      }
+    } else if (std::sscanf(line.c_str(), "  lineout %d: clip %d, end (%f, %f, %f)", &index, &clip, &x, &y, &z) == 5) {
+      ++predictors;
+      if (index < 4) unlifted_top = std::fmax(unlifted_top, y);
+      if (index >= 4) lifted_low = std::fmin(lifted_low, y);
+    } else if (line.find("lifter points") != std::string::npos) {
+      std::istringstream points(line.substr(line.find("lifter points") + 13));
+      std::string point;
+      while (std::getline(points, point, ')')) {
+        if (std::sscanf(point.c_str(), " (%f, %f, %f", &x, &y, &z) == 3) lifters.push_back(std::hypot(x, z));
+      }
+    }
+  }
+  EXPECT_LT(short_step, long_step) << output;
+  EXPECT_GT(short_step, 0.0f) << output;
+  EXPECT_EQ(offsets, 14) << output;
+  EXPECT_EQ(non_zero, 14) << output;
+  EXPECT_EQ(predictors, 8) << output;
+  EXPECT_LT(unlifted_top, lifted_low) << output;
+  ASSERT_EQ(lifters.size(), 2u) << output;
+  for (float d : lifters) EXPECT_LE(d, 1.0f) << output;
 }

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "actions/locomotion.h"
+#include "actions/tackled_action.h"
+#include "animation/anim_table.h"
 #include "match_fixture.h"
 #include "match_flow/contest_state.h"
 #include "match_flow/maul_phases.h"
@@ -113,6 +116,78 @@ TEST_F(OpenPlayHandOver, APassBackStillRunningOutsideTheMaulContestIsClearedOnTh
   frame(16);
   EXPECT_EQ(maul_state.pass_back_running, 0);
   EXPECT_EQ(maul_state.ball_passing, 0);
+}
+
+// On the real actions and clips: a computer team's carrier held up a few metres from the
+// opponents' line is bound at the front of a maul while his hold (at its rate) still has more than
+// a binder's bind-in to run, so the binders reach him before he is let go.
+class HeldCarrier : public ActionsRoadTest {
+ protected:
+  void TearDown() override {
+    maul_forming_phase.set_pair(nullptr, nullptr);
+    reset_maul_state();
+    ActionsRoadTest::TearDown();
+  }
+};
+
+TEST_F(HeldCarrier, NearTheLineAComputerTeamsHeldCarrierIsBoundAtTheFrontOfAMaulBeforeHisHoldEnds) {
+  constexpr int32_t HOLD = 159;
+  constexpr int32_t BIND_IN = 568;
+  constexpr float HOLD_RATE = 1.5f;
+  start();
+  match.start_clock();
+  match.current_phase = &open_play_phase;
+  open_play_phase.enter();
+  TEAM& attack = teams[0];
+  ASSERT_EQ(attack.get_controller_count(), 0);
+  const float x = attack.distance_to_opponent_line(47.0f) < 5.0f ? 47.0f : -47.0f;
+  ASSERT_LT(attack.distance_to_opponent_line(x), 5.0f);
+  const float toward = x > 0.0f ? 1.0f : -1.0f;
+  // Each team's forwards close behind the pair and its backs spread behind them, facing the
+  // pair.
+  for (TEAM& team : teams) {
+    const float s = &team == &attack ? toward : -toward;
+    for (PLAYER& p : team.players) {
+      const int32_t k = p.slot;
+      const float back = k < 9 ? 1.5f + 0.6f * static_cast<float>(k % 4) : 6.0f + static_cast<float>(k - 8);
+      const float across = k < 9 ? 1.4f * static_cast<float>(k % 5) - 2.8f : 4.0f * static_cast<float>(k - 11);
+      p.reset_motion(VECTOR_3D(x - s * back, 0.0f, 10.0f + across), s * 1.5707964f);
+      p.set_free();
+      p.current_action->set_done();
+      p.drop_finished_action();
+    }
+    team.resort_all_lists();
+  }
+  PLAYER& carrier = attack.players[4];
+  PLAYER& tackler = teams[1].players[6];
+  carrier.reset_motion(VECTOR_3D(x, 0.0f, 10.0f), toward * 1.5707964f);
+  tackler.reset_motion(VECTOR_3D(x + 0.6f * toward, 0.0f, 10.0f), -toward * 1.5707964f);
+  ball.place_for_restart(carrier.kinematics.position);
+  ball.give_to_player(carrier, 0.0f);
+  carrier.force_action(TACKLED_ACTION(&carrier, TACKLED_PRIORITY, TACKLED_HELD));
+  carrier.set_animation(HOLD, 0.0f, 0, 1);
+  carrier.anim_state.set_rate(HOLD_RATE);
+  maul_forming_phase.set_pair(&carrier, &tackler);
+  watch();
+  float left_at_start = -1.0f;
+  int32_t clip_at_start = -1;
+  for (int i = 0; i < 200 && left_at_start < 0.0f; ++i) {
+    frame(16);
+    const CONTEST_GROUP& group = attack.contest_group;
+    if (group.member_count > 0 && group.members[0] == &carrier) {
+      left_at_start = anim_time_left(carrier);
+      clip_at_start = carrier.anim_state.get_anim();
+    }
+  }
+  ASSERT_FALSE(entered.empty());
+  EXPECT_EQ(entered.front(), PHASE_MAUL_FORMING);
+  ASSERT_GE(left_at_start, 0.0f) << "no maul started";
+  EXPECT_EQ(clip_at_start, HOLD);
+  EXPECT_GT(left_at_start, anim_get_end_time(BIND_IN));
+  EXPECT_LT(left_at_start, anim_get_end_time(HOLD) / HOLD_RATE);
+  // The binders bind on and the maul is contested.
+  for (int i = 0; i < 600 && match.current_phase_id() == PHASE_MAUL_FORMING; ++i) frame(16);
+  EXPECT_EQ(match.current_phase_id(), PHASE_MAUL_CONTEST);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "sample_data/anim_clips_rules.h"
 #include "sample_data/base_play_clips.h"
 #include "sample_data/lineout_clips.h"
+#include "sample_data/maul_clips.h"
 #include "sample_data/scrum_clips.h"
 
 namespace {
@@ -220,6 +221,8 @@ void check_lengths(CHECKER& c) {
       if (!(length >= 1.5f)) c.fail(slot, "shorter than 1.5 s");
     } else if (slot >= SCRUM_UNBIND_FIRST_SLOT && slot < SCRUM_UNBIND_FIRST_SLOT + 8) {
       // Standing up out of a scrum is a long move; its keys are checked with the bind-ins.
+    } else if (slot >= MAUL_FIRST_SLOT && slot <= MAUL_LAST_SLOT) {
+      // The maul's clips have lengths of their own.
     } else if (loop ? (length < 1.0f || length > 5.0f) : (length < 0.4f - 1e-6f || length > 1.5f + 1e-6f)) {
       c.fail(slot, "%s of %.3f s", loop ? "loop" : "move", length);
     }
@@ -355,14 +358,19 @@ void check_travel(CHECKER& c) {
     if (!(travel >= 0.5f && travel <= 1.5f)) c.fail(slot, "bind-in travels %.3f m, outside 0.5-1.5 m", travel);
     if (!(d.z > 0.0f)) c.fail(slot, "bind-in travels away from the bind (forward %.3f m)", d.z);
   }
-  for (int slot : {487, 492}) {
+  for (int slot : {487, 492, 567}) {
     if (!(anim_root_displacement(slot).x >= BIND_IN_SIDEWAYS_LEAST)) c.fail(slot, "the left bind-in does not come in from the left");
   }
-  for (int slot : {488, 493}) {
+  for (int slot : {488, 493, 568}) {
     if (!(anim_root_displacement(slot).x <= -BIND_IN_SIDEWAYS_LEAST)) c.fail(slot, "the right bind-in does not come in from the right");
   }
   for (int slot = SCRUM_UNBIND_FIRST_SLOT; slot < SCRUM_UNBIND_FIRST_SLOT + 8; ++slot) {
     if (clip_of(slot)->key_count < SCRUM_UNBIND_KEYS_LEAST) c.fail(slot, "unbinds in %d keys", clip_of(slot)->key_count);
+  }
+  // The ruck's push loops stay on their place: the push body moves the pack.
+  for (int slot = 505; slot <= 514; ++slot) {
+    const VECTOR_3D d = anim_root_displacement(slot);
+    if (std::hypot(d.x, d.z) > SCRUM_PUSH_TRAVEL_MOST) c.fail(slot, "push loop travels %.3f m", std::hypot(d.x, d.z));
   }
 }
 
@@ -414,17 +422,69 @@ void check_pack_steps(CHECKER& c) {
   }
 }
 
-// The computer starts a maul while the held carrier's hold still has more than the maul bind
-// (568) to run, at the hold's rate of 1.5; a hold no longer than that never lets it start.
+// The computer starts a maul while the held carrier's hold, at the hold's rate, still has more
+// than the maul bind-in to run; a hold no longer than that never lets it start.
 void check_held_up_clips(CHECKER& c) {
-  constexpr int MAUL_BIND = 568;
-  constexpr float HOLD_RATE = 1.5f;
-  for (int slot : {159, 172, 185}) {
-    const float left = end_of(slot) / HOLD_RATE;
-    if (!(left > end_of(MAUL_BIND))) {
-      c.fail(slot, "the hold lasts %.3f s at rate 1.5, not longer than clip %d (%.3f s)", left, MAUL_BIND,
-             end_of(MAUL_BIND));
+  for (int slot : MAUL_HELD_UP_HOLDS) {
+    const float left = end_of(slot) / MAUL_HOLD_RATE;
+    if (!(left > end_of(MAUL_BIND_CLIP))) {
+      c.fail(slot, "the hold lasts %.3f s at rate %.1f, not longer than clip %d (%.3f s)", left, MAUL_HOLD_RATE,
+             MAUL_BIND_CLIP, end_of(MAUL_BIND_CLIP));
     }
+  }
+}
+
+// The maul's clips look like a maul and carry the ball its road: short moves and loops (the bind-in
+// the computer's start reads shorter still), the loops on their spot, each follow-on starting in
+// the pose its first part ends in; the holder's loop holds the ball, both passes hold it up to
+// their release and end with it leaving his hands, and the lead's gather closes his hands on it,
+// ending after the pass back has left the passer's.
+void check_maul_clips(CHECKER& c) {
+  const auto from_hands = [](int slot, float t) { return distance(bone_at(slot, BONE_WEAPON, t), hands_middle(slot, t)); };
+  for (int slot = MAUL_FIRST_SLOT; slot <= MAUL_LAST_SLOT; ++slot) {
+    const float length = end_of(slot);
+    if (!(length >= MAUL_CLIP_SHORTEST - 1e-4f && length <= MAUL_CLIP_LONGEST + 1e-4f)) c.fail(slot, "lasts %.3f s", length);
+  }
+  if (!(end_of(MAUL_BIND_CLIP) <= MAUL_BIND_LONGEST + 1e-4f)) c.fail(MAUL_BIND_CLIP, "the bind-in lasts %.3f s", end_of(MAUL_BIND_CLIP));
+  for (int slot : MAUL_LOOPS) {
+    const VECTOR_3D d = anim_root_displacement(slot);
+    if (std::hypot(d.x, d.z) > MAUL_LOOP_TRAVEL_MOST) c.fail(slot, "loop travels %.3f m", std::hypot(d.x, d.z));
+    const float gap = pose_gap(slot, 0.0f, slot, end_of(slot));
+    if (gap > POSE_TOLERANCE) c.fail(slot, "loop ends %.3f m from its first pose", gap);
+  }
+  for (const auto& pair : MAUL_FOLLOW_ONS) {
+    const float gap = pose_gap(pair[0], end_of(pair[0]), pair[1], 0.0f);
+    if (gap > POSE_TOLERANCE) c.fail(pair[1], "starts %.3f m from the pose %d ends in", gap, pair[0]);
+  }
+  for (int32_t k = 0; k < clip_of(MAUL_HOLDER_LOOP)->key_count; ++k) {
+    const float off = from_hands(MAUL_HOLDER_LOOP, time_of(MAUL_HOLDER_LOOP, k));
+    if (off > MAUL_BALL_HELD_MOST) {
+      c.fail(MAUL_HOLDER_LOOP, "ball %.3f m from his hands at key %d", off, k);
+      break;
+    }
+  }
+  for (int slot : {MAUL_PASS, MAUL_PASS_BACK}) {
+    const float end = end_of(slot);
+    for (int32_t k = 0; k < clip_of(slot)->key_count && time_of(slot, k) <= MAUL_RELEASE_SHARE * end; ++k) {
+      const float off = from_hands(slot, time_of(slot, k));
+      if (off > MAUL_BALL_HELD_MOST) {
+        c.fail(slot, "ball %.3f m from his hands at key %d, before the release", off, k);
+        break;
+      }
+    }
+    const VECTOR_3D ball = bone_at(slot, BONE_WEAPON, end);
+    const float gap = std::fmin(from_hands(slot, end), std::fmin(distance(ball, bone_at(slot, BONE_LHAND, end)),
+                                                                 distance(ball, bone_at(slot, BONE_RHAND, end))));
+    if (!(gap >= MAUL_RELEASE_GAP_LEAST)) c.fail(slot, "ends with the ball %.3f m from his hands: not let go", gap);
+  }
+  const float gather = end_of(MAUL_GATHER);
+  const float out = from_hands(MAUL_GATHER, MAUL_GATHER_SHARE * gather);
+  const float in = from_hands(MAUL_GATHER, gather);
+  if (!(out >= MAUL_GATHER_GAP_LEAST) || in > MAUL_BALL_HELD_MOST) {
+    c.fail(MAUL_GATHER, "the ball %.3f m from his hands half way, %.3f m at the end: not gathered", out, in);
+  }
+  if (!(gather > end_of(MAUL_PASS_BACK))) {
+    c.fail(MAUL_GATHER, "the gather (%.3f s) ends before the pass back (%.3f s) lets the ball go", gather, end_of(MAUL_PASS_BACK));
   }
 }
 
@@ -667,6 +727,7 @@ std::vector<std::string> check_clips() {
   check_pack_steps(c);
   check_base_play_clips(c);
   check_held_up_clips(c);
+  check_maul_clips(c);
   check_sidesteps(c);
   check_kick_points(c);
   check_kick_run_outs(c);

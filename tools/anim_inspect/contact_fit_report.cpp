@@ -202,8 +202,8 @@ void check_relations(REPORT& r) {
   }
   const float bind = length_of(MAUL_BIND_CLIP);
   for (int slot : {159, 172}) {
-    r.line(length_of(slot) > 1.5f * bind, "hold %d lasts %.3f s, over 1.5 x %d's %.3f s", slot, length_of(slot),
-           MAUL_BIND_CLIP, bind);
+    r.line(length_of(slot) > MAUL_HOLD_RATE * bind, "hold %d lasts %.3f s, over %.1f x %d's %.3f s", slot, length_of(slot),
+           MAUL_HOLD_RATE, MAUL_BIND_CLIP, bind);
   }
   for (int slot : {153, 159, 166, 172}) {
     r.line(flat_length(anim_root_displacement(slot)) < 0.05f, "hold %d stays in place (%.3f m)", slot,

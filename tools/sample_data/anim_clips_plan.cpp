@@ -14,6 +14,7 @@
 #include "sample_data/kick_clips.h"
 #include "sample_data/base_play_clips.h"
 #include "sample_data/lineout_clips.h"
+#include "sample_data/maul_clips.h"
 #include "sample_data/scrum_clips.h"
 
 namespace {
@@ -584,18 +585,14 @@ void plan_part_clip(int slot, const ANIM_SLOT_SOURCE& source, CLIP_PLAN& plan) {
       case F_CHARGEDOWN: forward = 120.0f; break;
       case F_PASS: forward = 60.0f + 80.0f * vary(hash, 22); break;
       case F_SCRUM:
-        forward = named(source.file, "bind") && part.number == 1 ? 70.0f : 25.0f;
+        // The push loops stay on their spot: the contest's push body moves the pack.
+        forward = named(source.file, "bind") && part.number == 1 ? 70.0f : (loop ? 0.0f : 25.0f);
         // The bind-ins from the left or the right come in from their side.
         if (named(source.file, "bind left p1")) sideways = BIND_IN_SIDEWAYS_CM;
         if (named(source.file, "bind right p1")) sideways = -BIND_IN_SIDEWAYS_CM;
         break;
       case F_OFFICIAL: forward = 100.0f; break;
       default: forward = 20.0f * vary(hash, 23); break;
-    }
-    // Bind-ins of the ruck and maul and the scrum's side binds come in from the side.
-    if (slot >= 567 && slot <= 570) {
-      sideways = slot == 567 ? 60.0f : (slot == 568 ? -60.0f : 0.0f);
-      forward = 80.0f;
     }
     // The touch judge's step-offs go straight sideways; his run loops go 80 degrees off his
     // heading, never square, so that the run headings along the touchline are never exactly along
@@ -626,7 +623,8 @@ CLIP_PLAN plan_clip(int slot) {
   plan.speed = [](float) { return 0.0f; };
   const bool locomotion = std::strcmp(source.folder, "locomotion") == 0;
   if (!plan_pass_catch_clip(slot, plan) && !plan_contact_clip(slot, plan) && !plan_kick_clip(slot, plan) &&
-      !plan_scrum_clip(slot, plan) && !plan_lineout_clip(slot, plan) && !plan_base_play_clip(slot, plan) &&
+      !plan_scrum_clip(slot, plan) && !plan_maul_clip(slot, plan) && !plan_lineout_clip(slot, plan) &&
+      !plan_base_play_clip(slot, plan) &&
       !(locomotion && plan_locomotion(slot, plan))) {
     plan_part_clip(slot, source, plan);
   }

@@ -957,10 +957,10 @@ struct LOW_IMPACT_CAPTURE {
 
 constexpr LOW_IMPACT_CAPTURE LOW_IMPACTS[] = {{152, 158, 0.0f}, {165, 171, 0.8f}};
 
-// Played at 1.5 times its speed, a hold still outlasts a binder's bind-in clip.
+// Played at the hold's rate, a hold still outlasts a binder's bind-in clip.
 float hold_seconds() {
   const float bind = seconds_of(plan_clip(MAUL_BIND_CLIP).played_keys);
-  return std::max(1.8f, 1.5f * bind + 0.3f);
+  return std::max(1.8f, MAUL_HOLD_RATE * bind + 0.3f);
 }
 
 SPEC peel_off(const RIG_POSE& from, int set, float turn) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sample_data/anim_clips_plan.h"
+#include "sample_data/maul_clips.h"
 
 constexpr int FIRST_CONTACT_CLIP = 71;
 constexpr int LAST_CONTACT_CLIP = 190;
@@ -19,8 +20,6 @@ constexpr int CHARGE_DOWN_STRIKES[4] = {355, 359, 364, 368};
 constexpr float CHARGE_CLIP_OVERRUN = 0.1f;
 // How far in front of the strike's foot point a charger ends.
 constexpr float CHARGE_END_GAP = 1.5f;
-// The holding loops of the low-impact tackle last over 1.5 times this bind-in clip.
-constexpr int MAUL_BIND_CLIP = 568;
 
 // Where the ball bone of a clip is at its last key, root travel included (cm, the clip's start
 // frame, y above the ground), as the built clip holds it.
