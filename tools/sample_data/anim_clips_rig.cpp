@@ -50,6 +50,26 @@ RIG_POSE rig_lerp(const RIG_POSE& a, const RIG_POSE& b, float u) {
   return r;
 }
 
+void rig_set_legs(RIG_POSE& p, float hip_flex, float knee, float ankle, float hip_abd) {
+  for (int s = 0; s < 2; ++s) {
+    p.hip_flex[s] = hip_flex;
+    p.knee[s] = knee;
+    p.ankle[s] = ankle;
+    p.hip_abd[s] = hip_abd;
+  }
+}
+
+void rig_set_arm(RIG_POSE& p, int side, float flex, float abd, float twist, float elbow) {
+  p.arm_flex[side] = flex;
+  p.arm_abd[side] = abd;
+  p.arm_twist[side] = twist;
+  p.elbow[side] = elbow;
+}
+
+void rig_set_arms(RIG_POSE& p, float flex, float abd, float twist, float elbow) {
+  for (int s = 0; s < 2; ++s) rig_set_arm(p, s, flex, abd, twist, elbow);
+}
+
 RIG_POSE rig_mirror(const RIG_POSE& p) {
   RIG_POSE r = p;
   r.pelvis_roll = -p.pelvis_roll;

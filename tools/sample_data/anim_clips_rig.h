@@ -32,6 +32,11 @@ struct RIG_POSE {
 RIG_POSE rig_lerp(const RIG_POSE& a, const RIG_POSE& b, float u);
 // The same pose reflected left to right.
 RIG_POSE rig_mirror(const RIG_POSE& p);
+// Both legs, or both arms, set alike.
+void rig_set_legs(RIG_POSE& p, float hip_flex, float knee, float ankle, float hip_abd);
+void rig_set_arms(RIG_POSE& p, float flex, float abd, float twist, float elbow);
+// One arm.
+void rig_set_arm(RIG_POSE& p, int side, float flex, float abd, float twist, float elbow);
 
 // One key: local rotations of every bone, the pelvis height (cm), and bone origins relative to the
 // point on the ground below the pelvis, in the clip frame turned by the yaw.

@@ -20,16 +20,8 @@ RIG_POSE stooped() {
   p.pelvis_pitch = 1.35f;
   p.spine_pitch = 0.35f;
   p.neck_pitch = -0.45f;
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.55f;
-    p.knee[s] = 1.45f;
-    p.ankle[s] = -0.55f;
-    p.hip_abd[s] = 0.25f;
-    p.arm_flex[s] = 1.55f;
-    p.arm_abd[s] = 0.1f;
-    p.arm_twist[s] = 0.45f;
-    p.elbow[s] = 0.05f;
-  }
+  rig_set_legs(p, 1.55f, 1.45f, -0.55f, 0.25f);
+  rig_set_arms(p, 1.55f, 0.1f, 0.45f, 0.05f);
   return p;
 }
 

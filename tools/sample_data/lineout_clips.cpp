@@ -18,12 +18,7 @@ float ease(float s) { return s * s * (3.0f - 2.0f * s); }
 
 // Both arms straight up over the head, the hands brought together round the ball.
 void hands_overhead(RIG_POSE& p) {
-  for (int s = 0; s < 2; ++s) {
-    p.arm_flex[s] = 2.95f;
-    p.arm_abd[s] = 0.3f;
-    p.arm_twist[s] = 0.5f;
-    p.elbow[s] = 0.25f;
-  }
+  rig_set_arms(p, 2.95f, 0.3f, 0.5f, 0.25f);
 }
 
 // The top of a jump: legs straight, toes pointed, reaching up with both hands.
@@ -44,14 +39,8 @@ RIG_POSE jump_top(float lift) {
 // Sunk low before the spring, the arms down and ready to swing.
 RIG_POSE gathered() {
   RIG_POSE p = clip_crouch_pose(EMPTY);
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.0f;
-    p.knee[s] = 1.35f;
-    p.ankle[s] = -0.45f;
-    p.arm_flex[s] = -0.35f;
-    p.arm_abd[s] = 0.2f;
-    p.elbow[s] = 0.3f;
-  }
+  rig_set_legs(p, 1.0f, 1.35f, -0.45f, p.hip_abd[0]);
+  rig_set_arms(p, -0.35f, 0.2f, p.arm_twist[0], 0.3f);
   return p;
 }
 
@@ -111,34 +100,21 @@ RIG_POSE thrower_follow_through() {
 // front lifter (in front of the jumper) reaches back over his head, the back lifter forward.
 RIG_POSE lifter_stooped(bool front) {
   RIG_POSE p = clip_crouch_pose(EMPTY);
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.2f;
-    p.knee[s] = 1.3f;
-    p.arm_flex[s] = front ? -0.5f : 1.0f;
-    p.elbow[s] = 0.8f;
-    p.arm_abd[s] = 0.1f;
-  }
+  rig_set_legs(p, 1.2f, 1.3f, p.ankle[0], p.hip_abd[0]);
+  rig_set_arms(p, front ? -0.5f : 1.0f, 0.1f, p.arm_twist[0], 0.8f);
   return p;
 }
 RIG_POSE lifter_up(bool front) {
   RIG_POSE p = clip_stance_pose(EMPTY);
   p.spine_pitch = front ? -0.1f : 0.05f;
-  for (int s = 0; s < 2; ++s) {
-    p.arm_flex[s] = front ? 3.55f : 2.6f;
-    p.arm_abd[s] = 0.05f;
-    p.elbow[s] = 0.2f;
-  }
+  rig_set_arms(p, front ? 3.55f : 2.6f, 0.05f, p.arm_twist[0], 0.2f);
   return p;
 }
 // Bound on for the maul: bent at the hips, arms round the jumper.
 RIG_POSE lifter_bound() {
   RIG_POSE p = clip_crouch_pose(EMPTY);
   p.pelvis_pitch = 0.9f;
-  for (int s = 0; s < 2; ++s) {
-    p.arm_flex[s] = 1.3f;
-    p.arm_abd[s] = 0.6f;
-    p.elbow[s] = 1.0f;
-  }
+  rig_set_arms(p, 1.3f, 0.6f, p.arm_twist[0], 1.0f);
   return p;
 }
 

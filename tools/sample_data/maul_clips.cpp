@@ -27,12 +27,7 @@ RIG_POSE maul_bound() {
   p.spine_pitch = 0.12f;
   p.neck_pitch = -0.7f;
   p.head_pitch = -0.2f;
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.25f;
-    p.hip_abd[s] = 0.15f;
-    p.knee[s] = 1.0f;
-    p.ankle[s] = -0.35f;
-  }
+  rig_set_legs(p, 1.25f, 1.0f, -0.35f, 0.15f);
   p.hip_flex[LEFT] -= 0.4f;
   p.knee[LEFT] -= 0.2f;
   return p;
@@ -41,27 +36,15 @@ RIG_POSE maul_bound() {
 // The inside arm round the man he binds on (over his back), the outside hand gripping his shirt
 // in front.
 RIG_POSE binding_on(RIG_POSE p, int inside) {
-  const int outside = 1 - inside;
-  p.arm_flex[inside] = 1.15f;
-  p.arm_abd[inside] = 1.05f;
-  p.arm_twist[inside] = 0.3f;
-  p.elbow[inside] = 1.45f;
-  p.arm_flex[outside] = 1.4f;
-  p.arm_abd[outside] = 0.2f;
-  p.arm_twist[outside] = 0.25f;
-  p.elbow[outside] = 0.85f;
+  rig_set_arm(p, inside, 1.15f, 1.05f, 0.3f, 1.45f);
+  rig_set_arm(p, 1 - inside, 1.4f, 0.2f, 0.25f, 0.85f);
   p.spine_twist = inside == RIGHT ? -0.12f : 0.12f;
   return p;
 }
 
 // Bound on with both arms gripping the men either side in front of him.
 RIG_POSE gripping_both(RIG_POSE p) {
-  for (int s = 0; s < 2; ++s) {
-    p.arm_flex[s] = 1.35f;
-    p.arm_abd[s] = 0.45f;
-    p.arm_twist[s] = 0.25f;
-    p.elbow[s] = 0.9f;
-  }
+  rig_set_arms(p, 1.35f, 0.45f, 0.25f, 0.9f);
   return p;
 }
 
@@ -73,12 +56,7 @@ RIG_POSE holder_hunched() {
   p.spine_pitch = 0.3f;
   p.neck_pitch = -0.45f;
   p.spine_twist = 0.15f;
-  for (int s = 0; s < 2; ++s) {
-    p.arm_flex[s] = 0.4f;
-    p.arm_abd[s] = 0.0f;
-    p.arm_twist[s] = 0.5f;
-    p.elbow[s] = 1.55f;
-  }
+  rig_set_arms(p, 0.4f, 0.0f, 0.5f, 1.55f);
   return p;
 }
 
@@ -89,13 +67,8 @@ RIG_POSE handing_back() {
   p.spine_twist = 0.75f;
   p.pelvis_pitch = 0.5f;
   p.spine_pitch = 0.2f;
-  p.arm_flex[LEFT] = -0.35f;
-  p.arm_flex[RIGHT] = 0.05f;
-  p.arm_abd[LEFT] = 0.35f;
-  p.arm_abd[RIGHT] = 0.0f;
-  p.arm_twist[LEFT] = p.arm_twist[RIGHT] = 0.5f;
-  p.elbow[LEFT] = 0.5f;
-  p.elbow[RIGHT] = 0.7f;
+  rig_set_arm(p, LEFT, -0.35f, 0.35f, 0.5f, 0.5f);
+  rig_set_arm(p, RIGHT, 0.05f, 0.0f, 0.5f, 0.7f);
   return p;
 }
 
@@ -105,15 +78,8 @@ RIG_POSE feeding_back() {
   p.pelvis_pitch = 1.15f;
   p.spine_pitch = 0.35f;
   p.neck_pitch = -0.9f;
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.35f;
-    p.knee[s] = 1.15f;
-    p.hip_abd[s] = 0.3f;
-    p.arm_flex[s] = 0.15f;
-    p.arm_abd[s] = 0.05f;
-    p.arm_twist[s] = 0.45f;
-    p.elbow[s] = 0.2f;
-  }
+  rig_set_legs(p, 1.35f, 1.15f, p.ankle[0], 0.3f);
+  rig_set_arms(p, 0.15f, 0.05f, 0.45f, 0.2f);
   return p;
 }
 
@@ -133,16 +99,8 @@ RIG_POSE gathering() {
   p.pelvis_pitch = 0.95f;
   p.spine_pitch = 0.3f;
   p.neck_pitch = -0.6f;
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.3f;
-    p.knee[s] = 1.2f;
-    p.ankle[s] = -0.45f;
-    p.hip_abd[s] = 0.2f;
-    p.arm_flex[s] = 1.2f;
-    p.arm_abd[s] = 0.08f;
-    p.arm_twist[s] = 0.5f;
-    p.elbow[s] = 0.45f;
-  }
+  rig_set_legs(p, 1.3f, 1.2f, -0.45f, 0.2f);
+  rig_set_arms(p, 1.2f, 0.08f, 0.5f, 0.45f);
   p.hip_flex[RIGHT] -= 0.3f;
   p.knee[RIGHT] -= 0.15f;
   return p;
@@ -152,12 +110,7 @@ RIG_POSE gathering() {
 RIG_POSE reaching() {
   RIG_POSE p = gathering();
   p.pelvis_pitch = 0.75f;
-  for (int s = 0; s < 2; ++s) {
-    p.arm_flex[s] = 1.45f;
-    p.arm_abd[s] = 0.5f;
-    p.arm_twist[s] = 0.05f;
-    p.elbow[s] = 0.3f;
-  }
+  rig_set_arms(p, 1.45f, 0.5f, 0.05f, 0.3f);
   return p;
 }
 

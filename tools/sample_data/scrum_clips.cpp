@@ -24,12 +24,7 @@ RIG_POSE bound_crouch() {
   p.spine_pitch = 0.15f;
   p.neck_pitch = -0.75f;
   p.head_pitch = -0.25f;
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.55f;
-    p.hip_abd[s] = 0.18f;
-    p.knee[s] = 1.25f;
-    p.ankle[s] = -0.45f;
-  }
+  rig_set_legs(p, 1.55f, 1.25f, -0.45f, 0.18f);
   p.hip_flex[0] -= 0.25f;
   p.knee[0] -= 0.15f;
   return p;
@@ -37,24 +32,9 @@ RIG_POSE bound_crouch() {
 
 // An arm over a neighbour's back (out to the side, the hand round his far shoulder), an arm
 // reaching through between the legs in front, and a free arm on the knee.
-void bind_arm(RIG_POSE& p, int s) {
-  p.arm_flex[s] = 1.0f;
-  p.arm_abd[s] = 1.35f;
-  p.arm_twist[s] = 0.3f;
-  p.elbow[s] = 1.3f;
-}
-void reach_through(RIG_POSE& p, int s) {
-  p.arm_flex[s] = 1.55f;
-  p.arm_abd[s] = 0.25f;
-  p.arm_twist[s] = 0.0f;
-  p.elbow[s] = 0.35f;
-}
-void free_arm(RIG_POSE& p, int s) {
-  p.arm_flex[s] = 1.2f;
-  p.arm_abd[s] = 0.35f;
-  p.arm_twist[s] = 0.2f;
-  p.elbow[s] = 0.7f;
-}
+void bind_arm(RIG_POSE& p, int s) { rig_set_arm(p, s, 1.0f, 1.35f, 0.3f, 1.3f); }
+void reach_through(RIG_POSE& p, int s) { rig_set_arm(p, s, 1.55f, 0.25f, 0.0f, 0.35f); }
+void free_arm(RIG_POSE& p, int s) { rig_set_arm(p, s, 1.2f, 0.35f, 0.2f, 0.7f); }
 
 // The bound crouch of the forward in pack place 0-7: the front row bound over each other's
 // backs (the props' outside arms on the opponents), the locks with an arm through the front row's
@@ -133,30 +113,16 @@ RIG_POSE number_8_down() {
   p.pelvis_pitch = 1.25f;
   p.spine_pitch = 0.35f;
   p.neck_pitch = -0.4f;
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.75f;
-    p.knee[s] = 1.75f;
-    p.ankle[s] = -0.7f;
-    p.hip_abd[s] = 0.3f;
-    p.arm_flex[s] = 1.25f;
-    p.arm_abd[s] = 0.12f;
-    p.arm_twist[s] = 0.45f;
-    p.elbow[s] = 0.15f;
-  }
+  rig_set_legs(p, 1.75f, 1.75f, -0.7f, 0.3f);
+  rig_set_arms(p, 1.25f, 0.12f, 0.45f, 0.15f);
   return p;
 }
 RIG_POSE number_8_holding() {
   RIG_POSE p = bound_crouch();
   p.pelvis_pitch = 0.8f;
   p.neck_pitch = -0.55f;
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.2f;
-    p.knee[s] = 1.0f;
-    p.arm_flex[s] = 0.75f;
-    p.arm_abd[s] = 0.05f;
-    p.arm_twist[s] = 0.5f;
-    p.elbow[s] = 1.2f;
-  }
+  rig_set_legs(p, 1.2f, 1.0f, p.ankle[0], p.hip_abd[0]);
+  rig_set_arms(p, 0.75f, 0.05f, 0.5f, 1.2f);
   return p;
 }
 
@@ -166,24 +132,15 @@ RIG_POSE half_ready() {
   RIG_POSE p = clip_crouch_pose(CARRY);
   p.pelvis_pitch = 0.7f;
   p.neck_pitch = -0.4f;
-  for (int s = 0; s < 2; ++s) {
-    p.arm_flex[s] = 0.9f;
-    p.arm_twist[s] = 0.5f;
-    p.elbow[s] = 0.9f;
-  }
+  rig_set_arms(p, 0.9f, p.arm_abd[0], 0.5f, 0.9f);
   return p;
 }
 RIG_POSE half_fed() {
   RIG_POSE p = half_ready();
   p.pelvis_pitch = 1.1f;
   p.spine_pitch = 0.35f;
-  for (int s = 0; s < 2; ++s) {
-    p.hip_flex[s] = 1.65f;
-    p.knee[s] = 1.7f;
-    p.ankle[s] = -0.6f;
-    p.arm_flex[s] = 1.35f;
-    p.elbow[s] = 0.1f;
-  }
+  rig_set_legs(p, 1.65f, 1.7f, -0.6f, p.hip_abd[0]);
+  rig_set_arms(p, 1.35f, p.arm_abd[0], p.arm_twist[0], 0.1f);
   p.hip_flex[1] += 0.3f;  // the right foot steps in
   p.knee[1] -= 0.2f;
   return p;
