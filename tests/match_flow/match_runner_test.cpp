@@ -462,7 +462,8 @@ TEST_F(MatchRunner, AForcedDropGoalIsRestartedByTheOtherTeamWhicheverSideTeamZer
 }
 
 TEST_F(MatchRunner, AForcedTryIsHeldThenConverted) {
-  const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 240 --inject 0:try:1");
+  // Run to just past the restart after the conversion: open play after it may score tries of its own.
+  const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 60 --inject 0:try:1");
   ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 3 || result.exit_code == 4) << result.output;
   const ROAD road = read_road(result.output);
   const int held = find_phase_from(road, 49, 0);
