@@ -227,20 +227,28 @@ bool play_on() {
   return true;
 }
 
+// Whether an event is behind the play time. An event of a tick is stamped with the clock of the
+// frame before it plus its offset in the tick, so one at offset 0 carries the earlier frame's time
+// and one at the tick's end the later frame's: at a frame's own time it is the frame the event was
+// recorded before that tells whether it has happened.
+bool is_passed(const REPLAY_EVENT& e) {
+  const REPLAY_RECORDER& r = rec();
+  const float offset = event_offset(e);
+  if (offset != r.play_offset) return offset < r.play_offset;
+  return r.frame_number_after(e) <= r.play_frame_number;
+}
+
 void pass_events() {
   REPLAY_RECORDER& r = rec();
   bool found = r.stepping != 0;
   int32_t number = r.event_play_number;
   if (r.step > 0.0f) {
-    // An event is stamped with the clock of the frame before its tick: at that frame's own time it
-    // has not happened yet.
-    for (const REPLAY_EVENT* e = kept_event(number); e != nullptr && event_offset(*e) < r.play_offset;
-         e = kept_event(number)) {
+    for (const REPLAY_EVENT* e = kept_event(number); e != nullptr && is_passed(*e); e = kept_event(number)) {
       ++number;
       found = true;
     }
   } else if (r.step < 0.0f) {
-    for (const REPLAY_EVENT* e = kept_event(number - 1); e != nullptr && event_offset(*e) >= r.play_offset;
+    for (const REPLAY_EVENT* e = kept_event(number - 1); e != nullptr && !is_passed(*e);
          e = kept_event(number - 1)) {
       --number;
       found = true;
@@ -272,11 +280,13 @@ void apply_person_exactly(int32_t slot, PERSON& person, const REPLAY_PERSON& p) 
   person.anim_state.start_at_normal_rate(p.anim, p.anim_time);
 }
 
-void apply_frame_exactly(const REPLAY_FRAME& frame) {
+void apply_people_exactly(const REPLAY_PERSON (&people)[REPLAY_PEOPLE]) {
   for (int32_t slot = 0; slot < REPLAY_PEOPLE; ++slot) {
-    if (PERSON* person = replay_sources().replay_person(slot)) apply_person_exactly(slot, *person, frame.people[slot]);
+    if (PERSON* person = replay_sources().replay_person(slot)) apply_person_exactly(slot, *person, people[slot]);
   }
 }
+
+void apply_frame_exactly(const REPLAY_FRAME& frame) { apply_people_exactly(frame.people); }
 
 bool same_bone_set(int32_t a, int32_t b) {
   const ANIMATION_SEAM& anim = animation_seam();
@@ -409,6 +419,7 @@ void restart_replay() {
   REPLAY_RECORDER& r = rec();
   r.instant = 0;
   r.saved_ball = ball.body;
+  r.save_live_people();
   r.play_frame = r.oldest_frame;
   set_event_play_number(0);
   r.play_frame_number = r.shown_frame_number = 0;
@@ -426,6 +437,7 @@ void start_instant_replay() {
   r.instant = 1;
   r.instant_finished = 0;
   r.saved_ball = ball.body;
+  r.save_live_people();
   r.update_time = now_ms();
   reset_blend_caches();
   if (!has_frames()) {
@@ -458,10 +470,14 @@ void start_instant_replay() {
 
 void finish_replay() {
   REPLAY_RECORDER& r = rec();
-  if (has_frames()) {
-    r.play_frame = r.newest_frame_index();
-    apply_frame_exactly(r.frames[r.play_frame]);
+  // The people go back where the live match left them: the newest frame, unless a phase moved
+  // them after it was recorded.
+  if (r.people_saved != 0) {
+    apply_people_exactly(r.saved_people);
+  } else if (has_frames()) {
+    apply_frame_exactly(r.frames[r.newest_frame_index()]);
   }
+  r.people_saved = 0;
   r.play_frame = r.oldest_frame;
   r.play_frame_number = r.shown_frame_number = 0;
   r.speed = 0;

@@ -80,6 +80,7 @@ void REPLAY_RECORDER::clear_fields() {
   event_write_position = event_play_position = events_recorded = oldest_event = 0;
   slow_from_frame = scoring_event_distance = 0;
   events_kept = event_play_number = 0;
+  people_saved = 0;
   for (REPLAY_BLEND_CACHE_ENTRY& entry : blend_cache) entry = REPLAY_BLEND_CACHE_ENTRY{};
 }
 
@@ -114,6 +115,8 @@ void REPLAY_RECORDER::drop_events_older_than(float time) {
 
 void REPLAY_RECORDER::record_replay_frame(const REPLAY_TICK& tick) {
   if (!has_rings()) return;
+  // The match has run on: people saved by a replay left unfinished are stale.
+  people_saved = 0;
   REPLAY_FRAME& frame = frames[write_position];
   frame.match_time = tick.match_time;
   frame.tick_step = tick.tick_step;
@@ -211,4 +214,22 @@ const REPLAY_EVENT* REPLAY_RECORDER::event_at(int32_t ring_index) const {
 void fill_replay_ball_services(BALL_SERVICES_SEAM& seam) {
   seam.record_ball_event = record_ball_into_recorder;
   seam.record_carrier_event = record_carrier_into_recorder;
+}
+
+int32_t REPLAY_RECORDER::frame_number_after(const REPLAY_EVENT& event) const {
+  if (frames_recorded == 0) return 0;
+  const int32_t number = ring_offset(event.frame_index, oldest_frame, frame_capacity);
+  if (frames_recorded < frame_capacity) return number;
+  // A full ring writes over its oldest frame next: an event before that slot is either just
+  // before the oldest frame (at its time, or it would have been dropped) or after the newest.
+  if (number == 0 && event.time != frames[oldest_frame].match_time) return frames_recorded;
+  return number;
+}
+
+void REPLAY_RECORDER::save_live_people() {
+  if (people_saved != 0) return;
+  for (int32_t slot = 0; slot < REPLAY_PEOPLE; ++slot) {
+    capture_person(saved_people[slot], replay_sources().replay_person(slot), 0.0f);
+  }
+  people_saved = 1;
 }

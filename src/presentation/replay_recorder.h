@@ -102,6 +102,11 @@ struct REPLAY_RECORDER {
   // Playback: the kept events passed (0 to events_kept), so a full ring's start and end differ;
   // event_play_position is its ring index.
   int32_t event_play_number = 0;
+  // The people as the live match left them when a replay started (people_saved 1, until the
+  // replay finishes or the next frame is recorded): a phase may move them after its tick's frame
+  // was recorded, so the newest frame is not always where they stand.
+  REPLAY_PERSON saved_people[REPLAY_PEOPLE];
+  uint8_t people_saved = 0;
 
   REPLAY_RECORDER() = default;
   REPLAY_RECORDER(const REPLAY_RECORDER&) = delete;
@@ -112,6 +117,9 @@ struct REPLAY_RECORDER {
   int32_t alloc_replay(int32_t setting);
   // Match end: rings freed, every counter, position, time and playback field back to 0.
   void free_replay();
+  // A replay starts: the live people into saved_people, unless a replay already showing has them
+  // (its people are the replay's, not the match's).
+  void save_live_people();
 
   // One frame per tick, after the people and the ball have moved.
   void record_replay_frame(const REPLAY_TICK& tick);
@@ -135,6 +143,9 @@ struct REPLAY_RECORDER {
   int32_t event_index_of_number(int32_t number) const;
   // The held event at a ring index; none outside the ring or for a slot not yet written.
   const REPLAY_EVENT* event_at(int32_t ring_index) const;
+  // Number (from the oldest) of the first frame recorded after a kept event: frames_recorded when
+  // it came after the newest. Tells the tick of an event stamped with a frame's own time.
+  int32_t frame_number_after(const REPLAY_EVENT& event) const;
 
  private:
   void clear_fields();

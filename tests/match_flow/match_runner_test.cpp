@@ -233,6 +233,25 @@ TEST_F(MatchRunner, ReplayWiringPlaysARecordedStretchBackAsItWasRecorded) {
   EXPECT_EQ(again.output, checked.output);
 }
 
+// Stretches that once differed: balls let go just above the ground settling, hand-overs at a
+// tick's end, scrums whose packs move after their tick's frame; each plays back clean.
+TEST_F(MatchRunner, ReplayWiringPlaysBackSettlingBallsHandOversAndScrumsOfSeveralSeeds) {
+  struct CASE {
+    int seed;
+    int max_time;
+  };
+  const CASE cases[] = {{1, 120}, {2, 30}, {4, 30}, {6, 120}, {10, 120}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.seed);
+    PROGRAM_RUN checked = run("--seed " + std::to_string(c.seed) + " --step-ms 10 --max-time " +
+                              std::to_string(c.max_time) + " --replay-size 1 --replay-check");
+    EXPECT_EQ(checked.exit_code, 4) << checked.output;
+    EXPECT_NE(checked.output.find("replay check: 500 frames, 0 mismatches, instant replay finished, live state restored\n"),
+              std::string::npos)
+        << checked.output;
+  }
+}
+
 TEST_F(MatchRunner, ReplayWiringWithReplaysOffAllocatesNothingAndABadSizeIsBadUse) {
   PROGRAM_RUN off = run("--seed 1 --step-ms 16 --max-time 2 --replay-size 0 --replay-check");
   EXPECT_EQ(off.exit_code, 4) << off.output;

@@ -346,6 +346,93 @@ TEST_F(ReplayPlayback, SteppingShowsWhatATickDidFromThatTicksFrameOn) {
   }
 }
 
+// An event at its tick's start carries the earlier frame's time and one at the tick's end the
+// later frame's: each shows from its own tick's frame on.
+TEST_F(ReplayPlayback, AnEventAtEitherEndOfItsTickShowsFromThatTicksFrame) {
+  const float dt = 0.02f;
+  struct EVENT_IN_TICK {
+    int tick;
+    float offset;  // in ticks
+    float x;
+  };
+  const EVENT_IN_TICK events[] = {{0, 0.0f, 1.0f}, {2, 0.0f, 3.0f}, {4, 1.0f, 5.0f}, {5, 0.5f, 6.0f}};
+  record(
+      7, dt, [](int, int32_t) { return PERSON_AT{}; }, nullptr,
+      [&](int tick) {
+        for (const EVENT_IN_TICK& e : events) {
+          if (e.tick == tick) ball_event_at(dt * (static_cast<float>(tick) + e.offset), e.x);
+        }
+      });
+  const float shown[] = {1.0f, 1.0f, 3.0f, 3.0f, 5.0f, 6.0f, 6.0f};
+  restart_replay();
+  for (int n = 0; n < 7; ++n) {
+    if (n > 0) {
+      replay_recorder.play_frame_number = n;
+      update_replay_playback();
+    }
+    EXPECT_EQ(ball.get_display_body()->position.x, shown[n]) << "frame " << n;
+  }
+  // Stepping back un-passes them by the same rule.
+  for (int n = 5; n >= 0; --n) {
+    replay_recorder.play_frame_number = n;
+    update_replay_playback();
+    EXPECT_EQ(ball.get_display_body()->position.x, shown[n]) << "back to frame " << n;
+  }
+}
+
+// Whole frames are put on as recorded, with no blend into them: a clip change stepped across
+// shows the new clip at its recorded time at once.
+TEST_F(ReplayPlayback, SteppingPutsEachFrameOnWholeWithoutBlending) {
+  record(20, 0.02f, [](int tick, int32_t) {
+    PERSON_AT p;
+    p.x = 0.1f * static_cast<float>(tick);
+    p.anim = tick < 10 ? CLIP_A : CLIP_B;
+    p.anim_time = 0.02f * static_cast<float>(tick % 10);
+    p.switch_time = tick == 10 ? 0.01f : 0.0f;
+    return p;
+  });
+  restart_replay();
+  for (int n = 1; n < 20; ++n) {
+    replay_recorder.play_frame_number = n;
+    update_replay_playback();
+    const REPLAY_PERSON& recorded = replay_recorder.frames[replay_recorder.frame_index_of_number(n)].people[3];
+    EXPECT_EQ(people[3].kinematics.position.x, recorded.position.x) << n;
+    EXPECT_EQ(people[3].anim_state.get_anim(), recorded.anim) << n;
+    EXPECT_EQ(people[3].anim_state.get_time(), recorded.anim_time) << n;
+    EXPECT_EQ(people[3].anim_state.blend_requested, 0) << n;
+    EXPECT_EQ(people[3].anim_state.blending, 0) << n;
+  }
+  EXPECT_EQ(captures, 0);
+}
+
+// A phase may move people after its tick's frame was recorded: finishing puts them where the live
+// match left them, however the replays were started.
+TEST_F(ReplayPlayback, FinishingPutsEveryoneWhereTheMatchLeftThemAfterTheNewestFrame) {
+  enum START { SCREEN, SCREEN_THEN_INSTANT, INSTANT };
+  for (START start : {SCREEN, SCREEN_THEN_INSTANT, INSTANT}) {
+    SCOPED_TRACE(static_cast<int>(start));
+    replay_recorder.alloc_replay(1);
+    record_walk(50, 0.02f);
+    // After the newest frame (x 10): the packs shifted by the phase's next step.
+    people[5].kinematics.position.x = 10.25f;
+    people[20].kinematics.heading = 1.5f;
+    if (start != INSTANT) {
+      restart_replay();
+      replay_recorder.play_frame_number = 3;
+      update_replay_playback();
+      ASSERT_NE(people[5].kinematics.position.x, 10.25f);
+    }
+    if (start != SCREEN) {
+      start_instant_replay();
+      for (int i = 0; i < 50 && !is_replay_finished(); ++i) play(replay_recorder.speed, 100);
+    }
+    finish_replay();
+    EXPECT_EQ(people[5].kinematics.position.x, 10.25f);
+    EXPECT_EQ(people[20].kinematics.heading, 1.5f);
+    EXPECT_FLOAT_EQ(people[6].kinematics.position.x, 10.0f);
+  }
+}
+
 // The rewind turns into slow forward play at the first event four or more back from the ball's
 // last trip beyond 50 m where the ball is inside 30 m, whether or not the event ring has wrapped.
 TEST_F(ReplayPlayback, TheInstantReplayRewindsToThePlayBeforeTheBallWentDeep) {

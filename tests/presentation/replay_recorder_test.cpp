@@ -218,6 +218,26 @@ TEST_F(ReplayRecorderTest, FrameQueriesAtTheRingEdges) {
   EXPECT_EQ(recorder.event_at(-1), nullptr);
 }
 
+// An event stamped with a frame's own time came in that frame's tick or in the next one; the
+// frame written after it tells which, through a wrap too.
+TEST_F(ReplayRecorderTest, TheFrameAfterAnEventIsCountedFromTheOldest) {
+  recorder.alloc_replay(1);
+  record_ball_at(0.0f);
+  record_ticks(10);
+  // At the time of the next frame, before it is written (the end of its tick).
+  record_ball_at(1.0f);
+  EXPECT_EQ(recorder.frame_number_after(*recorder.event_at(0)), 0);
+  EXPECT_EQ(recorder.frame_number_after(*recorder.event_at(1)), 10);
+  record_ticks(500, 1.0f);
+  ASSERT_EQ(recorder.oldest_frame, 10);
+  ASSERT_EQ(recorder.kept_event_count(), 1);
+  // The full ring writes over the oldest frame next: the same slot before the oldest frame and
+  // after the newest one.
+  record_ball_at(50.9f);
+  EXPECT_EQ(recorder.frame_number_after(*recorder.event_at(1)), 0);
+  EXPECT_EQ(recorder.frame_number_after(*recorder.event_at(2)), 500);
+}
+
 TEST_F(ReplayRecorderTest, PlacementCutIsKeptOnlyInItsOwnTick) {
   recorder.alloc_replay(1);
   record_tick(0.0f, 1);

@@ -1,5 +1,6 @@
 #include "runner_replay.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int32_t MOST_INSTANT_UPDATES = 20000;
 constexpr int MISMATCH_EXIT = 5;
+// A ball caught by the rest test above the ground lies inside this band over the display ball's
+// floor: between events the display ball falls on to the floor instead of stopping with it.
+constexpr float SETTLING_BAND = 0.01f;
 
 int32_t live_size = 0;
 
@@ -34,6 +38,9 @@ struct TRACED_TICK {
   TRACED_PERSON people[REPLAY_PEOPLE];
   const PLAYER* holder = nullptr;
   BALL_BODY ball;
+  // The ball's body is the newest recorded ball event's, untouched since: the display can have it
+  // exactly.
+  bool ball_as_recorded = false;
 };
 
 std::deque<TRACED_TICK> traced;
@@ -57,6 +64,12 @@ TRACED_TICK trace_now() {
   }
   tick.holder = ball.holder;
   tick.ball = ball.body;
+  const REPLAY_RECORDER& r = replay_recorder;
+  if (r.events_recorded > 0) {
+    const REPLAY_EVENT* newest = r.event_at(r.event_write_position == 0 ? r.event_capacity - 1 : r.event_write_position - 1);
+    tick.ball_as_recorded = newest != nullptr && newest->kind == REPLAY_EVENT_BALL &&
+                            std::memcmp(&newest->ball, &ball.body, sizeof(BALL_BODY)) == 0;
+  }
   return tick;
 }
 
@@ -101,11 +114,35 @@ void compare_people(const TRACED_TICK& expected, const char* where, long frame, 
   }
 }
 
+// A whole frame is put on exactly, with any blend cancelled: a blend there means the frame was
+// slid into instead.
+void expect_no_blends(const char* where, long frame, CHECK& check) {
+  for (int32_t slot = 0; slot < REPLAY_PEOPLE; ++slot) {
+    const PERSON* person = replay_sources().replay_person(slot);
+    if (person == nullptr) continue;
+    if (person->anim_state.blend_requested != 0 || person->anim_state.blending != 0) {
+      check.fail(at(where, frame, slot, "blend"));
+    }
+  }
+}
+
+bool within_band(const VECTOR_3D& a, const VECTOR_3D& b) {
+  return std::fabs(a.x - b.x) <= SETTLING_BAND && std::fabs(a.y - b.y) <= SETTLING_BAND &&
+         std::fabs(a.z - b.z) <= SETTLING_BAND;
+}
+
+// A resting ball that lies where an event put it is shown there byte for byte; one that settled
+// on its own steps since the last event (no event records that) within the settling band.
 void compare_display_ball(const TRACED_TICK& expected, long frame, CHECK& check) {
   if (ball.get_display_holder() != expected.holder) check.fail(at("stepping", frame, -1, "ball holder"));
-  if (expected.holder == nullptr && expected.ball.is_at_rest() &&
-      !same_bytes(&ball.get_display_body()->position, &expected.ball.position, sizeof(VECTOR_3D))) {
-    check.fail(at("stepping", frame, -1, "resting ball position"));
+  if (expected.holder != nullptr || !expected.ball.is_at_rest()) return;
+  const VECTOR_3D& shown = ball.get_display_body()->position;
+  if (expected.ball_as_recorded) {
+    if (!same_bytes(&shown, &expected.ball.position, sizeof(VECTOR_3D))) {
+      check.fail(at("stepping", frame, -1, "resting ball position"));
+    }
+  } else if (!within_band(shown, expected.ball.position)) {
+    check.fail(at("stepping", frame, -1, "settling ball position"));
   }
 }
 
@@ -173,6 +210,7 @@ int finish_match_replays(const RUNNER_REPLAY_OPTIONS& o, long step_ms, int code)
       update_replay_playback();
     }
     compare_people(traced[static_cast<size_t>(n)], "stepping", n, check);
+    expect_no_blends("stepping", n, check);
     compare_display_ball(traced[static_cast<size_t>(n)], n, check);
   }
 
@@ -188,6 +226,7 @@ int finish_match_replays(const RUNNER_REPLAY_OPTIONS& o, long step_ms, int code)
 
   finish_replay();
   compare_people(live, "restored", -1, check);
+  expect_no_blends("restored", -1, check);
   if (!same_bytes(&ball.body, &live.ball, sizeof(BALL_BODY)) || ball.holder != live.holder) {
     check.fail("restored: the live ball moved");
   }

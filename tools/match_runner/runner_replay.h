@@ -1,7 +1,8 @@
 // The runner's replays: --replay-size sets the live replay length (0 off, the default), and
 // --replay-check keeps the runner's own trace of every recorded tick, then at the end of the run
-// plays the kept past back three ways and compares: frame by frame against the trace, the instant
-// replay to its end, and the live state after the replay is finished.
+// plays the kept past back three ways and compares: frame by frame against the trace (whole frames,
+// no blend; a resting ball where an event left it exactly, one that settled since within 1 cm),
+// the instant replay to its end, and the live state after the replay is finished.
 #pragma once
 #include <cstdint>
 
