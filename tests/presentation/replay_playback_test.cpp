@@ -13,6 +13,8 @@
 #include "match_model/player.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/headless/headless_input.h"
+#include "platform/input_devices.h"
 #include "presentation/replay_playback.h"
 #include "presentation/replay_recorder.h"
 
@@ -76,6 +78,8 @@ class ReplayPlayback : public ::testing::Test {
     replay_recorder.alloc_replay(1);
   }
   void TearDown() override {
+    platform::headless_input::clear_script();
+    platform::input_reset_for_tests();
     replay_recorder.free_replay();
     install_replay_sources(nullptr);
     install_animation_seam(nullptr);
@@ -146,6 +150,32 @@ TEST_F(ReplayPlayback, RealTimeSpeedPlaysASecondPerSecondAndMinusOneCreepsBack) 
   EXPECT_NEAR(replay_recorder.play_offset, 0.995f, 1e-4f);
   EXPECT_EQ(replay_recorder.play_frame_number, 49);
   EXPECT_NEAR(people[4].kinematics.position.x, 10.15f, 1e-3f);
+}
+
+// B, N and M held set the speed to -1, 0 and +1 as the replay plays; of two held, the later wins.
+TEST_F(ReplayPlayback, TheReplayKeysSetTheSpeedAndTheLaterKeyWins) {
+  std::string error;
+  ASSERT_TRUE(platform::headless_input::load_script_text("1010 keyboard down b\n"
+                                                         "1020 keyboard down m\n"
+                                                         "1030 keyboard up m\n"
+                                                         "1030 keyboard down n\n"
+                                                         "1040 keyboard up b\n"
+                                                         "1050 keyboard up n\n",
+                                                         &error))
+      << error;
+  record_walk(50, 0.02f);
+  restart_replay();
+  replay_recorder.play_frame_number = 25;
+  update_replay_playback();
+  const int32_t speeds[] = {-1, 1, 0, 0, 0};
+  for (int32_t expected : speeds) {
+    play(replay_recorder.speed, 10);
+    EXPECT_EQ(replay_recorder.speed, expected) << platform::Clock::now_ms();
+  }
+  // None held: the speed stays as it was set.
+  replay_recorder.speed = 3;
+  play(replay_recorder.speed, 10);
+  EXPECT_EQ(replay_recorder.speed, 3);
 }
 
 TEST_F(ReplayPlayback, AStepRequestPastTheEndLandsOnTheNewestFrameAtSpeedZero) {
