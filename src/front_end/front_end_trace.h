@@ -10,6 +10,7 @@
 inline constexpr const char* FRONT_END_MARKS[] = {
     "splash_1", "splash_2", "closing", "controller_selection_screen", "coin_toss_screen", "report_screen",
     "play_one_match", "match_screen", "pause_menu", "camera_page", "audio_page", "game_settings_page", "replay_controls",
+    "statistics_page", "substitutions_page",
 };
 
 // Declares the marks to the headless backend; once, before the first frame.

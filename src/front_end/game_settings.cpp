@@ -10,6 +10,7 @@
 #include "audio/sfx_bank.h"
 #include "core/random.h"
 #include "front_end/in_game_menu/play_selection.h"
+#include "front_end/in_game_menu/substitutions_page.h"
 #include "front_end/in_game_overlays.h"
 #include "front_end/input_seam.h"
 #include "front_end/string_table.h"
@@ -35,7 +36,6 @@ const TEAM_PLAY_CHOICES DEFAULT_TEAM_PLAY_CHOICES = {{0, 4, 1, 3}, {0, 1, 2, 6}}
 int32_t seam_language() { return game_settings.language; }
 int32_t seam_home_team() { return game_state.current_match.home_team(); }
 int32_t seam_away_team() { return game_state.current_match.away_team(); }
-// The substitution page belongs to the in-game pages, which are not built yet.
 const SETTINGS_SEAM GAME_SETTINGS_SEAM = [] {
   SETTINGS_SEAM t{};
   t.current_language = seam_language;
@@ -56,6 +56,10 @@ const SETTINGS_SEAM GAME_SETTINGS_SEAM = [] {
   t.device_ai_assist = [](int32_t device) {
     return device >= 0 && device < DEVICE_SLOT_COUNT ? static_cast<int32_t>(game_settings.devices[device].ai_assist)
                                                      : int32_t{0};
+  };
+  // An injury to a person's player: the page opens on the next frame for his replacement.
+  t.request_substitution = [](int32_t kind, int32_t team_index, int32_t slot) {
+    igm_request_substitution(kind == 1 ? 1 : 0, team_index, kind == 1 ? slot : 47);
   };
   t.replay_size = [] { return game_settings.replay_size; };
   t.set_replay_size = [](int32_t size) { game_settings.replay_size = size; };

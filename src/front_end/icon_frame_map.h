@@ -53,6 +53,14 @@ enum ICON_TEMPLATE_ID : int32_t {
   TEMPLATE_REPLAY_EXIT,
   TEMPLATE_REPLAY_EXTRA,
   TEMPLATE_REPLAY_MARKER,
+  TEMPLATE_SQUAD_SWAP,  // the squad list's swap button, kicker selector and position markers
+  TEMPLATE_KICKER_INSTRUCTION_MARKER,
+  TEMPLATE_KICKER_SELECT,
+  TEMPLATE_KICKER_UP,
+  TEMPLATE_KICKER_DOWN,
+  TEMPLATE_POSITION_MARKER,
+  TEMPLATE_STAT_BAR_MARKER_WIDE,  // the rating bars' markers: bar types 3 to 5, and the others
+  TEMPLATE_STAT_BAR_MARKER,
   ICON_TEMPLATE_COUNT,
 };
 
@@ -101,7 +109,9 @@ constexpr ICON_FRAME_ROW picture(int32_t icon, FRAME_RUN run) { return button(ic
 // The common sets' frame numbers: the red set is the focused twin of the plain one.
 constexpr int32_t QUIT = 0, CONTINUE = 1, NEXT = 2, BACK = 3, DONE = 4, OK = 5, YES = 6, NO = 7, QUIT_FR = 8,
                   NEXT_FR = 9, BACK_FR = 10, DONE_FR = 11, OK_FR = 12, CONTINUE_FR = 13, ARROW_LEFT = 14,
-                  ARROW_RIGHT = 15, YES_FR = 31, NO_FR = 32, PLAIN = 38, POINTER = 43;
+                  ARROW_RIGHT = 15, ARROW_UP = 16, ARROW_DOWN = 17, SWAP = 22, KICKER_MARKER = 23,
+                  POSITION_MARKER = 27, POSITION_MARKER_CURRENT = 28, YES_FR = 31, NO_FR = 32, KICKER_SELECT = 36,
+                  PLAIN = 38, POINTER = 43;
 // The in-game common set: Yes, No and Done at rest, the replay indicator, and the three lit.
 constexpr int32_t IGM_YES = 0, IGM_NO = 1, IGM_DONE = 2, IGM_REPLAY_INDICATOR = 4, IGM_YES_LIT = 11, IGM_NO_LIT = 12,
                   IGM_DONE_LIT = 13;
@@ -196,6 +206,19 @@ constexpr auto build() {
   rows[n++] = picture(TEMPLATE_REPLAY_EXIT, still(SET_IGM_REPLAY, REPLAY_EXIT));
   rows[n++] = picture(TEMPLATE_REPLAY_EXTRA, still(SET_IGM_REPLAY, REPLAY_EXTRA));
   rows[n++] = picture(TEMPLATE_REPLAY_MARKER, still(SET_IGM_REPLAY, REPLAY_MARKER));
+  const auto lit_in_red = [&](int32_t icon, int32_t frame) {
+    rows[n++] = button(icon, still(SET_COMMON, frame), still(SET_COMMON_RED, frame), still(SET_COMMON, frame),
+                       still(SET_COMMON_RED, frame));
+  };
+  lit_in_red(TEMPLATE_SQUAD_SWAP, SWAP);
+  rows[n++] = picture(TEMPLATE_KICKER_INSTRUCTION_MARKER, still(SET_COMMON, KICKER_MARKER));
+  rows[n++] = picture(TEMPLATE_KICKER_SELECT, still(SET_COMMON, KICKER_SELECT));
+  lit_in_red(TEMPLATE_KICKER_UP, ARROW_UP);
+  lit_in_red(TEMPLATE_KICKER_DOWN, ARROW_DOWN);
+  rows[n++] = button(TEMPLATE_POSITION_MARKER, still(SET_COMMON, POSITION_MARKER), still(SET_COMMON, POSITION_MARKER_CURRENT),
+                     still(SET_COMMON, POSITION_MARKER), still(SET_COMMON, POSITION_MARKER_CURRENT));
+  rows[n++] = picture(TEMPLATE_STAT_BAR_MARKER_WIDE, still(SET_COMMON_BLUE, SLIDER_KNOB));
+  rows[n++] = picture(TEMPLATE_STAT_BAR_MARKER, still(SET_COMMON_BLUE, POSITION_MARKER));
   return rows;
 }
 

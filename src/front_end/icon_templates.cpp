@@ -57,6 +57,11 @@ bool build_templates() {
   icon_templates[TEMPLATE_REPLAY_KNOB].flags |= ICON_ROTATED;
   icon_templates[TEMPLATE_REPLAY_PLAY].flags |= ICON_SELECTABLE;
   icon_templates[TEMPLATE_REPLAY_EXIT].flags |= ICON_SELECTABLE;
+  set_flags(TEMPLATE_SQUAD_SWAP, 1, BUTTON_FLAGS);
+  set_flags(TEMPLATE_KICKER_INSTRUCTION_MARKER, 2, ICON_MODE_0);
+  set_flags(TEMPLATE_KICKER_UP, 2, BUTTON_FLAGS);
+  set_flags(TEMPLATE_POSITION_MARKER, 1, BUTTON_FLAGS);
+  set_flags(TEMPLATE_STAT_BAR_MARKER_WIDE, 2, ICON_MODE_0 | ICON_SCALED);
   icon_templates[TEMPLATE_NEXT_BUTTON].result = 1;
   icon_templates[TEMPLATE_BACK_BUTTON].result = 2;
   icon_templates[TEMPLATE_COIN_TOSS_NEXT].result = 3;

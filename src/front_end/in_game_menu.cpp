@@ -17,6 +17,7 @@
 #include "front_end/in_game_menu/play_selection.h"
 #include "front_end/in_game_menu/replay_page.h"
 #include "front_end/in_game_menu/statistics_page.h"
+#include "front_end/in_game_menu/substitutions_page.h"
 #include "front_end/in_game_overlays.h"
 #include "front_end/infringement_list.h"
 #include "front_end/report_box.h"
@@ -298,6 +299,8 @@ void pause_menu_dispatch() {
     case PAUSE_EXIT_GAME:
     case PAUSE_QUIT: ask_question(option); break;
     case PAUSE_VIEW_STATISTICS: igm_open_statistics(0); break;
+    case PAUSE_HOME_SUBSTITUTIONS:
+    case PAUSE_AWAY_SUBSTITUTIONS: igm_request_substitution(0, option == PAUSE_HOME_SUBSTITUTIONS ? 0 : 1, 47); break;
     default:
       // The pages behind these options are not built yet: back to the menu.
       trace_front_end("page %d not built", static_cast<int>(option));
@@ -363,6 +366,7 @@ void match_screen_frame(MENU_SCREEN*) {
     result_page.ends_match = 1;
   }
   if (result_page.requested != 0) show_match_result();
+  if (igm_is_substitution_requested()) igm_open_substitutions(1);
   if (igm_is_coin_toss_requested()) igm_run_coin_toss();
   const bool held = escape_down();
   if (!held) escape_held_since_resume = 0;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -146,6 +147,24 @@ std::vector<std::string> front_end_events(const std::string& error_output) {
     if (space != std::string::npos) events.push_back(line.substr(space + 1));
   }
   return events;
+}
+
+int event_index(const std::vector<std::string>& events, const std::string& text, int from) {
+  for (int i = std::max(from, 0); i < static_cast<int>(events.size()); ++i) {
+    if (events[static_cast<size_t>(i)].rfind(text, 0) == 0) return i;
+  }
+  return -1;
+}
+
+std::string key_press(const std::string& mark, const std::string& key, int at_ms) {
+  return mark + "+" + std::to_string(at_ms) + " keyboard down " + key + "\n" + mark + "+" + std::to_string(at_ms + 60) +
+         " keyboard up " + key + "\n";
+}
+
+std::string key_presses(const std::string& mark, const std::string& key, int from_ms, int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += key_press(mark, key, from_ms + 200 * i);
+  return lines;
 }
 
 void expect_golden(const fs::path& capture, const std::string& name) {

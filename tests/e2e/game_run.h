@@ -49,6 +49,11 @@ GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
                                   const std::string& platform = "headless");
 // The "front_end: t=<ms> ..." lines of a run, without their prefix and time.
 std::vector<std::string> front_end_events(const std::string& error_output);
+// The first event at or after `from` that starts with the text; -1 for none.
+int event_index(const std::vector<std::string>& events, const std::string& text, int from = 0);
+// Script lines: a key pressed for 60 ms at a time after a mark, and the same every 200 ms.
+std::string key_press(const std::string& mark, const std::string& key, int at_ms);
+std::string key_presses(const std::string& mark, const std::string& key, int from_ms, int count);
 // Compares a capture with tests/golden/<name>; TRYZONE_WRITE_GOLDENS=1 writes a missing or
 // differing one instead.
 void expect_golden(const std::filesystem::path& capture, const std::string& name);

@@ -46,6 +46,7 @@ void igm_open_statistics(int32_t from_result) {
   overlay_callback = igm_statistics_frame;
   page.panel = add_panel_box(85, 15, 610, 365);
   page.shown = 1;
+  mark_front_end("statistics_page");
 }
 
 void igm_statistics_frame() { match_statistics_frame(); }
