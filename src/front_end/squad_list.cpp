@@ -37,6 +37,14 @@ constexpr int32_t PLAYER_TEXT_X = 490, PLAYER_TEXT_Y = 210, PLAYER_TEXT_RIGHT = 
 constexpr int32_t POSITION_TEXT_X = 524, POSITION_TEXT_Y = 61;
 constexpr int32_t KICKER_GROUP = 6, SWAP_GROUP = 4;
 constexpr const char* CLASS_WORDS[] = {"forward", "scrum_half", "back"};
+// The position diagram: one point per slot from (430, 65), the pack at the top, the backs behind
+// it, the bench down the right.
+constexpr int32_t DIAGRAM_X = 430, DIAGRAM_Y = 65, DIAGRAM_GROUP = 3;
+constexpr int32_t POSITION_DIAGRAM[MATCHDAY_SQUAD_SLOTS][2] = {
+    {60, 12},  {85, 12},   {110, 12},  {72, 30},   {98, 30},   {50, 46},   {120, 46},  {85, 50},
+    {100, 70}, {120, 86},  {35, 112},  {140, 98},  {160, 108}, {180, 118}, {90, 128},  {195, 10},
+    {195, 30}, {195, 50},  {195, 70},  {195, 90},  {195, 110}, {195, 130},
+};
 
 struct SQUAD_LIST {
   bool built = false;
@@ -48,6 +56,7 @@ struct SQUAD_LIST {
   int32_t selections[2] = {NO_SQUAD_SLOT, NO_SQUAD_SLOT};
   int32_t item_count = 0;
   MENU_ICON* items[MATCHDAY_SQUAD_SLOTS] = {};
+  MENU_ICON* positions[MATCHDAY_SQUAD_SLOTS] = {};
   char item_texts[MATCHDAY_SQUAD_SLOTS][NAME_BYTES] = {};
   MENU_ICON* drag = nullptr;
   char drag_text[NAME_BYTES] = {};
@@ -109,9 +118,11 @@ void centre_text(MENU_ICON* icon, int32_t x, int32_t y) {
 int32_t item_x(int32_t slot) { return slot < FIELD_SLOTS ? FIELD_LIST_X : BENCH_LIST_X; }
 int32_t row_y(int32_t slot) { return FIRST_ROW_Y + ROW_STEP * (slot < FIELD_SLOTS ? slot : slot - FIELD_SLOTS); }
 
+// The slot of a list item or a position icon of the diagram; 47 for any other icon.
 int32_t item_slot(const MENU_ICON* icon) {
-  for (int32_t s = 0; s < list.item_count; ++s) {
-    if (list.items[s] != nullptr && list.items[s] == icon) return s;
+  for (int32_t s = 0; s < MATCHDAY_SQUAD_SLOTS; ++s) {
+    if (icon == nullptr) break;
+    if ((s < list.item_count && list.items[s] == icon) || list.positions[s] == icon) return s;
   }
   return NO_SQUAD_SLOT;
 }
@@ -152,9 +163,22 @@ void restyle_items() {
   }
 }
 
+// The current slot's position icon shows its highlighted picture in every state.
+void mark_squad_position_icons() {
+  for (int32_t s = 0; s < MATCHDAY_SQUAD_SLOTS; ++s) {
+    MENU_ICON* icon = list.positions[s];
+    if (icon == nullptr) continue;
+    const MENU_ICON& plain = icon_template(TEMPLATE_POSITION_MARKER);
+    for (int32_t state = 0; state < ICON_STATES; ++state) {
+      icon->slots[state].frames = plain.slots[s == list.current ? ICON_FOCUSED : state].frames;
+    }
+  }
+}
+
 void show_current_slot(int32_t slot) {
   if (!in_matchday(slot)) return;
   list.current = slot;
+  mark_squad_position_icons();
   const int32_t position = squad_player_position(list.team_id, slot);
   const char* name = squad_player_name(list.team_id, slot);
   const char* normal = string_text(NORMAL_POSITION_TEXT);
@@ -181,6 +205,32 @@ void show_current_slot(int32_t slot) {
 void item_focused(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*);
 void item_pressed(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*);
 
+// A position icon per slot; a locked list has no bench to offer.
+void add_position_icons() {
+  for (int32_t s = 0; s < MATCHDAY_SQUAD_SLOTS; ++s) {
+    MENU_ICON* icon = copy_icon(&icon_template(TEMPLATE_POSITION_MARKER), "team_from_squad_position_icon");
+    icon->spare = s;
+    set_icon_callback(icon, ICON_FOCUSED, item_focused);
+    set_icon_callback(icon, ICON_ACTIVATED, item_pressed);
+    add_icon(icon, scale_x(DIAGRAM_X + POSITION_DIAGRAM[s][0]), scale_y(DIAGRAM_Y + POSITION_DIAGRAM[s][1]), DIAGRAM_GROUP);
+    list.positions[s] = icon;
+  }
+}
+
+// The position icons follow the items: a slot that may not be picked may not be dragged either.
+void style_position_icons() {
+  for (int32_t s = 0; s < MATCHDAY_SQUAD_SLOTS; ++s) {
+    MENU_ICON* icon = list.positions[s];
+    if (icon == nullptr) continue;
+    if (s < list.item_count && item_selectable(s)) {
+      icon->flags |= ICON_SELECTABLE;
+    } else {
+      icon->flags &= ~ICON_SELECTABLE;
+      icon->state = ICON_DISABLED;
+    }
+  }
+}
+
 // The items of the matchday slots: 22, or the 15 on the field while no exchange is allowed.
 void build_player_lists() {
   for (MENU_ICON*& item : list.items) free_live_icon(item);
@@ -198,6 +248,7 @@ void build_player_lists() {
     style_item(item, slot);
     list.items[slot] = item;
   }
+  style_position_icons();
 }
 
 void trace_items() {
@@ -257,13 +308,30 @@ void after_exchange(int32_t dragged, int32_t target) {
   }
 }
 
+// A drag of the slot's player's name from where it was pressed.
+void start_name_drag(int32_t slot, const MENU_ICON* from) {
+  if (from == nullptr || list.drag == nullptr) return;
+  std::snprintf(list.drag_text, NAME_BYTES, "%s", list.item_texts[slot]);
+  list.drag->x = from->x;
+  list.drag->y = from->y;
+  compute_icon_box(list.drag);
+  list.drag_slot = slot;
+  start_icon_drag(list.drag, squad_drop);
+}
+
 void item_focused(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) {
   if (!is_icon_dragging()) return;
   set_icon_drop_target(icon);
   show_current_slot(icon->spare);
 }
 
-void item_pressed(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) { squad_item_click(icon->spare); }
+void item_pressed(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) {
+  if (icon == list.positions[icon->spare]) {
+    squad_position_click(icon->spare);
+  } else {
+    squad_item_click(icon->spare);
+  }
+}
 
 }  // namespace
 
@@ -297,6 +365,7 @@ MENU_ICON* build_team_squad_list(int32_t form, int32_t team_id, int32_t injured_
   }
   list.player = add_text_icon(list.player_text, 0, PLAYER_TEXT_X, PLAYER_TEXT_Y, 0, "team_from_squad_player_name_icon");
   list.position = add_text_icon(list.position_text, 0, POSITION_TEXT_X, POSITION_TEXT_Y, 0, "team_from_squad_position_name_icon");
+  add_position_icons();
   list.swap = add_picture(TEMPLATE_SQUAD_SWAP, 80, list.form == SQUAD_FORM_IN_GAME ? 362 : 392, SWAP_GROUP,
                           "team_squad_swap_button", swap_pressed);
   if (list.injured == NO_SQUAD_SLOT) add_kicker_selector();
@@ -316,6 +385,7 @@ void free_team_squad_list() {
   end_icon_drag();
   free_message_icons();
   for (MENU_ICON*& item : list.items) free_live_icon(item);
+  for (MENU_ICON*& icon : list.positions) free_live_icon(icon);
   for (MENU_ICON** icon : {&list.drag, &list.logo, &list.name, &list.player, &list.position, &list.swap,
                            &list.kicker_instruction, &list.kicker_marker, &list.kicker_select, &list.kicker_arrows[0],
                            &list.kicker_arrows[1]}) {
@@ -355,14 +425,13 @@ void squad_item_click(int32_t slot) {
     }
     restyle_items();
   }
-  MENU_ICON* item = list.items[slot];
-  if (item == nullptr || list.drag == nullptr) return;
-  std::snprintf(list.drag_text, NAME_BYTES, "%s", list.item_texts[slot]);
-  list.drag->x = item->x;
-  list.drag->y = item->y;
-  compute_icon_box(list.drag);
-  list.drag_slot = slot;
-  start_icon_drag(list.drag, squad_drop);
+  start_name_drag(slot, list.items[slot]);
+}
+
+void squad_position_click(int32_t slot) {
+  if (!list.built || !in_matchday(slot) || slot >= list.item_count) return;
+  show_current_slot(slot);
+  start_name_drag(slot, list.positions[slot]);
 }
 
 void squad_drop(MENU_ICON*) {
@@ -481,3 +550,5 @@ SQUAD_LIST_VIEW squad_list_view() {
 MENU_ICON* squad_item_icon(int32_t slot) {
   return list.built && in_matchday(slot) && slot < list.item_count ? list.items[slot] : nullptr;
 }
+
+MENU_ICON* squad_position_icon(int32_t slot) { return list.built && in_matchday(slot) ? list.positions[slot] : nullptr; }

@@ -30,6 +30,10 @@ void squad_drop_slots(int32_t dragged, int32_t target);
 void squad_swap_selected();
 // A click on a player's item: his details shown, the selection changed, a drag of his name begun.
 void squad_item_click(int32_t slot);
+// A click on a slot's position icon of the diagram: his details shown and a drag of his name begun.
+void squad_position_click(int32_t slot);
+// The position icon of a slot, or none.
+MENU_ICON* squad_position_icon(int32_t slot);
 // The kicker selector: slot one less (14 after 0) or one more (0 after 14).
 void squad_kicker_up();
 void squad_kicker_down();
