@@ -365,6 +365,22 @@ TEST_F(Substitutions, ADropCountsOnlyOverItsTargetAndTheSwapButtonUsesTheTwoSele
   input.words[MOUSE_INPUT_DEVICE] = 0;
   update_icon_drag();
   EXPECT_EQ(squad_player_name(HOME_TEAM, 11), centre);
+
+  // From the position diagram: the full-back's icon pressed and dropped on the wing's name.
+  const std::string full_back = squad_player_name(HOME_TEAM, 14);
+  MENU_ICON* marker = squad_position_icon(14);
+  ASSERT_NE(marker, nullptr);
+  input.words[MOUSE_INPUT_DEVICE] = MOUSE_LEFT_BUTTON;
+  squad_position_click(14);
+  ASSERT_TRUE(is_icon_dragging());
+  EXPECT_EQ(squad_list_view().current_slot, 14);
+  onto = squad_item_icon(10);
+  set_icon_drop_target(onto);
+  input.cursor_x = onto->box_left + 2;
+  input.cursor_y = onto->box_top + 2;
+  input.words[MOUSE_INPUT_DEVICE] = 0;
+  update_icon_drag();
+  EXPECT_EQ(squad_player_name(HOME_TEAM, 10), full_back);
 }
 
 TEST_F(Substitutions, TheKickerSelectorWrapsBetweenTheFirstAndTheLastFieldSlot) {
