@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "camera_support.h"
+#include "presentation/look_at_camera.h"
+#include "presentation/rain.h"
 #include "presentation/replay_cameras.h"
+#include "presentation/replay_playback.h"
 #include "presentation/replay_recorder.h"
 
 namespace {
@@ -133,6 +136,53 @@ TEST_F(ReplayCamera, TheInstantShotsFilmTheRewindWideAndCloseInBehindTheCarrier)
   // The spring closes on the goal.
   for (int i = 0; i < 2000; ++i) tick(1);
   expect_near(camera_eye, instant().goal_eye, 1e-2f);
+}
+
+// The instant replay starting on a flying ball asks for the scripted view 35 m above and 45 m
+// behind it, without a snap, and the full rain; starting on a carrier it ends there.
+TEST_F(ReplayCamera, TheInstantReplayOpensAboveAndBehindAFlyingBallWithTheFullRain) {
+  static float clock = 0.0f;
+  static REPLAY_SOURCES recording = camera_test::sources;
+  recording.total_match_time = [] { return clock; };
+  recording.replay_length_setting = [] { return int32_t{1}; };
+  recording.replay_person = [](int32_t slot) -> PERSON* {
+    return slot >= 0 && slot < 2 * TEAM_SIZE ? &teams[slot / TEAM_SIZE].players[slot % TEAM_SIZE] : nullptr;
+  };
+  install_replay_sources(&recording);
+  for (const bool carried : {false, true}) {
+    SCOPED_TRACE(carried);
+    start_cameras(CAMERA_MODE_BEHIND_PLAY, CAMERA_MODE_BEHIND_PLAY);
+    replay_recorder.alloc_replay(1);
+    BALL_BODY flying;
+    flying.position = VECTOR_3D(10.0f, 2.0f, 5.0f);
+    flying.acceleration = VECTOR_3D();
+    for (int i = 1; i <= 5; ++i) {
+      clock = 0.1f * static_cast<float>(i);
+      if (i == 3) replay_recorder.record_ball_event(0.0f, flying);
+      if (i == 4 && carried) replay_recorder.record_carrier_event(0.0f, 1, 5);
+      REPLAY_TICK tick;
+      tick.match_time = clock;
+      tick.tick_step = 0.1f;
+      replay_recorder.record_replay_frame(tick);
+    }
+    set_rain_drop_count(0);
+    start_instant_replay();
+    const auto& scripted = *static_cast<LOOK_AT_CONTROLLER*>(camera_modes[CAMERA_MODE_SCRIPTED]);
+    if (carried) {
+      EXPECT_EQ(ball.get_display_holder(), &teams[1].players[5]);
+      EXPECT_EQ(current_camera_mode, CAMERA_MODE_BEHIND_PLAY);
+      EXPECT_EQ(rain.drop_count, 0);
+    } else {
+      ASSERT_EQ(current_camera_mode, CAMERA_MODE_SCRIPTED);
+      expect_near(scripted.goal_target, flying.position);
+      expect_near(scripted.goal_eye, flying.position + VECTOR_3D(0.0f, 35.0f, -45.0f));
+      EXPECT_GT(camera_test::distance(camera_eye, scripted.goal_eye), 1.0f);
+      EXPECT_EQ(rain.drop_count, RAIN_DROP_MAX);
+    }
+    finish_replay();
+    replay_recorder.free_replay();
+    stop_cameras();
+  }
 }
 
 TEST_F(ReplayCamera, TheLooseBallIsFilmedByItsHeightAndSpeedZeroDividesNothing) {

@@ -201,6 +201,26 @@ TEST_F(ReplayPlayback, AStepRequestPastTheEndLandsOnTheNewestFrameAtSpeedZero) {
   EXPECT_EQ(replay_recorder.play_frame, replay_recorder.oldest_frame);
 }
 
+// A frame step moves the replay's clock (rain, blends) by at most a tenth of a second either way,
+// and a replay paused away from its start leaves the people where they are.
+TEST_F(ReplayPlayback, AFrameStepIsLimitedToATenthAndAPausedReplayLeavesThePeopleAlone) {
+  record_walk(5, 0.5f);
+  restart_replay();
+  replay_recorder.play_frame_number = 2;
+  update_replay_playback();
+  EXPECT_EQ(replay_recorder.step, 0.1f);
+  EXPECT_EQ(replay_recorder.play_offset, 1.0f);
+  EXPECT_EQ(people[4].kinematics.position.x, 15.0f);
+  replay_recorder.play_frame_number = 1;
+  update_replay_playback();
+  EXPECT_EQ(replay_recorder.step, -0.1f);
+  people[4].kinematics.position.x = 99.0f;
+  play(0, 50);
+  EXPECT_EQ(people[4].kinematics.position.x, 99.0f);
+  play(REPLAY_SPEED_REAL_TIME, 50);
+  EXPECT_NE(people[4].kinematics.position.x, 99.0f);
+}
+
 TEST_F(ReplayPlayback, APlacementCutIsCrossedInWholeFrames) {
   // At tick 20 the teams were put in formation 40 m on.
   record(
