@@ -61,7 +61,8 @@ enum ICON_TEMPLATE_ID : int32_t {
   TEMPLATE_POSITION_MARKER,
   TEMPLATE_STAT_BAR_MARKER_WIDE,  // the rating bars' markers: bar types 3 to 5, and the others
   TEMPLATE_STAT_BAR_MARKER,
-  ICON_TEMPLATE_COUNT,
+  TEMPLATE_PLAYER_STAT_FIRST,  // the player statistics' headings: the forwards' 7, then the backs' 7
+  ICON_TEMPLATE_COUNT = TEMPLATE_PLAYER_STAT_FIRST + 14,
 };
 
 constexpr int32_t TEAM_ID_COUNT = 21;
@@ -219,6 +220,10 @@ constexpr auto build() {
                      still(SET_COMMON, POSITION_MARKER), still(SET_COMMON, POSITION_MARKER_CURRENT));
   rows[n++] = picture(TEMPLATE_STAT_BAR_MARKER_WIDE, still(SET_COMMON_BLUE, SLIDER_KNOB));
   rows[n++] = picture(TEMPLATE_STAT_BAR_MARKER, still(SET_COMMON_BLUE, POSITION_MARKER));
+  for (int32_t heading = 0; heading < 14; ++heading) {
+    const FRAME_RUN english = still(SET_PLAYER_STATS, heading), french = still(SET_PLAYER_STATS_FRENCH, heading);
+    rows[n++] = button(TEMPLATE_PLAYER_STAT_FIRST + heading, english, english, french, french);
+  }
   return rows;
 }
 

@@ -62,6 +62,7 @@ bool build_templates() {
   set_flags(TEMPLATE_KICKER_UP, 2, BUTTON_FLAGS);
   set_flags(TEMPLATE_POSITION_MARKER, 1, BUTTON_FLAGS);
   set_flags(TEMPLATE_STAT_BAR_MARKER_WIDE, 2, ICON_MODE_0 | ICON_SCALED);
+  set_flags(TEMPLATE_PLAYER_STAT_FIRST, 14, ICON_MODE_0);
   icon_templates[TEMPLATE_NEXT_BUTTON].result = 1;
   icon_templates[TEMPLATE_BACK_BUTTON].result = 2;
   icon_templates[TEMPLATE_COIN_TOSS_NEXT].result = 3;

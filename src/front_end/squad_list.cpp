@@ -18,6 +18,7 @@
 #include "match_model/squad.h"
 #include "menu/font_text.h"
 #include "menu/menu_controls.h"
+#include "menu/sprite_banks.h"
 #include "menu/sprite_lists.h"
 #include "menu/text_blocks.h"
 
@@ -36,6 +37,10 @@ constexpr int32_t MESSAGE_X = 230, MESSAGE_Y[2] = {240, 265};
 constexpr int32_t PLAYER_TEXT_X = 490, PLAYER_TEXT_Y = 210, PLAYER_TEXT_RIGHT = 635;
 constexpr int32_t POSITION_TEXT_X = 524, POSITION_TEXT_Y = 61;
 constexpr int32_t KICKER_GROUP = 6, SWAP_GROUP = 4;
+// The statistic headings of the forwards (the first 7) or of the backs: the block's own heading
+// centred on (464, 317), the others from y 332 in steps of 20 with their left edge at x 412.
+constexpr int32_t STAT_HEADINGS = 7;
+constexpr int32_t HEADING_X = 464, HEADING_Y = 317, STAT_LEFT = 412, STAT_Y = 332, STAT_STEP = 20;
 constexpr const char* CLASS_WORDS[] = {"forward", "scrum_half", "back"};
 // The position diagram: one point per slot from (430, 65), the pack at the top, the backs behind
 // it, the bench down the right.
@@ -57,6 +62,7 @@ struct SQUAD_LIST {
   int32_t item_count = 0;
   MENU_ICON* items[MATCHDAY_SQUAD_SLOTS] = {};
   MENU_ICON* positions[MATCHDAY_SQUAD_SLOTS] = {};
+  MENU_ICON* stat_icons[STAT_HEADINGS] = {};
   char item_texts[MATCHDAY_SQUAD_SLOTS][NAME_BYTES] = {};
   MENU_ICON* drag = nullptr;
   char drag_text[NAME_BYTES] = {};
@@ -175,6 +181,26 @@ void mark_squad_position_icons() {
   }
 }
 
+void remove_position_stat_icons() {
+  for (MENU_ICON*& icon : list.stat_icons) free_live_icon(icon);
+}
+
+int32_t picture_width(const MENU_ICON* icon) {
+  const void* frame = icon->slots[ICON_IDLE].frames != nullptr ? icon->slots[ICON_IDLE].frames[0] : nullptr;
+  return frame != nullptr ? sprite_frame_width(frame) : 0;
+}
+
+void add_position_stat_icons(bool forwards) {
+  remove_position_stat_icons();
+  const int32_t first = TEMPLATE_PLAYER_STAT_FIRST + (forwards ? 0 : STAT_HEADINGS);
+  for (int32_t i = 0; i < STAT_HEADINGS; ++i) {
+    MENU_ICON* icon = copy_icon(&icon_template(static_cast<ICON_TEMPLATE_ID>(first + i)), "team_from_squad_position_stats_icons");
+    const int32_t x = i == 0 ? HEADING_X : STAT_LEFT + picture_width(icon) / 2;
+    add_icon(icon, scale_x(x), scale_y(i == 0 ? HEADING_Y : STAT_Y + STAT_STEP * (i - 1)), 0);
+    list.stat_icons[i] = icon;
+  }
+}
+
 void show_current_slot(int32_t slot) {
   if (!in_matchday(slot)) return;
   list.current = slot;
@@ -200,6 +226,7 @@ void show_current_slot(int32_t slot) {
   build_player_stat_bars(list.target, list.team_id, slot);
   list.target.mode = squad_slot_class(list.team_id, slot) == CLASS_FORWARD ? 1 : 0;
   list.shown.mode = list.target.mode;
+  add_position_stat_icons(list.target.mode == 1);
 }
 
 void item_focused(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*);
@@ -386,6 +413,7 @@ void free_team_squad_list() {
   free_message_icons();
   for (MENU_ICON*& item : list.items) free_live_icon(item);
   for (MENU_ICON*& icon : list.positions) free_live_icon(icon);
+  remove_position_stat_icons();
   for (MENU_ICON** icon : {&list.drag, &list.logo, &list.name, &list.player, &list.position, &list.swap,
                            &list.kicker_instruction, &list.kicker_marker, &list.kicker_select, &list.kicker_arrows[0],
                            &list.kicker_arrows[1]}) {
@@ -544,6 +572,8 @@ SQUAD_LIST_VIEW squad_list_view() {
   view.swap_button = list.swap != nullptr;
   view.player_text = list.player_text;
   view.position_text = list.position_text;
+  for (const MENU_ICON* icon : list.stat_icons) view.stat_icons += icon != nullptr ? 1 : 0;
+  view.forwards_headings = list.shown.mode == 1;
   return view;
 }
 

@@ -66,6 +66,9 @@ struct SQUAD_LIST_VIEW {
   bool swap_button = false;
   const char* player_text = nullptr;
   const char* position_text = nullptr;
+  // The statistic headings shown, and whether they are the forwards'.
+  int32_t stat_icons = 0;
+  bool forwards_headings = false;
 };
 SQUAD_LIST_VIEW squad_list_view();
 // The live item of a slot, or none.

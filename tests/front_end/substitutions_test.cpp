@@ -211,6 +211,18 @@ TEST_F(Substitutions, FromThePauseMenuTheListHasDoneEscapeGoesBackAtOnceAndDoneN
   EXPECT_TRUE(list.swap_button);
   EXPECT_EQ(list.items[15].player_class, CLASS_SCRUM_HALF);
   EXPECT_EQ(list.items[20].player_class, CLASS_FORWARD);
+  // The current player (the loose-head prop) shows the forwards' headings; a back the backs'.
+  EXPECT_EQ(list.current_slot, 0);
+  EXPECT_EQ(list.stat_icons, 7);
+  EXPECT_TRUE(list.forwards_headings);
+  EXPECT_STREQ(list.player_text, "Player 3-0 - Normal position : Prop");
+  squad_item_click(14);
+  EXPECT_EQ(squad_list_view().stat_icons, 7);
+  EXPECT_FALSE(squad_list_view().forwards_headings);
+  EXPECT_STREQ(squad_list_view().position_text, "Full back");
+  squad_item_click(15);
+  EXPECT_STREQ(squad_list_view().position_text, " ") << "a replacement slot has no position name";
+  end_icon_drag();
 
   press(igm_substitutions_done_icon());
   EXPECT_FALSE(substitutions_page_view().shown);
