@@ -240,17 +240,17 @@ void maul_pass_back(float) {
   PLAYER* passer = &holder;
   holder.push_action(MAUL_ACTION_75(&holder, 750, &group));
   for (int tick = 1; tick <= ticks_for(8.0f) && lab.maul_over == 0; ++tick) {
-    // The maul phase's part: each next action once the last has let the ball go or taken it.
+    // The maul phase's part: the receiver once the holder has let the ball go, then the pass back
+    // and the lead's gather together, as the maul contest starts them: the gather must end after
+    // the pass back has let the ball go.
     if (stage == 0 && ball.get_holder() == nullptr) {
       receiver.push_action(MAUL_ACTION_76(&receiver, 750));
       stage = 1;
     } else if (stage == 1 && lab.maul_ball_passing == 0) {
       receiver.push_action(MAUL_ACTION_77(&receiver, 750));
+      lead.push_action(MAUL_ACTION_78(&lead, 750, &receiver));
       passer = &receiver;
       stage = 2;
-    } else if (stage == 2 && ball.get_holder() == nullptr) {
-      lead.push_action(MAUL_ACTION_78(&lead, 750, &receiver));
-      stage = 3;
     }
     lab.tick();
     const PLAYER* now = ball.get_holder();
