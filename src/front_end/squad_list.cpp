@@ -328,6 +328,7 @@ void set_kicker(int32_t k) {
 void after_exchange(int32_t dragged, int32_t target) {
   list.selections[0] = list.selections[1] = NO_SQUAD_SLOT;
   build_player_lists();
+  trace_items();
   show_current_slot(dragged);
   if (in_matchday(target) && target < list.item_count && list.items[target] != nullptr &&
       (list.items[target]->flags & ICON_SELECTABLE) != 0) {

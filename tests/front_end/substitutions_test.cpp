@@ -18,6 +18,7 @@
 #include "front_end/substitution_rules.h"
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"
+#include "match_model/settings_seam.h"
 #include "match_model/squad.h"
 #include "match_model/team.h"
 #include "menu/screen_runner.h"
@@ -272,7 +273,12 @@ TEST_F(Substitutions, AnInjuryOpensNextFrameWithoutDoneAndItsReplacementComesOnA
   team_at(0).injury_pending = 1;
   team_at(0).injured_slot = 3;
   const std::string injured = squad_player_name(HOME_TEAM, 3), replacement = squad_player_name(HOME_TEAM, 19);
-  igm_request_substitution(1, 0, 3);
+  // The team's injury handling asks a person's team through the settings seam.
+  install_game_settings_seam();
+  team_at(0).controller_count = 1;
+  team_at(0).handle_injury();
+  team_at(0).controller_count = 0;
+  install_settings_seam(nullptr);
   EXPECT_TRUE(igm_is_substitution_requested());
   EXPECT_FALSE(substitutions_page_view().shown);
   igm_open_substitutions(1);
