@@ -281,7 +281,9 @@ TEST_F(Substitutions, AnInjuryOpensNextFrameWithoutDoneAndItsReplacementComesOnA
   install_settings_seam(nullptr);
   EXPECT_TRUE(igm_is_substitution_requested());
   EXPECT_FALSE(substitutions_page_view().shown);
+  pause_requested = 1;  // an Escape of the frame before gives way to the page
   igm_open_substitutions(1);
+  EXPECT_EQ(pause_requested, 0);
   EXPECT_FALSE(igm_is_substitution_requested());
   SUBSTITUTIONS_PAGE_VIEW page = substitutions_page_view();
   ASSERT_TRUE(page.shown);

@@ -200,6 +200,9 @@ bool igm_is_substitution_requested() { return page.requested; }
 void igm_open_substitutions(int32_t from_request) {
   if (igm_is_dialogue_active()) igm_close_dialogue_box(1, 0, 1);
   if (from_request != 0) {
+    // An Escape of the frame before would put the pause menu over the page and take its
+    // callbacks: the page that must be answered comes first.
+    pause_requested = 0;
     if (match_screen_frozen == 0) freeze_match_screen(1, 1, TRANSITION_AT_ONCE);
     igm_menu_input_on(page.side);
     page.by_request = true;
