@@ -62,7 +62,8 @@ enum ICON_TEMPLATE_ID : int32_t {
   TEMPLATE_STAT_BAR_MARKER_WIDE,  // the rating bars' markers: bar types 3 to 5, and the others
   TEMPLATE_STAT_BAR_MARKER,
   TEMPLATE_PLAYER_STAT_FIRST,  // the player statistics' headings: the forwards' 7, then the backs' 7
-  ICON_TEMPLATE_COUNT = TEMPLATE_PLAYER_STAT_FIRST + 14,
+  TEMPLATE_PLAYER_STAT_LAST = TEMPLATE_PLAYER_STAT_FIRST + 13,
+  ICON_TEMPLATE_COUNT,
 };
 
 constexpr int32_t TEAM_ID_COUNT = 21;
