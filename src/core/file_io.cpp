@@ -1,6 +1,7 @@
 #include "core/file_io.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "core/fatal_error.h"
@@ -104,6 +105,22 @@ int file_write(const char* path, const void* buffer, int32_t byte_count) {
                               });
   platform::file_close(handle);
   return done == byte_count ? 1 : 0;
+}
+
+int file_write_replacing(const char* path, const void* buffer, int32_t byte_count) {
+  const std::string temporary = std::string(path) + ".tmp";
+  const int written = file_write(temporary.c_str(), buffer, byte_count);
+  const std::string from = platform::resolve_path_for_write(temporary.c_str());
+  if (written == 0) {
+    if (!from.empty()) std::remove(from.c_str());
+    return 0;
+  }
+  const std::string to = platform::resolve_path_for_write(path);
+  if (from.empty() || to.empty() || std::rename(from.c_str(), to.c_str()) != 0) {
+    std::remove(from.c_str());
+    return 0;
+  }
+  return 1;
 }
 
 const char* path_resolve(const char* path) {

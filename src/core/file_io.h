@@ -14,5 +14,8 @@ void file_load_into(const char* path, void* buffer, int32_t capacity);
 int file_exists(const char* path);
 // 1 when every byte was written, 0 when the file cannot be created or the write is short.
 int file_write(const char* path, const void* buffer, int32_t byte_count);
+// The same through "<path>.tmp", renamed over the file once whole: a failed or cut-off write
+// leaves the old file as it was.
+int file_write_replacing(const char* path, const void* buffer, int32_t byte_count);
 // The path itself when it exists, else a copy of it (the CD-root prefix is always empty).
 const char* path_resolve(const char* path);

@@ -4,6 +4,7 @@
 
 #include "core/labelled_allocator.h"
 #include "core/sound_library.h"
+#include "front_end/configuration_tab_bar.h"
 #include "front_end/front_end_shell.h"
 #include "front_end/front_end_trace.h"
 #include "front_end/game_settings.h"
@@ -284,6 +285,7 @@ void audio_config_open(MENU_SCREEN*) {
   stop_menu_music();
   // Escape leaves with the runner's result 2.
   escape_callback = audio_config_escape;
+  show_configuration_tabs_but(RESULT_AUDIO_PAGE, 2);
   audio_load_test_samples();
   audio_build_controls(AUDIO_PAGE_FORM::front_end);
   add_switches();
@@ -294,6 +296,7 @@ void audio_config_open(MENU_SCREEN*) {
 void audio_config_close(MENU_SCREEN*) {
   for (int32_t which = 0; which < AUDIO_SWITCHES; ++which) free_switch(which);
   audio_remove_page();
+  hide_configuration_tab_bar();
   escape_callback = nullptr;
   audio_stop_tests();
   // Every way out commits the whole edit copy.

@@ -242,7 +242,8 @@ int save_config(const char* path) {
 
   auto* bytes = static_cast<uint8_t*>(mem_alloc(CONFIG_FILE_BYTES, "config_save_buffer"));
   encode_config_file(image, bytes);
-  const int written = file_write(path, bytes, CONFIG_FILE_BYTES);
+  // Through a temporary file: a run killed while saving never leaves a cut-off file.
+  const int written = file_write_replacing(path, bytes, CONFIG_FILE_BYTES);
   mem_free(bytes);
   if (written == 0) std::fprintf(stderr, "Couldn't save the configuration file: %s\n", path);
   return written != 0 ? 1 : 0;

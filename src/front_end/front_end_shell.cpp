@@ -13,6 +13,7 @@
 #include "engine/frame_present.h"
 #include "engine/window_shell.h"
 #include "front_end/coin_toss.h"
+#include "front_end/configuration_pages.h"
 #include "front_end/controller_config.h"
 #include "front_end/controller_selection.h"
 #include "front_end/front_end_trace.h"
@@ -319,7 +320,10 @@ void main_menu_loop() {
       case MENU_RESULT_CANCEL: next_screen = back_screen; return;
       case MENU_RESULT_YES: quit_program = 1; break;
       case MENU_RESULT_NO: leave_front_end = 1; break;
-      default: break;
+      default:
+        // A tab of the bar: its configuration pages, then the menu again.
+        if (is_configuration_page_result(menu_result)) run_configuration_pages(menu_result);
+        break;
     }
     if (quit_program != 0 || leave_front_end != 0) return;
   }

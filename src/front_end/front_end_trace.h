@@ -11,6 +11,8 @@ inline constexpr const char* FRONT_END_MARKS[] = {
     "splash_1", "splash_2", "closing", "controller_selection_screen", "coin_toss_screen", "report_screen",
     "play_one_match", "match_screen", "pause_menu", "camera_page", "audio_page", "game_settings_page", "replay_controls",
     "statistics_page", "substitutions_page",
+    "audio_config_screen", "video_config_screen", "game_settings_screen", "controller_config_screen",
+    "key_config_screen", "dtc_config_screen",
 };
 
 // Declares the marks to the headless backend; once, before the first frame.

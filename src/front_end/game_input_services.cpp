@@ -29,6 +29,8 @@ const INPUT_SERVICES game_input_services = {
     [](int device) { return static_cast<int>(get_device_button_word(device)); },
     [](int32_t* x, int32_t* y) { return get_cursor_in_virtual_screen(x, y); },
     [](int32_t scan_codes[DEVICE_MAP_ENTRIES]) { get_keyboard_pad_keys(scan_codes); },
+    [] { return static_cast<int>(find_new_key_press()); },
+    [](int device) { return static_cast<int>(get_device_buttons_pressed(device)); },
 };
 
 static_assert(DEVICE_MAP_ENTRIES == PAD_INPUT_COUNT);

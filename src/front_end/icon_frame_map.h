@@ -63,6 +63,9 @@ enum ICON_TEMPLATE_ID : int32_t {
   TEMPLATE_STAT_BAR_MARKER,
   TEMPLATE_PLAYER_STAT_FIRST,  // the player statistics' headings: the forwards' 7, then the backs' 7
   TEMPLATE_PLAYER_STAT_LAST = TEMPLATE_PLAYER_STAT_FIRST + 13,
+  // The configuration tabs 1 to 4: audio, video, game settings, controllers.
+  TEMPLATE_TAB_FIRST,
+  TEMPLATE_TAB_LAST = TEMPLATE_TAB_FIRST + 3,
   ICON_TEMPLATE_COUNT,
 };
 
@@ -224,6 +227,12 @@ constexpr auto build() {
   for (int32_t heading = 0; heading < 14; ++heading) {
     const FRAME_RUN english = still(SET_PLAYER_STATS, heading), french = still(SET_PLAYER_STATS_FRENCH, heading);
     rows[n++] = button(TEMPLATE_PLAYER_STAT_FIRST + heading, english, english, french, french);
+  }
+  // A tab at rest is the plain button; focused it shows its page's picture.
+  constexpr int32_t TAB_PICTURES[4] = {39, 42, 41, 40};
+  for (int32_t tab = 0; tab < 4; ++tab) {
+    rows[n++] = button(TEMPLATE_TAB_FIRST + tab, still(SET_COMMON, PLAIN), still(SET_COMMON, TAB_PICTURES[tab]),
+                       still(SET_COMMON, PLAIN), still(SET_COMMON, TAB_PICTURES[tab]));
   }
   return rows;
 }

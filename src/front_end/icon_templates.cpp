@@ -54,6 +54,7 @@ bool build_templates() {
   set_flags(TEMPLATE_SLIDER_TRACK, 2, ICON_MODE_0);
   set_flags(TEMPLATE_TEST_BUTTON, 2, BUTTON_FLAGS);
   set_flags(TEMPLATE_REPLAY_DIAL, 7, ICON_MODE_0);
+  set_flags(TEMPLATE_TAB_FIRST, 4, BUTTON_FLAGS);
   icon_templates[TEMPLATE_REPLAY_KNOB].flags |= ICON_ROTATED;
   icon_templates[TEMPLATE_REPLAY_PLAY].flags |= ICON_SELECTABLE;
   icon_templates[TEMPLATE_REPLAY_EXIT].flags |= ICON_SELECTABLE;
@@ -64,6 +65,7 @@ bool build_templates() {
   set_flags(TEMPLATE_STAT_BAR_MARKER_WIDE, 2, ICON_MODE_0 | ICON_SCALED);
   set_flags(TEMPLATE_PLAYER_STAT_FIRST, 14, ICON_MODE_0);
   icon_templates[TEMPLATE_NEXT_BUTTON].result = 1;
+  icon_templates[TEMPLATE_DONE_BUTTON].result = 1;
   icon_templates[TEMPLATE_BACK_BUTTON].result = 2;
   icon_templates[TEMPLATE_COIN_TOSS_NEXT].result = 3;
   MENU_ICON& quit = icon_templates[TEMPLATE_QUIT_BUTTON];

@@ -22,6 +22,8 @@ bool null_cursor_in_virtual_screen(int32_t*, int32_t*) { return false; }
 void null_get_keyboard_pad_keys(int32_t scan_codes[DEVICE_MAP_ENTRIES]) {
   for (int i = 0; i < DEVICE_MAP_ENTRIES; ++i) scan_codes[i] = 0;
 }
+int null_find_new_key_press() { return -1; }
+int null_device_buttons_pressed(int) { return 0; }
 
 constexpr INPUT_SERVICES NULL_INPUT_SERVICES = {
     null_device_name,           null_device_button_count,        null_set_keyboard_pad_keys,
@@ -30,6 +32,7 @@ constexpr INPUT_SERVICES NULL_INPUT_SERVICES = {
     null_enable_input_device,   null_buttons_held,               null_device_setting,
     null_attach_controller,     null_button_word,                null_cursor_in_virtual_screen,
     null_get_keyboard_pad_keys,
+    null_find_new_key_press,    null_device_buttons_pressed,
 };
 
 INPUT_SERVICES installed = NULL_INPUT_SERVICES;

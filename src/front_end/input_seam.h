@@ -43,6 +43,10 @@ struct INPUT_SERVICES {
   bool (*cursor_in_virtual_screen)(int32_t* x, int32_t* y);
   // The keyboard's pad keys as scan codes, to be put back later.
   void (*get_keyboard_pad_keys)(int32_t scan_codes[DEVICE_MAP_ENTRIES]);
+  // The scan code of a key down now and up at the previous poll, or -1.
+  int (*find_new_key_press)();
+  // The bits of the device's raw pad word that went down since the previous poll.
+  int (*device_buttons_pressed)(int device);
 };
 
 // The installed services; the null set until something is installed.

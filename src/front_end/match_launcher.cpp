@@ -217,6 +217,8 @@ void launch_match(int32_t new_match) {
   install_info_text_seam(&game_texts);
   if (new_match != 0) {
     fill_match_options();
+    trace_front_end("launch half %.0f s detail %d", static_cast<double>(game_state.options.half_length_seconds),
+                    static_cast<int>(game_state.options.detail_level));
     start_match(current.words, &match_options);
   } else {
     match.set_replay_playback(true);

@@ -38,6 +38,7 @@ uint8_t reference_direction = 1;
 int32_t joysticks_opened = 0;
 int32_t pad_keys[PAD_INPUT_COUNT];
 uint8_t key_buffer[256];
+uint8_t previous_key_buffer[256];
 int32_t mouse_origin[3] = {};
 int32_t mouse_last[2] = {};
 
@@ -221,6 +222,7 @@ void read_joystick(GAME_INPUT_DEVICE& record) {
 }
 
 void read_keyboard(GAME_INPUT_DEVICE& record) {
+  std::copy(key_buffer, key_buffer + 256, previous_key_buffer);
   if (record.device->get_keyboard_state(key_buffer) != DI_OK) {
     record.device->acquire();
     if (record.device->get_keyboard_state(key_buffer) != DI_OK) return;
@@ -325,6 +327,7 @@ bool init_input_devices(void* instance, platform::WINDOW* window) {
   for (GAME_INPUT_DEVICE& record : game_input_devices) clear_record(record);
   std::copy(DEFAULT_PAD_KEYS, DEFAULT_PAD_KEYS + PAD_INPUT_COUNT, pad_keys);
   std::memset(key_buffer, 0, sizeof key_buffer);
+  std::memset(previous_key_buffer, 0, sizeof previous_key_buffer);
   std::fill(mouse_origin, mouse_origin + 3, 0);
   std::fill(mouse_last, mouse_last + 2, 0);
   reference_direction = 1;
@@ -416,6 +419,13 @@ int32_t find_lowest_key_down() {
     if ((key_buffer[code] & 0x80) != 0) lowest = code;
   }
   return lowest;
+}
+
+int32_t find_new_key_press() {
+  for (int32_t code = 1; code < 256; ++code) {
+    if ((key_buffer[code] & 0x80) != 0 && (previous_key_buffer[code] & 0x80) == 0) return code;
+  }
+  return -1;
 }
 
 bool get_cursor_in_virtual_screen(int32_t* x, int32_t* y) {

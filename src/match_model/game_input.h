@@ -105,6 +105,8 @@ void set_device_setting(int32_t n, int32_t value);
 int32_t get_device_setting(int32_t n);
 // The lowest scan code down at the last keyboard read, or -1.
 int32_t find_lowest_key_down();
+// The lowest scan code down at the last keyboard read and up at the read before, or -1.
+int32_t find_new_key_press();
 // The cursor in the 640 by 480 virtual screen over the game window's client area; false when it
 // cannot be read (no window, or a client area of no size).
 bool get_cursor_in_virtual_screen(int32_t* x, int32_t* y);

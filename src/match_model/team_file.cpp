@@ -425,19 +425,7 @@ bool load_whole_file(const char* path, std::vector<uint8_t>& bytes) {
 
 // Written beside the old file and renamed over it, so a failed write leaves the old one whole.
 bool write_replacing(const char* path, const std::vector<uint8_t>& bytes) {
-  const std::string temporary = std::string(path) + ".tmp";
-  const int written = file_write(temporary.c_str(), bytes.data(), static_cast<int32_t>(bytes.size()));
-  const std::string from = platform::resolve_path_for_write(temporary.c_str());
-  if (written == 0) {
-    if (!from.empty()) std::remove(from.c_str());
-    return false;
-  }
-  const std::string to = platform::resolve_path_for_write(path);
-  if (from.empty() || to.empty() || std::rename(from.c_str(), to.c_str()) != 0) {
-    std::remove(from.c_str());
-    return false;
-  }
-  return true;
+  return file_write_replacing(path, bytes.data(), static_cast<int32_t>(bytes.size())) != 0;
 }
 
 }  // namespace

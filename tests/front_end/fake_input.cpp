@@ -39,6 +39,17 @@ void fake_get_pad_keys(int32_t* keys) {
   }
 }
 void fake_attach(int team, int device, int indicator) { active->attached.push_back({team, device, indicator}); }
+int fake_new_key() {
+  const int key = active->new_key;
+  active->new_key = -1;
+  return key;
+}
+int fake_pressed(int device) {
+  if (device < 0 || device >= DEVICE_SLOT_COUNT) return 0;
+  const int bits = active->pressed[device];
+  active->pressed[device] = 0;
+  return bits;
+}
 
 }  // namespace
 
@@ -62,6 +73,8 @@ FAKE_INPUT::FAKE_INPUT() {
   services.button_word = fake_word;
   services.cursor_in_virtual_screen = fake_cursor;
   services.get_keyboard_pad_keys = fake_get_pad_keys;
+  services.find_new_key_press = fake_new_key;
+  services.device_buttons_pressed = fake_pressed;
   install_input_services(services);
 }
 

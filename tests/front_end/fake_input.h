@@ -28,6 +28,10 @@ struct FAKE_INPUT {
   int words[DEVICE_SLOT_COUNT] = {};
   int32_t cursor_x = 0, cursor_y = 0;
   bool cursor_readable = true;
+  // The key the next poll finds newly pressed (-1 none) and each device's newly pressed bits;
+  // both are taken by the first read.
+  int new_key = -1;
+  int pressed[DEVICE_SLOT_COUNT] = {};
 
   FAKE_INPUT();
   ~FAKE_INPUT();

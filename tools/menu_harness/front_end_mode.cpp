@@ -12,13 +12,16 @@
 #include "audio/pre_seed_initialisers.h"
 #include "front_end/audio_config.h"
 #include "front_end/controller_config.h"
+#include "front_end/controller_config_screen.h"
 #include "front_end/dtc_config.h"
 #include "front_end/front_end_shell.h"
 #include "front_end/front_end_trace.h"
 #include "front_end/game_input_services.h"
 #include "front_end/game_settings.h"
+#include "front_end/game_settings_screen.h"
 #include "front_end/icon_sets.h"
 #include "front_end/icon_templates.h"
+#include "front_end/key_config.h"
 #include "match_flow/match.h"
 #include "menu/engine_routines.h"
 #include "menu/screen_runner.h"
@@ -41,6 +44,17 @@ MENU_SCREEN* front_end_screen(const std::string& name) {
     prepare_audio_config_screen();
     return &audio_config_screen;
   }
+  if (name == "controller_config_screen") return &controller_config_screen;
+  if (name == "key_config_screen") {
+    // As the keyboard row's Change button does.
+    select_key_config_device(0, KEYBOARD_DEVICE_NUMBER);
+    return &key_config_screen;
+  }
+  if (name == "game_settings_screen") {
+    prepare_game_settings_screen();
+    return &game_settings_screen;
+  }
+  if (name == "video_config_screen") return &video_config_screen;
   if (name == "dtc_config_screen") {
     // As the controller configuration's set-play button does.
     select_first_dtc_team();
@@ -91,7 +105,8 @@ int32_t run_front_end_screen(const menu_harness::HARNESS_OPTIONS& options, std::
 
   MENU_SCREEN* screen = front_end_screen(options.screen);
   if (screen == nullptr) {
-    *error = "no front-end screen named " + options.screen + " (audio_config_screen, dtc_config_screen)";
+    *error = "no front-end screen named " + options.screen + " (audio_config_screen, dtc_config_screen, controller_config_screen, key_config_screen, "
+             "game_settings_screen, video_config_screen)";
     return 1;
   }
   screen_handler = screen->frame_handler;
