@@ -308,6 +308,9 @@ TEST_F(Substitutions, AnInjuryOpensNextFrameWithoutDoneAndItsReplacementComesOnA
   escape_callback(nullptr);
   EXPECT_TRUE(substitutions_page_view().shown);
 
+  // Only the bench can replace him: another player on the field is not taken.
+  EXPECT_FALSE(igm_try_substitution(HOME_TEAM, 3, 4));
+  EXPECT_FALSE(igm_try_substitution(HOME_TEAM, 19, 20));
   // A back is refused for a lock while forwards wait; the lock from the bench is taken.
   squad_drop_slots(16, 3);
   EXPECT_EQ(squad_list_view().message, MESSAGE_BACK_FOR_FORWARD);

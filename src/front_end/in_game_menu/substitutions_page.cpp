@@ -276,7 +276,10 @@ bool igm_try_substitution(int32_t, int32_t a, int32_t b) {
     team.request_substitution(a, b);
     return true;
   }
-  page.replacement = a == page.injured ? b : a;
+  // Only a replacement from the bench can take the injured player's place.
+  const int32_t replacement = a == page.injured ? b : b == page.injured ? a : NO_SQUAD_SLOT;
+  if (replacement < FIRST_REPLACEMENT_SLOT || replacement >= MATCHDAY_SQUAD_SLOTS) return false;
+  page.replacement = replacement;
   page.chosen_side = page.side;
   page.chosen = true;
   trace_front_end("injury replacement %d for %d side %d", static_cast<int>(page.replacement),
