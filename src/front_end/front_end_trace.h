@@ -1,7 +1,8 @@
 // What the front end tells the debug output as it goes ("front_end: t=<ms> ..." lines, like the
 // start-up's), and the marks a headless script or capture may count from: each screen as it
 // takes its first input after its way in, by its name, the two splash pictures as they come up,
-// the closing picture, the start of the match, its screen, the pause menu and its pages.
+// the closing picture, the start of the match, its screen, the pause menu and its pages, the
+// full-time result page, each set-piece fade as it begins and the restart options as they open.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,7 @@ inline constexpr const char* FRONT_END_MARKS[] = {
     "statistics_page", "substitutions_page",
     "audio_config_screen", "video_config_screen", "game_settings_screen", "controller_config_screen",
     "key_config_screen", "dtc_config_screen",
+    "match_result", "fade", "infringement_list",
 };
 
 // Declares the marks to the headless backend; once, before the first frame.

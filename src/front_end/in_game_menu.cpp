@@ -188,6 +188,8 @@ void pause_menu_escape(MENU_SCREEN*) {
   menu_result = 0;
   resume_from_pause(1);
   escape_held_since_resume = 1;
+  // Back in play, Escape asks for the next pause; left here, it would run this leave again.
+  escape_callback = menu_result_none;
 }
 
 void build_pause_menu() {
@@ -668,7 +670,8 @@ void show_match_result() {
   escape_callback = match_result_finish;
   result_page.requested = 0;
   result_page.shown = 1;
-  trace_front_end("match result");
+  trace_front_end("match result %d %d", static_cast<int>(match.get_score(0)), static_cast<int>(match.get_score(1)));
+  mark_front_end("match_result");
 }
 
 bool is_match_result_shown() { return result_page.shown != 0; }

@@ -14,6 +14,7 @@
 #include "engine/texture_manager.h"
 #include "engine/window_shell.h"
 #include "front_end/front_end_shell.h"
+#include "front_end/front_end_trace.h"
 #include "front_end/icon_templates.h"
 #include "front_end/in_game_menu.h"
 #include "match_flow/match.h"
@@ -326,6 +327,8 @@ void close_in_game_menus() {
 bool in_game_menus_open() { return menus_open != 0; }
 
 void in_game_fade() {
+  trace_front_end("fade");
+  mark_front_end("fade");
   redraw_match_screen();
   uint32_t* new_picture = grabbed_surface_to_picture(engine_back_surface());
   uint32_t* old_picture = grabbed_surface_to_picture(engine_front_surface());
@@ -337,11 +340,12 @@ void in_game_fade() {
   delete[] old_picture;
   play_fade_picture(new_picture, FADE_WAY_IN);
   delete[] new_picture;
-  // The screen runner goes on with the frame it opened.
-  frame_begin();
-  draw_backdrops();
   free_backdrop_tiles();
   match.resume(true);
+  // The screen runner goes on with the frame it opened, which shows the match again (its textures
+  // back): begun afresh, it would flash black between the faded-in picture and the next frame.
+  frame_begin();
+  draw_match();
 }
 
 void in_game_overlays_reset() {

@@ -1,6 +1,7 @@
 #include "front_end/infringement_list.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/labelled_allocator.h"
 #include "front_end/front_end_shell.h"
@@ -138,7 +139,13 @@ void igm_open_infringement_list() {
   list.panel = add_panel_box(50, 50, 540, 300);
   igm_close_dialogue_box(0, 0, 1);
   list.requested = 0;
-  trace_front_end("infringement list %d options: %s", static_cast<int>(list.count), title);
+  char types[64] = "";
+  for (int32_t i = 0; i < list.count; ++i) {
+    const size_t used = std::strlen(types);
+    std::snprintf(types + used, sizeof types - used, i == 0 ? "%d" : ", %d", static_cast<int>(list.types[i]));
+  }
+  trace_front_end("infringement list %d options %s: %s", static_cast<int>(list.count), types, title);
+  mark_front_end("infringement_list");
 }
 
 INFRINGEMENT_VIEW infringement_view() {

@@ -1,19 +1,20 @@
 // The game's match screen end to end: through the menu and the toss into the friendly, the pause
 // menu one frame after Escape with what it offers a home person against the computer, Escape on
 // the menu back to the match for good, then Exit Game or Quit; the squads written back to their
-// files, the front end reopened after Exit and not after Quit. Without a pause, and with the kick
-// key pressed for a person's kick-off, the match runs until it meets a part of the game not built
-// yet and stops there, naming it.
+// files, the front end reopened after Exit and not after Quit. Without a pause the computer's match
+// plays both halves to the full-time result page; every set piece fades its picture in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game_run.h"
+#include "platform/png_file.h"
 #include "support/program_run.h"
 
 namespace fs = std::filesystem;
@@ -73,11 +74,12 @@ struct TEAM_FILES {
   int verify_exit[2] = {-1, -1};
 };
 
-GAME_RUN run_match(const std::string& script, TEAM_FILES* files = nullptr) {
+GAME_RUN run_match_with(const std::string& script, const std::vector<std::pair<std::string, std::string>>& environment,
+                        TEAM_FILES* files = nullptr) {
   GAME_RUN_SETUP setup;
   setup.arguments = {"-game_num=5"};
   setup.script = script;
-  setup.environment = {{"TRYZONE_FRAME_MS", "16"}, {"TRYZONE_MAX_FRAMES", "30000"}};
+  setup.environment = environment;
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
   setup.change = [old](const fs::path& tree) {
     for (const char* name : USER_TEAMS) fs::last_write_time(tree / "data" / "user_teams" / name, old);
@@ -94,6 +96,10 @@ GAME_RUN run_match(const std::string& script, TEAM_FILES* files = nullptr) {
     }
   };
   return run_game(setup);
+}
+
+GAME_RUN run_match(const std::string& script, TEAM_FILES* files = nullptr) {
+  return run_match_with(script, {{"TRYZONE_FRAME_MS", "16"}, {"TRYZONE_MAX_FRAMES", "30000"}}, files);
 }
 
 }  // namespace
@@ -167,19 +173,177 @@ TEST(MatchScreen, QuitFromThePauseMenuGoesToTheClosingPictureWithoutTheFrontEnd)
   for (int i = 0; i < 2; ++i) EXPECT_EQ(files.verify_exit[i], 0) << USER_TEAMS[i] << ": " << files.verified[i];
 }
 
-// Nothing stands in for a phase or an action not built yet: the game stops at it. A person who
-// kicks off waits for his kick key (A on the keyboard), so it is pressed now and then.
-TEST(MatchScreen, WithoutAPauseTheMatchStopsAtThePartOfTheGameNotBuiltYet) {
-  std::string kicks;
-  for (int ms = 12000; ms <= 60000; ms += 2000) kicks += key("match_screen", "a", ms, ms + 100);
-  const GAME_RUN run = run_match(through_the_toss() + kicks + CLOSING);
-  // Unless a penalty or free kick to the person's team comes first: then its options wait for his
-  // choice, which this run never makes, until the frame cap.
-  if (run.error_output.find("infringement list") != std::string::npos) {
-    EXPECT_EQ(run.error_output.find("end_match"), std::string::npos) << run.error_output;
-    return;
+namespace {
+
+// The way through the menu with nobody's controller slid to a team, so the computer plays both
+// sides, and the toss.
+std::string computer_against_computer() {
+  std::string way = through_the_toss();
+  const std::string slide = "controller_selection_screen+500 keyboard down left\ncontroller_selection_screen+700 keyboard up left\n";
+  way.erase(way.find(slide), slide.size());
+  return way;
+}
+
+const int HOME_TEAM = 3, AWAY_TEAM = 1;
+
+double mean_level(const fs::path& capture, int* width = nullptr, int* height = nullptr) {
+  platform::RGB_PICTURE picture;
+  if (!platform::png_read_rgb(capture.c_str(), picture) || picture.rgb.empty()) return -1.0;
+  if (width != nullptr) *width = picture.width;
+  if (height != nullptr) *height = picture.height;
+  double sum = 0;
+  for (uint8_t v : picture.rgb) sum += v;
+  return sum / static_cast<double>(picture.rgb.size());
+}
+
+}  // namespace
+
+// Every part of the match is played: without a pause the computer's match runs through half time
+// into the second half and on to full time, where the result page comes up over the frozen picture;
+// its Done ends the match, the squads go back to their files and the winner is the side ahead.
+// Frames of 200 ms, the longest tick the match takes, keep a whole match short.
+TEST(MatchScreen, WithoutAPauseTheMatchPlaysBothHalvesToTheResultPageWhoseDoneEndsIt) {
+  std::string script = computer_against_computer();
+  script += key("match_result", "return", 1000, 1100);
+  script += CLOSING;
+  TEAM_FILES files;
+  const GAME_RUN run = run_match_with(script, {{"TRYZONE_FRAME_MS", "200"}, {"TRYZONE_MAX_FRAMES", "20000"}}, &files);
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  const std::vector<EVENT> events = timed_events(run.error_output);
+  const int first_half = find_event(events, "open match_screen");
+  const int rest = find_event(events, "close match_screen result 1", first_half);
+  const int second = find_event(events, "second half", rest);
+  const int second_half = find_event(events, "open match_screen", second);
+  const int result = find_event(events, "match result ", second_half);
+  const int closed = find_event(events, "close match_screen result 1", result);
+  const int ended = find_event(events, "end_match", closed);
+  const int winner = find_event(events, "winner ", ended);
+  const int closing = find_event(events, "closing ", winner);
+  ASSERT_GE(first_half, 0) << run.error_output;
+  EXPECT_GT(rest, first_half);
+  EXPECT_GT(second, rest);
+  EXPECT_EQ(second, rest + 1) << "the second half starts as soon as the first half's screen ends";
+  EXPECT_GT(second_half, second);
+  ASSERT_GT(result, second_half) << run.error_output;
+  EXPECT_GT(closed, result);
+  EXPECT_GT(ended, closed);
+  ASSERT_GT(winner, ended) << run.error_output;
+  EXPECT_GT(closing, winner) << run.error_output;
+  EXPECT_EQ(count_events(events, "second half"), 1);
+  EXPECT_EQ(count_events(events, "match result"), 1);
+  EXPECT_EQ(count_events(events, "pause_menu offers"), 0);
+  // Done was pressed a second after the page came up, and only that ended the screen.
+  EXPECT_GE(events[static_cast<size_t>(closed)].ms - events[static_cast<size_t>(result)].ms, 1000);
+
+  int home = -1, away = -1, won = -2;
+  ASSERT_EQ(std::sscanf(events[static_cast<size_t>(result)].text.c_str(), "match result %d %d", &home, &away), 2);
+  ASSERT_EQ(std::sscanf(events[static_cast<size_t>(winner)].text.c_str(), "winner %d", &won), 1);
+  EXPECT_EQ(won, home == away ? -1 : home > away ? HOME_TEAM : AWAY_TEAM) << home << " " << away;
+  // Both halves have set pieces, each brought in by the fade.
+  EXPECT_GT(find_event(events, "fade", first_half), first_half);
+  EXPECT_LT(find_event(events, "fade", first_half), rest);
+  EXPECT_GT(find_event(events, "fade", second_half), second_half);
+  EXPECT_LT(find_event(events, "fade", second_half), result);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(files.rewritten[i]) << USER_TEAMS[i];
+    EXPECT_EQ(files.verify_exit[i], 0) << USER_TEAMS[i] << ": " << files.verified[i];
   }
-  EXPECT_EQ(run.exit_code, 1) << run.error_output;
-  EXPECT_NE(run.error_output.find("is not built"), std::string::npos) << run.error_output;
-  EXPECT_EQ(run.error_output.find("end_match"), std::string::npos) << run.error_output;
+}
+
+// The first set piece of the match (its kick-off) fades the last picture out to black and the new
+// one in, three quarters of a second each, with no black frame after it: the frames that follow
+// show the match.
+TEST(MatchScreen, ASetPieceFadesTheLastPictureOutToBlackAndTheNewPictureIn) {
+  std::string script = computer_against_computer();
+  script += key("fade", "escape", 3000, 3100);
+  script += key("pause_menu", "up", 500, 600) + key("pause_menu", "return", 700, 800);
+  script += key("pause_menu", "right", 1100, 1200) + key("pause_menu", "return", 1400, 1500);
+  script += CLOSING;
+  std::vector<int> way_out = {0, 200, 400, 600}, black = {760, 784}, way_in = {900, 1100, 1300};
+  std::vector<int> after;
+  for (int ms = 1400; ms <= 1700; ms += 16) after.push_back(ms);
+  std::string points;
+  for (const std::vector<int>* list : {&way_out, &black, &way_in, &after}) {
+    for (int ms : *list) points += (points.empty() ? "" : ",") + std::string("fade+") + std::to_string(ms);
+  }
+  const TEMP_FOLDER captures("tryzone_fade");
+  ASSERT_FALSE(captures.path().empty());
+  const GAME_RUN run = run_match_with(script, {{"TRYZONE_FRAME_MS", "16"},
+                                               {"TRYZONE_MAX_FRAMES", "30000"},
+                                               {"TRYZONE_CAPTURE_DIR", captures.path().string()},
+                                               {"TRYZONE_CAPTURE_AT", points}});
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  const std::vector<EVENT> events = timed_events(run.error_output);
+  const int fade = find_event(events, "fade");
+  ASSERT_GE(fade, 0) << run.error_output;
+  EXPECT_GT(find_event(events, "pause_menu choice 11", fade), fade) << run.error_output;
+  const auto level = [&](int ms) {
+    int width = 0, height = 0;
+    const double l = mean_level(captures.path() / ("fade+" + std::to_string(ms) + ".png"), &width, &height);
+    EXPECT_EQ(width, 640) << ms;
+    EXPECT_EQ(height, 480) << ms;
+    return l;
+  };
+  double previous = 256.0;
+  for (int ms : way_out) {
+    const double l = level(ms);
+    EXPECT_LT(l, previous) << "fading out at +" << ms;
+    previous = l;
+  }
+  for (int ms : black) EXPECT_LT(level(ms), 3.0) << "+" << ms;
+  previous = 3.0;
+  for (int ms : way_in) {
+    const double l = level(ms);
+    EXPECT_GT(l, previous) << "fading in at +" << ms;
+    previous = l;
+  }
+  // From the end of the way in on, every frame is the whole picture.
+  const double shown = level(after.back());
+  EXPECT_GT(shown, 40.0);
+  for (int ms : after) {
+    if (ms < 1520) continue;
+    EXPECT_NEAR(level(ms), shown, 0.1 * shown) << "+" << ms;
+  }
+}
+
+// A person's team offered its restart options (the kick key pressed now and then, by the clock, for
+// its kick-offs): Escape does nothing while they show, Return takes the focused first option, and
+// the match goes on to be paused and left.
+TEST(MatchScreen, APersonsTeamChoosesItsRestartOptionWhichEscapeCannotSkip) {
+  std::string script = through_the_toss();
+  for (int ms = 25000; ms <= 400000; ms += 2000) {
+    script += std::to_string(ms) + " keyboard down a\n" + std::to_string(ms + 100) + " keyboard up a\n";
+  }
+  script += key("infringement_list", "escape", 500, 700);
+  script += key("infringement_list", "return", 1500, 1600);
+  script += key("infringement_list", "escape", 4000, 4100);
+  script += key("pause_menu", "up", 500, 600) + key("pause_menu", "return", 700, 800);
+  script += key("pause_menu", "right", 1100, 1200) + key("pause_menu", "return", 1400, 1500);
+  script += CLOSING;
+  const GAME_RUN run = run_match_with(script, {{"TRYZONE_FRAME_MS", "100"}, {"TRYZONE_MAX_FRAMES", "20000"}});
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  const std::vector<EVENT> events = timed_events(run.error_output);
+  const int shown = find_event(events, "infringement list ");
+  ASSERT_GE(shown, 0) << run.error_output;
+  const std::string& list = events[static_cast<size_t>(shown)].text;
+  int count = 0, first = 0;
+  ASSERT_EQ(std::sscanf(list.c_str(), "infringement list %d options %d", &count, &first), 2) << list;
+  EXPECT_TRUE(count >= 2 && count <= 4) << list;
+  const size_t colon = list.find(": ");
+  ASSERT_NE(colon, std::string::npos) << list;
+  const std::string title = list.substr(colon + 2);
+  int metres = -1;
+  char from[32] = {};
+  const bool award = std::sscanf(title.c_str(), "Infringement awarded %d metres from %31s", &metres, from) == 2;
+  EXPECT_TRUE(title == "Play Options" || (award && metres >= 0 && metres <= 100 && std::string(from) == "goal"))
+      << title;
+
+  const int chosen = find_event(events, "infringement choice ", shown);
+  ASSERT_GT(chosen, shown) << run.error_output;
+  EXPECT_EQ(events[static_cast<size_t>(chosen)].text, "infringement choice " + std::to_string(first));
+  // The Escape half a second in neither closed the list nor paused.
+  EXPECT_GE(events[static_cast<size_t>(chosen)].ms - events[static_cast<size_t>(shown)].ms, 1500);
+  const int paused = find_event(events, "pause_menu offers");
+  EXPECT_GT(paused, chosen) << run.error_output;
+  EXPECT_GT(find_event(events, "pause_menu choice 11", paused), paused) << run.error_output;
 }
