@@ -201,13 +201,13 @@ double mean_level(const fs::path& capture, int* width = nullptr, int* height = n
 // Every part of the match is played: without a pause the computer's match runs through half time
 // into the second half and on to full time, where the result page comes up over the frozen picture;
 // its Done ends the match, the squads go back to their files and the winner is the side ahead.
-// Frames of 200 ms, the longest tick the match takes, keep a whole match short.
+// Frames of 100 ms keep a whole match short (at 200 ms the toss does not take its presses).
 TEST(MatchScreen, WithoutAPauseTheMatchPlaysBothHalvesToTheResultPageWhoseDoneEndsIt) {
   std::string script = computer_against_computer();
   script += key("match_result", "return", 1000, 1100);
   script += CLOSING;
   TEAM_FILES files;
-  const GAME_RUN run = run_match_with(script, {{"TRYZONE_FRAME_MS", "200"}, {"TRYZONE_MAX_FRAMES", "20000"}}, &files);
+  const GAME_RUN run = run_match_with(script, {{"TRYZONE_FRAME_MS", "100"}, {"TRYZONE_MAX_FRAMES", "20000"}}, &files);
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
   const std::vector<EVENT> events = timed_events(run.error_output);
   const int first_half = find_event(events, "open match_screen");
