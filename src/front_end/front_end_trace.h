@@ -2,7 +2,8 @@
 // start-up's), and the marks a headless script or capture may count from: each screen as it
 // takes its first input after its way in, by its name, the two splash pictures as they come up,
 // the closing picture, the start of the match, its screen, the pause menu and its pages, the
-// full-time result page, each set-piece fade as it begins and the restart options as they open.
+// full-time result page, each set-piece fade as it begins, the restart options as they open and
+// the automatic replay as it starts.
 #pragma once
 #include <cstdint>
 
@@ -15,6 +16,7 @@ inline constexpr const char* FRONT_END_MARKS[] = {
     "audio_config_screen", "video_config_screen", "game_settings_screen", "controller_config_screen",
     "key_config_screen", "dtc_config_screen",
     "match_result", "fade", "infringement_list",
+    "replay_overlay",
 };
 
 // Declares the marks to the headless backend; once, before the first frame.

@@ -591,6 +591,7 @@ void start_replay_overlay() {
   replay.active = 1;
   replay.requested = 0;
   trace_front_end("replay overlay");
+  mark_front_end("replay_overlay");
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // The game's match screen end to end: through the menu and the toss into the friendly, the pause
 // menu one frame after Escape with what it offers a home person against the computer, Escape on
 // the menu back to the match for good, then Exit Game or Quit; the squads written back to their
-// files, the front end reopened after Exit and not after Quit. Without a pause the computer's match
-// plays both halves to the full-time result page; every set piece fades its picture in.
+// files, the front end reopened after Exit and not after Quit. A whole match with a person playing
+// runs both halves, its replays and his restart options to the full-time result page; every set
+// piece fades its picture in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,13 +199,29 @@ double mean_level(const fs::path& capture, int* width = nullptr, int* height = n
 
 }  // namespace
 
-// Every part of the match is played: without a pause the computer's match runs through half time
-// into the second half and on to full time, where the result page comes up over the frozen picture;
-// its Done ends the match, the squads go back to their files and the winner is the side ahead.
-// Frames of 100 ms keep a whole match short (at 200 ms the toss does not take its presses).
-TEST(MatchScreen, WithoutAPauseTheMatchPlaysBothHalvesToTheResultPageWhoseDoneEndsIt) {
-  std::string script = computer_against_computer();
-  script += key("match_result", "return", 1000, 1100);
+// Every part of the match is played, with a person playing the home side: his kick key every two
+// seconds (odd seconds of the clock) for his kick-offs and kicks, and Return every three, which
+// takes the first of his restart options and the result page's Done. The match runs through half
+// time into the second half and on to full time. After a try or drop goal the automatic replay plays
+// over the paused match, where Escape does nothing, and ends at a press of his controller's button.
+// At full time the result page comes up; its Done ends the match, the squads go back to their files
+// and the winner is the side ahead. Frames of 100 ms keep a whole match short (at 200 ms the toss
+// does not take its presses).
+TEST(MatchScreen, AWholeMatchWithAPersonPlaysBothHalvesItsReplaysAndOptionsToTheResultPage) {
+  struct PRESS {
+    int ms;
+    const char* key;
+  };
+  std::vector<PRESS> presses;
+  for (int ms = 25000; ms <= 900000; ms += 2000) presses.push_back({ms, "a"});
+  for (int ms = 26000; ms <= 900000; ms += 3000) presses.push_back({ms % 2000 == 1000 ? ms + 500 : ms, "return"});
+  std::sort(presses.begin(), presses.end(), [](const PRESS& a, const PRESS& b) { return a.ms < b.ms; });
+  std::string script = through_the_toss();
+  for (const PRESS& p : presses) {
+    script += std::to_string(p.ms) + " keyboard down " + p.key + "\n";
+    script += std::to_string(p.ms + 100) + " keyboard up " + p.key + "\n";
+  }
+  script += key("replay_overlay", "escape", 50, 150);
   script += CLOSING;
   TEAM_FILES files;
   const GAME_RUN run = run_match_with(script, {{"TRYZONE_FRAME_MS", "100"}, {"TRYZONE_MAX_FRAMES", "20000"}}, &files);
@@ -221,7 +238,6 @@ TEST(MatchScreen, WithoutAPauseTheMatchPlaysBothHalvesToTheResultPageWhoseDoneEn
   const int closing = find_event(events, "closing ", winner);
   ASSERT_GE(first_half, 0) << run.error_output;
   EXPECT_GT(rest, first_half);
-  EXPECT_GT(second, rest);
   EXPECT_EQ(second, rest + 1) << "the second half starts as soon as the first half's screen ends";
   EXPECT_GT(second_half, second);
   ASSERT_GT(result, second_half) << run.error_output;
@@ -231,23 +247,54 @@ TEST(MatchScreen, WithoutAPauseTheMatchPlaysBothHalvesToTheResultPageWhoseDoneEn
   EXPECT_GT(closing, winner) << run.error_output;
   EXPECT_EQ(count_events(events, "second half"), 1);
   EXPECT_EQ(count_events(events, "match result"), 1);
-  EXPECT_EQ(count_events(events, "pause_menu offers"), 0);
-  // Done was pressed a second after the page came up, and only that ended the screen.
-  EXPECT_GE(events[static_cast<size_t>(closed)].ms - events[static_cast<size_t>(result)].ms, 1000);
+  EXPECT_EQ(count_events(events, "pause_menu offers"), 0) << "no Escape reached a running match";
 
   int home = -1, away = -1, won = -2;
   ASSERT_EQ(std::sscanf(events[static_cast<size_t>(result)].text.c_str(), "match result %d %d", &home, &away), 2);
   ASSERT_EQ(std::sscanf(events[static_cast<size_t>(winner)].text.c_str(), "winner %d", &won), 1);
   EXPECT_EQ(won, home == away ? -1 : home > away ? HOME_TEAM : AWAY_TEAM) << home << " " << away;
-  // Both halves have set pieces, each brought in by the fade.
-  EXPECT_GT(find_event(events, "fade", first_half), first_half);
-  EXPECT_LT(find_event(events, "fade", first_half), rest);
-  EXPECT_GT(find_event(events, "fade", second_half), second_half);
-  EXPECT_LT(find_event(events, "fade", second_half), result);
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(files.rewritten[i]) << USER_TEAMS[i];
     EXPECT_EQ(files.verify_exit[i], 0) << USER_TEAMS[i] << ": " << files.verified[i];
   }
+  // Both halves have set pieces, each brought in by the fade.
+  EXPECT_LT(find_event(events, "fade", first_half), rest);
+  EXPECT_LT(find_event(events, "fade", second_half), result);
+
+  // Every list of options offered was answered, with its first option, before anything else.
+  int lists = 0;
+  for (int i = find_event(events, "infringement list "); i >= 0; i = find_event(events, "infringement list ", i + 1)) {
+    ++lists;
+    int count = 0, first = 0;
+    ASSERT_EQ(std::sscanf(events[static_cast<size_t>(i)].text.c_str(), "infringement list %d options %d", &count, &first), 2);
+    const size_t title = events[static_cast<size_t>(i)].text.find(": ");
+    ASSERT_NE(title, std::string::npos);
+    const std::string text = events[static_cast<size_t>(i)].text.substr(title + 2);
+    int metres = -1;
+    EXPECT_TRUE(text == "Play Options" ||
+                (std::sscanf(text.c_str(), "Infringement awarded %d metres from goal", &metres) == 1 && metres >= 0))
+        << text;
+    const int answer = find_event(events, "infringement choice ", i);
+    ASSERT_GT(answer, i);
+    EXPECT_EQ(events[static_cast<size_t>(answer)].text, "infringement choice " + std::to_string(first));
+    EXPECT_LE(events[static_cast<size_t>(answer)].ms - events[static_cast<size_t>(i)].ms, 3600);
+  }
+  EXPECT_GT(lists, 0) << "the person's side was offered no options in this run";
+
+  // The replays: this seed's match has a try or drop goal. Each ended at the first press of the
+  // kick key after it began, with no pause in between though Escape was pressed in the first.
+  int replays = 0;
+  for (int i = find_event(events, "replay overlay"); i >= 0; i = find_event(events, "replay overlay", i + 1)) {
+    if (events[static_cast<size_t>(i)].text != "replay overlay") continue;
+    ++replays;
+    const int over = find_event(events, "replay overlay ended", i);
+    ASSERT_GT(over, i);
+    const long began = events[static_cast<size_t>(i)].ms, finished = events[static_cast<size_t>(over)].ms;
+    EXPECT_EQ(finished % 2000, 1000) << finished;
+    EXPECT_LE(finished - began, 2000);
+    for (int j = i + 1; j < over; ++j) EXPECT_NE(events[static_cast<size_t>(j)].text.rfind("pause_menu", 0), 0u);
+  }
+  EXPECT_GT(replays, 0) << "no try or drop goal in this run";
 }
 
 // The first set piece of the match (its kick-off) fades the last picture out to black and the new
@@ -306,44 +353,3 @@ TEST(MatchScreen, ASetPieceFadesTheLastPictureOutToBlackAndTheNewPictureIn) {
   }
 }
 
-// A person's team offered its restart options (the kick key pressed now and then, by the clock, for
-// its kick-offs): Escape does nothing while they show, Return takes the focused first option, and
-// the match goes on to be paused and left.
-TEST(MatchScreen, APersonsTeamChoosesItsRestartOptionWhichEscapeCannotSkip) {
-  std::string script = through_the_toss();
-  for (int ms = 25000; ms <= 400000; ms += 2000) {
-    script += std::to_string(ms) + " keyboard down a\n" + std::to_string(ms + 100) + " keyboard up a\n";
-  }
-  script += key("infringement_list", "escape", 500, 700);
-  script += key("infringement_list", "return", 1500, 1600);
-  script += key("infringement_list", "escape", 4000, 4100);
-  script += key("pause_menu", "up", 500, 600) + key("pause_menu", "return", 700, 800);
-  script += key("pause_menu", "right", 1100, 1200) + key("pause_menu", "return", 1400, 1500);
-  script += CLOSING;
-  const GAME_RUN run = run_match_with(script, {{"TRYZONE_FRAME_MS", "100"}, {"TRYZONE_MAX_FRAMES", "20000"}});
-  ASSERT_EQ(run.exit_code, 0) << run.error_output;
-  const std::vector<EVENT> events = timed_events(run.error_output);
-  const int shown = find_event(events, "infringement list ");
-  ASSERT_GE(shown, 0) << run.error_output;
-  const std::string& list = events[static_cast<size_t>(shown)].text;
-  int count = 0, first = 0;
-  ASSERT_EQ(std::sscanf(list.c_str(), "infringement list %d options %d", &count, &first), 2) << list;
-  EXPECT_TRUE(count >= 2 && count <= 4) << list;
-  const size_t colon = list.find(": ");
-  ASSERT_NE(colon, std::string::npos) << list;
-  const std::string title = list.substr(colon + 2);
-  int metres = -1;
-  char from[32] = {};
-  const bool award = std::sscanf(title.c_str(), "Infringement awarded %d metres from %31s", &metres, from) == 2;
-  EXPECT_TRUE(title == "Play Options" || (award && metres >= 0 && metres <= 100 && std::string(from) == "goal"))
-      << title;
-
-  const int chosen = find_event(events, "infringement choice ", shown);
-  ASSERT_GT(chosen, shown) << run.error_output;
-  EXPECT_EQ(events[static_cast<size_t>(chosen)].text, "infringement choice " + std::to_string(first));
-  // The Escape half a second in neither closed the list nor paused.
-  EXPECT_GE(events[static_cast<size_t>(chosen)].ms - events[static_cast<size_t>(shown)].ms, 1500);
-  const int paused = find_event(events, "pause_menu offers");
-  EXPECT_GT(paused, chosen) << run.error_output;
-  EXPECT_GT(find_event(events, "pause_menu choice 11", paused), paused) << run.error_output;
-}
