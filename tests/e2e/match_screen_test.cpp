@@ -16,43 +16,22 @@
 
 #include "game_run.h"
 #include "platform/png_file.h"
+#include "support/front_end_events.h"
 #include "support/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct EVENT {
-  long ms = 0;
-  std::string text;
-};
+using EVENT = TIMED_EVENT;
 
-std::vector<EVENT> timed_events(const std::string& output) {
-  std::vector<EVENT> events;
-  std::istringstream in(output);
-  const std::string prefix = "front_end: t=";
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const size_t blank = line.find(' ', prefix.size());
-    if (blank == std::string::npos) continue;
-    events.push_back({std::stol(line.substr(prefix.size(), blank - prefix.size())), line.substr(blank + 1)});
-  }
-  return events;
-}
+std::vector<EVENT> timed_events(const std::string& output) { return timed_front_end_events(output); }
 
-// The first event at or after `from` that starts with the text; -1 for none.
 int find_event(const std::vector<EVENT>& events, const std::string& text, int from = 0) {
-  for (int i = std::max(from, 0); i < static_cast<int>(events.size()); ++i) {
-    if (events[static_cast<size_t>(i)].text.rfind(text, 0) == 0) return i;
-  }
-  return -1;
+  return find_front_end_event(events, text, from);
 }
 
-int count_events(const std::vector<EVENT>& events, const std::string& text) {
-  int n = 0;
-  for (const EVENT& e : events) n += e.text.rfind(text, 0) == 0 ? 1 : 0;
-  return n;
-}
+int count_events(const std::vector<EVENT>& events, const std::string& text) { return count_front_end_events(events, text); }
 
 // The way through the menu and the toss, up to the match.
 std::string through_the_toss() {

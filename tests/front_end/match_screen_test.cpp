@@ -3,7 +3,6 @@
 // Escape, left by an Escape that is still held for a while and opened again only by a new press.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "platform/headless/headless_input.h"
 #include "platform/input_devices.h"
 #include "shell_fixture.h"
+#include "support/front_end_events.h"
 
 namespace {
 
@@ -130,26 +130,9 @@ TEST_F(MatchScreen, TheDemonstrationsBoxIsCentredOnItsTextAt570) {
 
 namespace {
 
-struct TRACED {
-  long ms;
-  std::string text;
-};
-
-std::vector<TRACED> traced_lines(const std::string& output) {
-  std::vector<TRACED> lines;
-  std::istringstream in(output);
-  const std::string prefix = "front_end: t=";
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const size_t blank = line.find(' ', prefix.size());
-    lines.push_back({std::stol(line.substr(prefix.size(), blank - prefix.size())), line.substr(blank + 1)});
-  }
-  return lines;
-}
-
-std::vector<long> times_of(const std::vector<TRACED>& lines, const std::string& text) {
+std::vector<long> times_of(const std::vector<TIMED_EVENT>& lines, const std::string& text) {
   std::vector<long> times;
-  for (const TRACED& t : lines) {
+  for (const TIMED_EVENT& t : lines) {
     if (t.text.rfind(text, 0) == 0) times.push_back(t.ms);
   }
   return times;
@@ -178,7 +161,7 @@ TEST_F(MatchScreen, EscapeHeldOnThePauseMenuResumesForGoodAndOnlyANewPressPauses
   testing::internal::CaptureStderr();
   run_screen(&match_screen);
   const std::string output = testing::internal::GetCapturedStderr();
-  const std::vector<TRACED> lines = traced_lines(output);
+  const std::vector<TIMED_EVENT> lines = timed_front_end_events(output);
   SCOPED_TRACE(output);
   EXPECT_EQ(menu_result, MENU_RESULT_OK);
   EXPECT_EQ(quit_program, 1);
