@@ -2,7 +2,8 @@
 // lineout's contest, beside a tick of open play with a carrier running and both teams round him,
 // all on the build's data tree with the real actions and clips, so the figures read as ratios;
 // beside them the officials' share of a tick and a tick of a try's hold with both sides reacting.
-// Each set-up is played for 400 ticks (or until its phase ends) and then laid out again.
+// Each set-up is played for 400 ticks (or until its phase ends) and then laid out again. The mean
+// tick of a whole 600 s half, the referee on and every phase played, reads against the open play's.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "animation/anim_table.h"
 #include "animation/animation_services.h"
 #include "animation/skeleton_model_seam.h"
+#include "core/random.h"
 #include "match_flow/actions_world.h"
 #include "match_flow/contest_state.h"
 #include "match_flow/lineout_phases.h"
@@ -26,6 +28,7 @@
 #include "match_model/team.h"
 #include "match_model/team_file.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "presentation/model_loader.h"
 
 namespace {
@@ -50,9 +53,8 @@ bool prepare() {
   install_animation_services();
   install_player_actions();
   install_actions_world();
-  // Whatever is not built yet is left alone rather than stopping the program.
+  // An action whose class is not built is left alone rather than stopping the program.
   install_unbuilt_action_handler([](int32_t, const char*, const PERSON&, int32_t) {});
-  install_unbuilt_phase_handler([](const MATCH_PHASE&) {});
   if (load_team_squad(3, 0) == nullptr || load_team_squad(1, 1) == nullptr) return false;
   // Without a referee a ruck that is never used runs on instead of stopping for a scrum.
   options.game_mode = 3;
@@ -217,7 +219,39 @@ void BM_UpdateOfficials(benchmark::State& state) {
   }
 }
 
+// A whole half from the match start to the half-time rest, stepped as the game steps it; each
+// iteration is one half from the same seed, and `tick` is the mean time of its ticks.
+void BM_TickHalf(benchmark::State& state) {
+  if (!prepare()) {
+    state.SkipWithError("the data tree's squads did not load");
+    return;
+  }
+  MATCH_OPTIONS_VIEW half = options;
+  half.game_mode = 4;
+  half.half_length = 600.0f;
+  int64_t ticks = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    end_match();
+    random_seed(1);
+    start_match(match_record, &half);
+    state.ResumeTiming();
+    // A cap well past the half's rest, should a half ever run on.
+    for (int32_t i = 0; i < 200000 && match.current_phase_id() != PHASE_HALF_TIME_IDLE; ++i) {
+      platform::headless_clock::advance(16);
+      step_match();
+      ++ticks;
+    }
+  }
+  state.counters["tick"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // The other set-ups lay themselves out on the match they were prepared on.
+  end_match();
+  start_match(match_record, &options);
+  match.start_clock();
+}
+
 BENCHMARK(BM_TickOpenPlay);
+BENCHMARK(BM_TickHalf)->Iterations(2)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TickRuckContest);
 BENCHMARK(BM_UpdateOfficials);
 BENCHMARK(BM_TickScoringHold);

@@ -1,8 +1,7 @@
-// The 66 global match phases by id, with their names. The phases whose play is built are declared
-// with their own classes (open_play_phase.h, period_phases.h, restart_phases.h, ruck_phases.h,
-// maul_phases.h, contest_controls.h, scoring_phases.h, scrum_phases.h, lineout_phases.h); every
-// other one is an UNBUILT_PHASE whose enter hands over to the installed handler: the game stops
-// with a fatal error naming it.
+// The 66 global match phases by id, with their names. Each is declared with its own class
+// (open_play_phase.h, period_phases.h, restart_phases.h, penalty_phases.h, goal_kick_phases.h,
+// ruck_phases.h, maul_phases.h, contest_controls.h, scoring_phases.h, scrum_phases.h,
+// lineout_phases.h).
 #pragma once
 #include <cstdint>
 
@@ -78,19 +77,6 @@ enum PHASE_ID : int32_t {
   PHASE_FULL_TIME_IDLE = 65,
   PHASE_SCORE_REPLAY = 66,
 };
-
-// A phase whose play is not in the game yet: entering it calls the handler; it moves nothing.
-struct UNBUILT_PHASE : MATCH_PHASE {
-  using MATCH_PHASE::MATCH_PHASE;
-  void enter() override;
-  void update() override {}
-  void late_update() override {}
-  MATCH_PHASE* next() override { return this; }
-};
-
-// Called on entering an unbuilt phase. The default is a fatal error naming the phase.
-using UNBUILT_PHASE_HANDLER = void (*)(const MATCH_PHASE& phase);
-void install_unbuilt_phase_handler(UNBUILT_PHASE_HANDLER handler);
 
 // Ids 1-66; none outside.
 MATCH_PHASE* phase_by_id(int32_t id);

@@ -127,7 +127,7 @@ TEST_F(CommentaryInMatch, TheFirstSecondsAreClassifiedAndNothingIsSaidByTheStood
 
 TEST_F(CommentaryInMatch, ALongRunGivesAtMostOneKnownSituationATickAndRepeatsItself) {
   const RUN first = run("--half 240 --max-time 900");
-  ASSERT_TRUE(first.result.exit_code == 0 || first.result.exit_code == 3 || first.result.exit_code == 4) << first.result.output;
+  ASSERT_TRUE(first.result.exit_code == 0 || first.result.exit_code == 4) << first.result.output;
   std::map<double, int> per_tick;
   for (const SITUATION& s : situations(first.commentary)) {
     ++per_tick[s.t];

@@ -39,7 +39,6 @@ TEST_F(MayEnd, AButtonCountsOnTheControllersDeviceNotOnItsIndicator) {
   frame(16);
   keyboard_press = 0;
   frame(16);
-  EXPECT_TRUE(unbuilt_entered.empty());
   EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
   EXPECT_LT(match.get_stopped_time(), 0.1f);
 }
@@ -67,7 +66,6 @@ TEST_F(GameControls, AKeyboardAttachedToTheHomeTeamEndsTheMatchStartWaitOnANewPr
   EXPECT_EQ(match.current_phase_id(), PHASE_MATCH_START);
   key(SCAN_Z, true);
   ASSERT_GT(frames_until_phase_changes(16, 10), 0);
-  EXPECT_TRUE(unbuilt_entered.empty());
   EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
   EXPECT_GT(match.get_stopped_time(), 2.0f);
   EXPECT_LT(match.get_stopped_time(), 2.1f);

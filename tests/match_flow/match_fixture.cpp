@@ -182,19 +182,6 @@ MATCH_PHASE* RECORDING_PHASE::next() {
   return this;
 }
 
-std::vector<int32_t> RoadTest::unbuilt_entered;
-
-void RoadTest::SetUp() {
-  MatchTest::SetUp();
-  unbuilt_entered.clear();
-  install_unbuilt_phase_handler([](const MATCH_PHASE& phase) { unbuilt_entered.push_back(phase.id); });
-}
-
-void RoadTest::TearDown() {
-  install_unbuilt_phase_handler(nullptr);
-  MatchTest::TearDown();
-}
-
 void install_match_play() {
   // The clips are read by every match test's set-up.
   static bool built = false;

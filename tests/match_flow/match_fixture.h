@@ -43,13 +43,8 @@ class MatchTest : public ::testing::Test {
   std::string previous_folder_;
 };
 
-// A match whose unbuilt phases are recorded instead of stopping the run.
-class RoadTest : public MatchTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  static std::vector<int32_t> unbuilt_entered;
-};
+// A match followed along its road of phases.
+class RoadTest : public MatchTest {};
 
 // The play of a match as the game loads it: formations and set plays (built once), the animation
 // services, the players' actions and the actions' world; and those seams put back.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -43,7 +44,32 @@ class MatchRunner : public ::testing::Test {
   PROGRAM_RUN run(const std::string& arguments) {
     return run_program(std::string(TRYZONE_BIN_DIR) + "/match_runner --data " + tree_.string() + " " + arguments);
   }
+  // The runs side by side, a few at a time (the runner only reads the tree); in the order given.
+  std::vector<PROGRAM_RUN> run_all(const std::vector<std::string>& argument_lists) {
+    constexpr size_t AT_ONCE = 4;
+    std::vector<PROGRAM_RUN> results;
+    for (size_t from = 0; from < argument_lists.size(); from += AT_ONCE) {
+      std::vector<std::future<PROGRAM_RUN>> running;
+      for (size_t i = from; i < std::min(from + AT_ONCE, argument_lists.size()); ++i) {
+        running.push_back(std::async(std::launch::async, [this, &argument_lists, i] { return run(argument_lists[i]); }));
+      }
+      for (std::future<PROGRAM_RUN>& r : running) results.push_back(r.get());
+    }
+    return results;
+  }
   fs::path tree_;
+};
+
+// The long runs of whole halves and matches take minutes under the sanitisers: only optimised
+// builds run them (ctest --preset release -R MatchRunnerLong).
+class MatchRunnerLong : public MatchRunner {
+ protected:
+  void SetUp() override {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "run by the release preset only";
+#endif
+    MatchRunner::SetUp();
+  }
 };
 
 // The stopped and running times of the first line that starts with the text; false for none.
@@ -59,7 +85,7 @@ bool times_at(const std::string& output, const std::string& text, float& stopped
 
 TEST_F(MatchRunner, TheMatchStartCallsTheKickOffAfterEightSecondsAndTheKickOffIsTaken) {
   PROGRAM_RUN first = run("--seed 1 --step-ms 16 --half 240 --max-time 240");
-  EXPECT_TRUE(first.exit_code == 0 || first.exit_code == 3 || first.exit_code == 4) << first.output;
+  EXPECT_TRUE(first.exit_code == 0 || first.exit_code == 4) << first.output;
   const char* expected[] = {
       "phase: t=0.000 stopped=0.000 running=0.000 id=62 match_start_phase cause=start\n",
       "decision: t=",
@@ -390,41 +416,46 @@ void expect_points_add_up(const ROAD& road) {
 }
 
 TEST_F(MatchRunner, EachSeedKicksOffIntoPlayWithEitherTeamOnSideZero) {
-  for (int seed = 1; seed <= 3; ++seed) {
-    for (int side0 = 0; side0 <= 1; ++side0) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << " side0 " << side0);
-      const std::string arguments = "--seed " + std::to_string(seed) + " --step-ms 16 --half 240 --max-time 240 --side0 " +
-                                    std::to_string(side0);
-      const PROGRAM_RUN result = run(arguments);
-      ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 3 || result.exit_code == 4) << result.output;
-      const ROAD road = read_road(result.output);
-      const std::vector<int> ids = phases_of(road);
-      ASSERT_GE(ids.size(), 6u) << result.output;
-      EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 5), (std::vector<int>{62, 1, 2, 3, 4})) << result.output;
-      EXPECT_TRUE(ids[5] == 11 || ids[5] == 5) << result.output;
-      const ROAD_LINE* setup = first_phase(road, 1);
-      const ROAD_LINE* kick = first_phase(road, 2);
-      const ROAD_LINE* flight = first_phase(road, 3);
-      const ROAD_LINE* receipt = first_phase(road, 4);
-      ASSERT_TRUE(setup != nullptr && kick != nullptr && flight != nullptr && receipt != nullptr);
-      EXPECT_LE(kick->stopped - setup->stopped, 2.05f);
-      EXPECT_NEAR(flight->stopped - kick->stopped, 4.0f, 0.05f);
-      // Running time stands at 0 until the flight sees the launch, and grows after.
-      for (const ROAD_LINE* l : {setup, kick, flight, receipt}) EXPECT_EQ(l->running, 0.0f) << l->id;
-      const ROAD_LINE* after = first_phase(road, ids[5]);
-      ASSERT_NE(after, nullptr);
-      EXPECT_GT(after->running, 0.0f);
-      // The kicking team named as the set-up is entered.
-      EXPECT_NE(result.output.find("kicking team 0\n"), std::string::npos);
-      if (result.exit_code == 3) {
-        int stopped_at = 0;
-        ASSERT_EQ(std::sscanf(road.stop.c_str(), "stopped: phase %d", &stopped_at), 1) << road.stop;
-        EXPECT_EQ(stopped_at, ids.back());
+  std::vector<std::string> all;
+  for (int round = 0; round < 2; ++round) {
+    for (int seed = 1; seed <= 3; ++seed) {
+      for (int side0 = 0; side0 <= 1; ++side0) {
+        all.push_back("--seed " + std::to_string(seed) + " --step-ms 16 --half 240 --max-time 600 --side0 " +
+                      std::to_string(side0));
       }
-      ASSERT_EQ(road.stats.count("points"), 1u) << result.output;
-      expect_points_add_up(road);
-      EXPECT_EQ(run(arguments).output, result.output) << "a seed repeats";
     }
+  }
+  // Each run twice: a seed repeats.
+  const std::vector<PROGRAM_RUN> results = run_all(all);
+  for (size_t i = 0; i < 6; ++i) {
+    const std::string& arguments = all[i];
+    SCOPED_TRACE(arguments);
+    const PROGRAM_RUN& result = results[i];
+    EXPECT_EQ(results[i + 6].output, result.output) << "a seed repeats";
+    // Every phase is played, so the half runs to its rest.
+    ASSERT_EQ(result.exit_code, 0) << result.output;
+    const ROAD road = read_road(result.output);
+    const std::vector<int> ids = phases_of(road);
+    ASSERT_GE(ids.size(), 6u) << result.output;
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 5), (std::vector<int>{62, 1, 2, 3, 4})) << result.output;
+    EXPECT_TRUE(ids[5] == 11 || ids[5] == 5) << result.output;
+    const ROAD_LINE* setup = first_phase(road, 1);
+    const ROAD_LINE* kick = first_phase(road, 2);
+    const ROAD_LINE* flight = first_phase(road, 3);
+    const ROAD_LINE* receipt = first_phase(road, 4);
+    ASSERT_TRUE(setup != nullptr && kick != nullptr && flight != nullptr && receipt != nullptr);
+    EXPECT_LE(kick->stopped - setup->stopped, 2.05f);
+    EXPECT_NEAR(flight->stopped - kick->stopped, 4.0f, 0.05f);
+    // Running time stands at 0 until the flight sees the launch, and grows after.
+    for (const ROAD_LINE* l : {setup, kick, flight, receipt}) EXPECT_EQ(l->running, 0.0f) << l->id;
+    const ROAD_LINE* after = first_phase(road, ids[5]);
+    ASSERT_NE(after, nullptr);
+    EXPECT_GT(after->running, 0.0f);
+    // The kicking team named as the set-up is entered.
+    EXPECT_NE(result.output.find("kicking team 0\n"), std::string::npos);
+    EXPECT_EQ(road.stop, "stopped: resting in phase 64 half_time_idle_phase");
+    ASSERT_EQ(road.stats.count("points"), 1u) << result.output;
+    expect_points_add_up(road);
   }
 }
 
@@ -443,7 +474,7 @@ TEST_F(MatchRunner, AForcedDropGoalIsRestartedByTheOtherTeamWhicheverSideTeamZer
     // Capped once the restart is in play, before anything else may score.
     const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 60 --inject 0:drop_goal:0 --side0 " +
                                    std::to_string(side0));
-    ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 3 || result.exit_code == 4) << result.output;
+    ASSERT_EQ(result.exit_code, 4) << result.output;
     const ROAD road = read_road(result.output);
     EXPECT_NE(result.output.find("inject: "), std::string::npos) << result.output;
     const int goal = find_phase_from(road, 55, 0);
@@ -483,7 +514,7 @@ TEST_F(MatchRunner, AForcedDropGoalIsRestartedByTheOtherTeamWhicheverSideTeamZer
 TEST_F(MatchRunner, AForcedTryIsHeldThenConverted) {
   // Run to just past the restart after the conversion: open play after it may score tries of its own.
   const PROGRAM_RUN result = run("--seed 1 --step-ms 16 --half 240 --max-time 60 --inject 0:try:1");
-  ASSERT_TRUE(result.exit_code == 0 || result.exit_code == 3 || result.exit_code == 4) << result.output;
+  ASSERT_EQ(result.exit_code, 4) << result.output;
   const ROAD road = read_road(result.output);
   const int held = find_phase_from(road, 49, 0);
   ASSERT_GE(held, 0) << result.output;
@@ -561,51 +592,115 @@ void expect_set_pieces_counted(const ROAD& road, const std::string& arguments) {
   }
 }
 
+// A checked half: it rests at half time with no `check:` line, its points adding up to the score
+// line and its set pieces counted.
+void expect_checked_half(const PROGRAM_RUN& result, const std::string& arguments) {
+  EXPECT_EQ(result.output.find("check: "), std::string::npos) << arguments << "\n" << result.output;
+  // Every phase is built, so the half is played to its end and rests at half time.
+  EXPECT_EQ(result.exit_code, 0) << arguments << "\n" << result.output;
+  const ROAD road = read_road(result.output);
+  EXPECT_EQ(road.stop, "stopped: resting in phase 64 half_time_idle_phase") << arguments;
+  ASSERT_EQ(road.stats.count("points"), 1u) << arguments;
+  expect_points_add_up(road);
+  expect_set_pieces_counted(road, arguments);
+}
+
+std::string checked_half(int seed, int side0, int step_ms) {
+  return "--seed " + std::to_string(seed) + " --step-ms " + std::to_string(step_ms) + " --half 600 --side0 " +
+         std::to_string(side0) + " --check --max-time 1200";
+}
+
 TEST_F(MatchRunner, CheckedRunsBreakNoLawOrTableAndASeedPrintsAlikeEveryTime) {
-  for (const char* seed : {"1", "2", "3"}) {
-    for (const char* side : {"0", "1"}) {
-      const std::string arguments =
-          std::string("--seed ") + seed + " --step-ms 16 --half 600 --side0 " + side + " --check --max-time 1200";
-      const PROGRAM_RUN result = run(arguments);
-      EXPECT_EQ(result.output.find("check: "), std::string::npos) << arguments << "\n" << result.output;
-      // Every phase is built, so the half is played to its end and rests at half time.
-      EXPECT_EQ(result.exit_code, 0) << arguments << "\n" << result.output;
-      const ROAD road = read_road(result.output);
-      EXPECT_EQ(road.stop, "stopped: resting in phase 64 half_time_idle_phase") << arguments;
-      ASSERT_EQ(road.stats.count("points"), 1u) << arguments;
-      expect_points_add_up(road);
-      expect_set_pieces_counted(road, arguments);
-      if (std::string(seed) == "1") {
-        EXPECT_EQ(run(arguments).output, result.output) << arguments;
+  std::vector<std::string> arguments;
+  for (int seed = 1; seed <= 3; ++seed) {
+    for (int side0 = 0; side0 <= 1; ++side0) {
+      for (int step_ms : {16, 33}) arguments.push_back(checked_half(seed, side0, step_ms));
+    }
+  }
+  // Seed 1 once more either way round.
+  arguments.push_back(checked_half(1, 0, 16));
+  arguments.push_back(checked_half(1, 1, 16));
+  const std::vector<PROGRAM_RUN> results = run_all(arguments);
+  for (size_t i = 0; i < results.size(); ++i) expect_checked_half(results[i], arguments[i]);
+  EXPECT_EQ(results[12].output, results[0].output) << arguments[0];
+  EXPECT_EQ(results[13].output, results[2].output) << arguments[2];
+}
+
+TEST_F(MatchRunnerLong, SeedsFourToTenRestAtHalfTimeEitherWayRound) {
+  std::vector<std::string> arguments;
+  for (int seed = 4; seed <= 10; ++seed) {
+    for (int side0 = 0; side0 <= 1; ++side0) arguments.push_back(checked_half(seed, side0, 16));
+  }
+  const std::vector<PROGRAM_RUN> results = run_all(arguments);
+  for (size_t i = 0; i < results.size(); ++i) expect_checked_half(results[i], arguments[i]);
+}
+
+// A 40-minute half is played to its end: the half-time decision comes once the running time has
+// reached the half's length.
+TEST_F(MatchRunnerLong, AFortyMinuteHalfRunsToItsEndEitherWayRound) {
+  const std::vector<std::string> arguments = {"--seed 1 --step-ms 16 --half 2400 --side0 0 --check --max-time 3000",
+                                              "--seed 1 --step-ms 16 --half 2400 --side0 1 --check --max-time 3000"};
+  const std::vector<PROGRAM_RUN> results = run_all(arguments);
+  for (size_t i = 0; i < results.size(); ++i) {
+    expect_checked_half(results[i], arguments[i]);
+    const ROAD road = read_road(results[i].output);
+    const ROAD_LINE* half_time = first_phase(road, 63);
+    ASSERT_NE(half_time, nullptr) << arguments[i];
+    EXPECT_GE(half_time->running, 2400.0f) << arguments[i];
+    for (const ROAD_LINE& l : road.lines) {
+      if (l.kind == "decision" && l.type == 27) {
+        EXPECT_GE(l.running, 2400.0f) << arguments[i];
       }
     }
   }
-  const PROGRAM_RUN coarse = run("--seed 2 --step-ms 33 --half 600 --check --max-time 1200");
-  EXPECT_EQ(coarse.output.find("check: "), std::string::npos) << coarse.output;
 }
 
-// A whole match: the second half is kicked off by the team that received the first kick-off and
-// ends at full time, both ways round.
-TEST_F(MatchRunner, AFullMatchPlaysBothHalvesAndRestsAtFullTime) {
-  for (const char* side : {"0", "1"}) {
-    const std::string arguments = std::string("--seed 1 --step-ms 16 --half 600 --full-match --check --max-time 2400 --side0 ") + side;
-    const PROGRAM_RUN result = run(arguments);
-    EXPECT_EQ(result.output.find("check: "), std::string::npos) << arguments << "\n" << result.output;
-    ASSERT_EQ(result.exit_code, 0) << arguments << "\n" << result.output;
-    const ROAD road = read_road(result.output);
-    EXPECT_EQ(road.stop, "stopped: resting in phase 65 full_time_idle_phase") << arguments;
-    const size_t half_time = result.output.find("id=64 half_time_idle_phase");
-    ASSERT_NE(half_time, std::string::npos) << arguments;
-    const size_t second_start = result.output.find("id=62 match_start_phase", half_time);
-    ASSERT_NE(second_start, std::string::npos) << arguments;
-    const size_t second_kick = result.output.find("kicking team ", second_start);
-    ASSERT_NE(second_kick, std::string::npos) << arguments;
-    const size_t first_kick = result.output.find("kicking team ");
-    EXPECT_NE(result.output[first_kick + 13], result.output[second_kick + 13]) << arguments;
-    EXPECT_NE(result.output.find("type=28 ", second_kick), std::string::npos) << arguments;
-    EXPECT_NE(result.output.find("Full time"), std::string::npos) << arguments;
-    expect_points_add_up(road);
+// The team index of every "side0 team N" line, in order.
+std::vector<int> side0_teams(const ROAD& road) {
+  std::vector<int> teams;
+  for (const std::string& line : road.text) {
+    int team = -1;
+    if (std::sscanf(line.c_str(), "side0 team %d", &team) == 1) teams.push_back(team);
   }
+  return teams;
+}
+
+// A whole match: the second half is kicked off by the team that received the first kick-off, with
+// the ends changed, and ends at full time; the statistics count both halves. Both ways round.
+TEST_F(MatchRunner, AFullMatchPlaysBothHalvesAndRestsAtFullTime) {
+  const std::vector<std::string> arguments = {
+      "--seed 1 --step-ms 16 --half 600 --full-match --check --max-time 2400 --side0 0",
+      "--seed 1 --step-ms 16 --half 600 --full-match --check --max-time 2400 --side0 1"};
+  const std::vector<PROGRAM_RUN> results = run_all(arguments);
+  bool second_half_scored = false;
+  for (size_t i = 0; i < results.size(); ++i) {
+    const PROGRAM_RUN& result = results[i];
+    EXPECT_EQ(result.output.find("check: "), std::string::npos) << arguments[i] << "\n" << result.output;
+    ASSERT_EQ(result.exit_code, 0) << arguments[i] << "\n" << result.output;
+    const ROAD road = read_road(result.output);
+    EXPECT_EQ(road.stop, "stopped: resting in phase 65 full_time_idle_phase") << arguments[i];
+    const size_t half_time = result.output.find("id=64 half_time_idle_phase");
+    ASSERT_NE(half_time, std::string::npos) << arguments[i];
+    const size_t second_start = result.output.find("id=62 match_start_phase", half_time);
+    ASSERT_NE(second_start, std::string::npos) << arguments[i];
+    EXPECT_NE(result.output.find("id=1 kick_off_setup_phase", second_start), std::string::npos) << arguments[i];
+    const size_t second_kick = result.output.find("kicking team ", second_start);
+    ASSERT_NE(second_kick, std::string::npos) << arguments[i];
+    const size_t first_kick = result.output.find("kicking team ");
+    EXPECT_NE(result.output[first_kick + 13], result.output[second_kick + 13]) << arguments[i];
+    const int side0 = static_cast<int>(i);
+    EXPECT_EQ(side0_teams(road), (std::vector<int>{side0, 1 - side0})) << arguments[i];
+    EXPECT_NE(result.output.find("type=28 ", second_kick), std::string::npos) << arguments[i];
+    EXPECT_NE(result.output.find("Full time"), std::string::npos) << arguments[i];
+    // The statistics after the full-time score line hold both halves' scores and set pieces.
+    const size_t half_time_score = result.output.find("score: ", half_time);
+    ASSERT_NE(half_time_score, std::string::npos) << arguments[i];
+    const ROAD first_half = read_road(result.output.substr(half_time_score, result.output.find('\n', half_time_score) - half_time_score));
+    second_half_scored = second_half_scored || first_half.score[0] != road.score[0] || first_half.score[1] != road.score[1];
+    expect_points_add_up(road);
+    expect_set_pieces_counted(road, arguments[i]);
+  }
+  EXPECT_TRUE(second_half_scored) << "neither match scored in its second half";
 }
 
 // Rucks and mauls in whole halves: each is formed from open play (or a maul turned ruck), its

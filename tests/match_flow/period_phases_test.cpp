@@ -59,7 +59,6 @@ TEST_F(PeriodPhases, MatchStartWaitsUntilStoppedTimePassesEightSecondsThenCallsT
   start();
   int frames = frames_until_phase_changes(16, 1000);
   ASSERT_GT(frames, 0);
-  EXPECT_TRUE(unbuilt_entered.empty());
   EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
   EXPECT_GT(match.get_stopped_time(), 8.0f);
   EXPECT_LT(match.get_stopped_time(), 8.05f);
@@ -77,7 +76,6 @@ TEST_F(PeriodPhases, WithTheRefereeOffTrainingStillLeavesTheMatchStart) {
   start(3);
   EXPECT_TRUE(match.is_referee_off());
   ASSERT_GT(frames_until_phase_changes(16, 1000), 0);
-  EXPECT_TRUE(unbuilt_entered.empty());
   EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
 }
 
@@ -93,7 +91,6 @@ TEST_F(PeriodPhases, AHumanButtonEndsTheMatchStartEarly) {
   // Posted by the phase's next, the decision switches at the end of the following tick.
   match_calls.pressed = 0;
   frame(16);
-  EXPECT_TRUE(unbuilt_entered.empty());
   EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
 }
 
@@ -193,7 +190,6 @@ TEST_F(PeriodPhases, FromTheHalfTimeRestTheEndsChangeAndTheFirstReceiversKickOff
   EXPECT_EQ(kick_state.kicking_team, 1);
   EXPECT_EQ(kick_state.kicker, &teams[1].players[teams[1].get_kicker_slot()]);
   ASSERT_GT(frames_until_phase_changes(16, 1000), 0);
-  EXPECT_TRUE(unbuilt_entered.empty());
   EXPECT_EQ(match.current_phase_id(), PHASE_KICK_OFF_SETUP);
   EXPECT_EQ(match.decision.live.type, DECISION_KICK_OFF);
   EXPECT_EQ(kick_state.kicking_team, 1);
@@ -341,18 +337,6 @@ TEST_F(PeriodPhases, MayEndByButtonSettlingOrDeadline) {
     match_calls.pressed = c.pressed;
     EXPECT_EQ(phase->may_end(0, c.option), c.expected) << c.what;
   }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(UnbuiltPhases, EnteringOneInTheGameIsAFatalErrorNamingIt) {
-  platform::select_backend(platform::BACKEND_KIND::headless);
-  install_unbuilt_phase_handler(nullptr);
-  // A phase object of its own, so that the test holds whichever phases the table has built.
-  UNBUILT_PHASE unbuilt(PHASE_SCORE_REPLAY);
-  EXPECT_EXIT(unbuilt.enter(), ::testing::ExitedWithCode(1), "Match phase 66 score_replay_phase is not built");
 }
 
 }  // namespace

@@ -130,7 +130,6 @@ TEST_F(RestartPhases, TheKickOffOfAHalfWaitsTwoAndFourSecondsStoppedAndOnlyItsFl
   EXPECT_GT(kick_state.landing_point.x * (teams[0].side == 0 ? 1.0f : -1.0f), 10.0f);
   frame(16);
   EXPECT_GT(match.get_match_time(), 0.0f);
-  EXPECT_TRUE(unbuilt_entered.empty());
 }
 
 TEST_F(RestartPhases, WithTeamOneOnSideZeroTheKickOffGoesTowardTheOtherEnd) {
@@ -187,7 +186,6 @@ TEST_F(RestartPhases, AKickOffAfterAScoreKicksAfterItsStepsWithTheHurriedWaits) 
   EXPECT_TRUE(ball.has_state(BALL_KICKED));
   EXPECT_EQ(ball.previous_holder, kick_state.kicker);
   EXPECT_EQ(match.laws.restart_kick_in_flight, 1);
-  EXPECT_TRUE(unbuilt_entered.empty());
 }
 
 TEST_F(RestartPhases, ADropOutIsTakenFromItsSpotWithoutTheRestartFlag) {

@@ -49,7 +49,7 @@ TEST_P(WorldFrameGolden, TheDefaultFriendlyMatchesTheGoldenFrames) {
   const bool software = GetParam() != 0;
   const std::string renderer = software ? " --sw" : "";
   const PROGRAM_RUN plain = run(MATCH_ARGUMENTS + renderer);
-  ASSERT_TRUE(plain.exit_code == 3 || plain.exit_code == 4) << plain.output;
+  ASSERT_EQ(plain.exit_code, 4) << plain.output;
   for (const GOLDEN_VIEW& golden : GOLDEN_VIEWS) {
     const fs::path out = tree.path() / (std::string(golden.name) + ".png");
     const PROGRAM_RUN drawn = run(MATCH_ARGUMENTS + renderer + golden.view + " --capture 30:" + out.string());
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Renderers, WorldFrameGolden, ::testing::Values(0, 1),
 void expect_night_golden(const MatchRunnerTree& t, const std::string& view, const char* golden) {
   const std::string night = std::string(MATCH_ARGUMENTS) + " --hour 16 --weather 2";
   const PROGRAM_RUN plain = t.run(night);
-  ASSERT_TRUE(plain.exit_code == 3 || plain.exit_code == 4) << plain.output;
+  ASSERT_EQ(plain.exit_code, 4) << plain.output;
   const fs::path out = t.tree.path() / "night.png";
   const PROGRAM_RUN drawn = t.run(night + view + " --capture 30:" + out.string());
   EXPECT_EQ(drawn.output, plain.output) << "drawing changes nothing of the match";

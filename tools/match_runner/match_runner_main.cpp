@@ -1,7 +1,8 @@
 // Runs a match headless from the sample squads and prints its road: every phase entered (with the
 // controllers attached then), every decision handled, every caption, the team in possession of
 // each ruck or maul and who had the ball as it ended, each scrum's winner and metres and each
-// lineout's calls and taker, the kicking team of each restart kick, then the score line, why the
+// lineout's calls and taker, the kicking team of each restart kick, the team on side 0 as each
+// period starts, then the score line, why the
 // run stopped and the match's statistics. --human puts the keyboard on a team as the front end
 // would; --trace-input prints
 // the attached controllers' snapshots as they change (runner_controls.h). The match is heard
@@ -23,10 +24,10 @@
 // line each.
 // --check holds every tick to the match's laws and tables (runner_check.h); the first violation
 // is printed as a `check:` line before the score line and the statistics, and exits 6.
-// Exit codes: 0 resting after the half (or at full time with --full-match), 6 a check failed, 3 a phase or a player action that is not built yet, 4 the
-// time cap, 1 bad use or a picture that could not be written, 5 a replay that did not play back what
-// was recorded. Every run that started a match ends
-// it first.
+// Exit codes: 0 resting after the half (or at full time with --full-match), 6 a check failed, 3 a
+// player action that is not built, 4 the time cap, 1 bad use or a picture that could not be
+// written, 5 a replay that did not play back what was recorded. Every run that started a match
+// ends it first.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -420,9 +421,12 @@ void phase_entered(const MATCH_PHASE& phase, int32_t cause) {
   print_times();
   std::printf(" id=%d %s cause=%s\n", static_cast<int>(phase.id), phase.name(), cause_name(cause));
   print_controllers();
+  // Each period names the team that plays toward +x in it.
+  if (phase.id == PHASE_MATCH_START) std::printf("side0 team %d\n", team_at(0).side == 0 ? 0 : 1);
 }
 
 void decision_handled(const DECISION_RECORD& decision) {
+  check_decision_handled(run_options.check, decision);
   note_contest_left(match.current_phase_id());
   count_decision(decision);
   std::printf("decision: ");
@@ -486,12 +490,6 @@ const MATCH_FRONT_END_SEAM runner_front_end = {
 };
 
 
-void stop_on_unbuilt_phase(const MATCH_PHASE& phase) {
-  std::printf("stopped: phase %d %s is not built\n", static_cast<int>(phase.id), phase.name());
-  print_score_line();
-  end_run(3);
-}
-
 // The first unbuilt action offered stops the run once the step that offered it has ended.
 void stop_after_unbuilt_action() {
   if (!print_unbuilt_action_stop()) return;
@@ -535,7 +533,6 @@ int match_runner_main(int argc, char** argv) {
   static INFO_TEXT_SEAM runner_texts = info_text_null_seam();
   runner_texts.team_name = name_of_team;
   install_info_text_seam(&runner_texts);
-  install_unbuilt_phase_handler(stop_on_unbuilt_phase);
   match.watcher = &watcher;
 
   options.half_length = static_cast<float>(o.half);

@@ -6,6 +6,7 @@
 
 #include "match_flow/match.h"
 #include "match_flow/phase_table.h"
+#include "match_flow/referee_decision.h"
 #include "match_model/ball.h"
 #include "match_model/kick_state.h"
 #include "match_model/team.h"
@@ -75,7 +76,43 @@ void note_scores(RUNNER_CHECK& check, const int32_t* record, bool allowed, const
   }
 }
 
+// A scrum's mark stays 5 m inside the touchlines and the goal lines, whichever road led to it.
+bool scrum_mark_inside(const VECTOR_3D& mark) {
+  return std::fabs(mark.x) <= 45.0f && std::fabs(mark.z) <= 29.5f;
+}
+
+// The limits the referee puts on a mark by the phase it leads to; true for the phases he leaves
+// alone. A free kick and a team's lineout are held back only at the end the awarded team attacks.
+bool decision_mark_inside(const DECISION_RECORD& decision) {
+  const VECTOR_3D& mark = decision.mark;
+  const int32_t side = decision.team == 0 || decision.team == 1 ? team_at(decision.team).side : -1;
+  const float attacking_x = side == 1 ? -mark.x : mark.x;
+  switch (phase_id_of(decision.next_phase)) {
+    case PHASE_SCRUM_SETUP:
+      return mark.y <= 0.0f && scrum_mark_inside(mark);
+    case PHASE_PENALTY_AWARD:
+      return mark.y <= 0.0f && std::fabs(mark.x) <= 45.0f &&
+             std::fabs(mark.z) <= (decision.type == DECISION_PENALTY_OFFENCE_15M ? 19.5f : 33.5f);
+    case PHASE_FREE_KICK_AWARD:
+      return mark.y <= 0.0f && (side < 0 || attacking_x <= 45.0f) && std::fabs(mark.z) <= 33.5f;
+    case PHASE_LINEOUT_SETUP:
+      return mark.y <= 0.0f && (side < 0 || attacking_x <= 49.0f);
+    default:
+      return true;
+  }
+}
+
 }  // namespace
+
+void check_decision_handled(RUNNER_CHECK& check, const DECISION_RECORD& decision) {
+  if (!check.on || match.is_referee_off() || decision_mark_inside(decision)) return;
+  char text[160];
+  std::snprintf(text, sizeof text, "decision %d to phase %d handled with its mark at (%.2f, %.2f, %.2f)",
+                static_cast<int>(decision.type), static_cast<int>(phase_id_of(decision.next_phase)),
+                static_cast<double>(decision.mark.x), static_cast<double>(decision.mark.y),
+                static_cast<double>(decision.mark.z));
+  fail(check, text);
+}
 
 void check_phase_entered(RUNNER_CHECK& check, const MATCH_PHASE& phase, int32_t cause, int32_t previous_id,
                          const int32_t* record) {
@@ -96,6 +133,11 @@ void check_phase_entered(RUNNER_CHECK& check, const MATCH_PHASE& phase, int32_t 
   if (cause == ENTRY_MATCH_START && previous_id != 0 && previous_id != PHASE_HALF_TIME_IDLE &&
       previous_id != PHASE_HALF_TIME) {
     std::snprintf(text, sizeof text, "the match start entered from phase %d", static_cast<int>(previous_id));
+    fail(check, text);
+  }
+  if (phase.id == PHASE_SCRUM_SETUP && !scrum_mark_inside(match.decision.live.mark)) {
+    std::snprintf(text, sizeof text, "the scrum set at (%.2f, %.2f)", static_cast<double>(match.decision.live.mark.x),
+                  static_cast<double>(match.decision.live.mark.z));
     fail(check, text);
   }
   note_scores(check, record, false, "entering", phase.id);
