@@ -455,6 +455,8 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   fill_replay_ball_services(ball_services);
   install_ball_services_seam(&ball_services);
   install_score_line_source(fill_score_line);
+  // The game time that times effects, crowd, commentary and replays starts again with each match.
+  match.clock.total_time = 0.0f;
   match.clock.stopped_time = 0.0f;
   match.time_scale = 1.0f;
   match.match_record = match_record;
@@ -472,14 +474,17 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   scene.load_venue(software, training ? 1 : 0);
   scene.alloc_replay(settings_seam().replay_size());
   for (int32_t i = 0; i < OFFICIAL_COUNT; ++i) make_random_player(*official_record(i), i);
+  // The ball is back on the centre spot before the teams line up round it: their lists are
+  // sorted by their distance from it, and a later match must not sort them by where the last
+  // one left it.
+  ball.reset_spin_model();
+  ball.place_for_restart(VECTOR_3D());
   int32_t first = view.side0_team == 1 ? 1 : 0;
   teams[first].init(first, 0, squad_for_side(first));
   teams[1 - first].init(1 - first, 1, squad_for_side(1 - first));
   if (software != 0) scene.alloc_sw_merge_buffers();
   match_officials.start(official_record(0), official_record(1), official_record(2));
   match_officials.officials[REFEREE].signal_flag = 0;
-  ball.reset_spin_model();
-  ball.place_for_restart(VECTOR_3D());
   scene.start_cameras(training ? CAMERA_STILL : CAMERA_INTRO, view.camera);
   const MATCH_AUDIO_SEAM& audio = audio_seam();
   audio.crowd_start_match();

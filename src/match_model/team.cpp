@@ -40,6 +40,7 @@ void TEAM::init(int32_t index, int32_t side_value, SQUAD* squad_value) {
     fatal_error_text(text, 0, 0, __FILE__, __LINE__);
   }
   team_index = index;
+  clear_last_match_play();
   support_spacing = 2.5f;
   contest_group.lead_player = nullptr;
   contest_group.next_lead_player = nullptr;
@@ -81,6 +82,44 @@ void TEAM::init(int32_t index, int32_t side_value, SQUAD* squad_value) {
   chaser_selection.bind(this);
   back_line.team = this;
   mood_flags = clear_flags_keep_bit7(mood_flags);
+}
+
+// What a match leaves in the team as it was played, back to how a newly built team has it, so that
+// a later match in the same run plays as the first would: the lists in slot order, the players'
+// clips, the loose-ball contest, the receivers and runners, the defence and the support shape.
+void TEAM::clear_last_match_play() {
+  for (int s = 0; s < TEAM_SIZE; ++s) {
+    PLAYER* p = &players[s];
+    by_ball_distance[s] = by_target_distance[s] = lateral_order[s] = along_order[s] = saved_lateral_order[s] = p;
+    // The last clip and any blend out of it, which the player's reset would read, and what his
+    // movement and decisions kept of the last match.
+    p->anim_state.reset();
+    p->anim_switch_time = 0.0f;
+    p->clip_end_fraction = 0.0f;
+    p->kinematics = KINEMATIC_STATE{};
+    p->move_target = VECTOR_3D();
+    p->desired_heading = p->animated_heading = p->kept_speed = 0.0f;
+    p->run_target_distance_sq = p->run_speed_ceiling = 0.0f;
+    p->arrival_time = 0.0f;
+    for (int32_t& space : p->space_ahead) space = 0;
+    p->composure = p->kick_decision_rating = 0;
+    p->catch_aim_set = 0;
+    p->catch_aim = VECTOR_3D();
+    p->steering_requested = 0;
+    p->steering_point = VECTOR_3D();
+  }
+  defence_state = 2;
+  for (PLAYER*& option : pass_options) option = nullptr;
+  best_receiver = nullptr;
+  support_runners[0] = support_runners[1] = nullptr;
+  respect_offside = 0;
+  new_contest = 0;
+  early_runners_sent = 0;
+  wins_race_to_ball_flag = 0;
+  scrum_half_kept_out = 0;
+  near_own_line = 0;
+  switch_candidate = nullptr;
+  support_shape = 0;
 }
 
 int32_t TEAM::get_team_id() const { return squad != nullptr ? squad->team_id : NO_TEAM_ID; }

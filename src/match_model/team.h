@@ -90,6 +90,8 @@ struct TEAM {
 
   // Binds the team to its squad and lays it out for a match. An empty squad is fatal.
   void init(int32_t index, int32_t side_value, SQUAD* squad_value);
+  // The state the last match left as it was played, cleared as init begins.
+  void clear_last_match_play();
   int32_t get_team_id() const;
   int32_t get_team_ranking() const;
   int32_t get_kicker_slot() const { return kicker_slot; }

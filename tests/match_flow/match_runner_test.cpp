@@ -703,6 +703,36 @@ TEST_F(MatchRunner, AFullMatchPlaysBothHalvesAndRestsAtFullTime) {
   EXPECT_TRUE(second_half_scored) << "neither match scored in its second half";
 }
 
+// Each match of a run, from its `match:` line up to the next one.
+std::vector<std::string> matches_of(const std::string& output) {
+  std::vector<std::string> matches;
+  size_t at = output.find("match: ");
+  while (at != std::string::npos) {
+    const size_t next = output.find("\nmatch: ", at);
+    matches.push_back(output.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+    at = next == std::string::npos ? next : next + 1;
+  }
+  return matches;
+}
+
+// Two matches back to back in one process: the second starts from a clean state and plays as its
+// seed does alone, replays recorded in both; a bad count is bad use, and so are the options of one
+// match's pictures and replay check.
+TEST_F(MatchRunner, TwoMatchesInOneRunPlayAsEachSeedAlone) {
+  const std::string common = " --step-ms 16 --half 240 --max-time 600 --replay-size 2";
+  const std::vector<PROGRAM_RUN> results =
+      run_all({"--seed 1 --matches 2" + common, "--seed 1" + common, "--seed 2" + common});
+  ASSERT_EQ(results[0].exit_code, 0) << results[0].output;
+  const std::vector<std::string> matches = matches_of(results[0].output);
+  ASSERT_EQ(matches.size(), 2u) << results[0].output;
+  EXPECT_NE(matches[1].find(", seed 2,"), std::string::npos) << matches[1];
+  EXPECT_EQ(matches[0], results[1].output);
+  EXPECT_EQ(matches[1], results[2].output);
+  for (const char* bad : {"--matches 0", "--matches 1.5", "--matches 2 --replay-check", "--matches 2 --capture 5:x.png"}) {
+    EXPECT_EQ(run(std::string(bad) + " 2>&1").exit_code, 1) << bad;
+  }
+}
+
 // Rucks and mauls in whole halves: each is formed from open play (or a maul turned ruck), its
 // contest is won at the base or ends in a scrum, the ball is played away in one tick, and none
 // runs on; both ways round, and with the referee off. The scrums and lineouts of the same halves

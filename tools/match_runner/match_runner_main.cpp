@@ -13,10 +13,15 @@
 // recorded by the size asked for and can be checked against the runner's own trace (runner_replay.h).
 //   match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]
 //                [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]
-//                [--inject T:KIND:TEAM] [--check] [--human home|away] [--trace-input]
+//                [--inject T:KIND:TEAM] [--check] [--matches N] [--human home|away] [--trace-input]
 //                [camera options] [audio options] [speech options] [view options] [replay options]
 // --full-match starts the second half from the half-time rest, as the launcher does after the
 // interval, and plays on to full time.
+// --matches N plays N matches back to back in the one process, the k-th (from 0) with seed + k,
+// each from a fresh match record and the process's start-up fidget table, and each printed as a
+// run of its own from its `match:` line; the run stops with the first match that does not exit 0.
+// The logs and the sound capture cover the whole run; pictures and the replay check (one match's)
+// are bad use with it.
 // --inject forces a score for tests: at the first open-play tick at or after T seconds of running
 // time, a drop goal or a try by team index TEAM is posted as the laws would post it; a penalty
 // to TEAM waits for the other team to carry and is given against the carrier, as offside. After the
@@ -28,6 +33,7 @@
 // player action that is not built, 4 the time cap, 1 bad use or a picture that could not be
 // written, 5 a replay that did not play back what was recorded. Every run that started a match
 // ends it first.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +41,7 @@
 #include <filesystem>
 #include <string>
 
+#include "actions/idle_fidget_action.h"
 #include "actions/player_actions.h"
 #include "actions/unbuilt_actions.h"
 #include "animation/anim_table.h"
@@ -86,6 +93,8 @@ struct OPTIONS {
   double max_time = 600.0;
   bool referee_off = false;
   bool full_match = false;
+  // Matches played back to back in the one process, the k-th (from 0) with seed + k.
+  long matches = 1;
   RUNNER_CHECK check;
   long home = 3;
   long away = 1;
@@ -107,7 +116,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: match_runner --data DIR [--seed N] [--step-ms N] [--half S] [--max-time S] [--referee-off]\n"
                "                    [--home ID] [--away ID] [--kick-off 0|1] [--side0 0|1] [--full-match]\n"
-               "                    [--inject T:drop_goal|try|penalty:0|1] [--check]\n%s%s%s%s%s%s",
+               "                    [--inject T:drop_goal|try|penalty:0|1] [--check] [--matches N]\n%s%s%s%s%s%s",
                RUNNER_CONTROLS_USAGE, RUNNER_CAMERA_USAGE, RUNNER_AUDIO_USAGE, RUNNER_SPEECH_USAGE,
                RUNNER_VIEW_USAGE, RUNNER_REPLAY_USAGE);
   return 1;
@@ -209,10 +218,14 @@ int parse_options(int argc, char** argv, OPTIONS& o) {
       o.kick_off = static_cast<long>(number);
     } else if (name == "--side0" && (number == 0.0 || number == 1.0)) {
       o.side0 = static_cast<long>(number);
+    } else if (name == "--matches" && number >= 1.0 && number <= 100000.0 && number == std::floor(number)) {
+      o.matches = static_cast<long>(number);
     } else {
       return usage();
     }
   }
+  // Pictures and the replay check belong to one match.
+  if (o.matches > 1 && (!o.view.captures.empty() || o.replay.check)) return usage();
   return o.data == nullptr ? usage() : 0;
 }
 
@@ -313,6 +326,21 @@ void count_decision(const DECISION_RECORD& decision) {
   if (decision.type == DECISION_KNOCK_ON) count_for(knock_ons, team_of(decision.offender));
 }
 
+bool injected = false;
+bool kicking_team_due = false;
+
+// What the runner counts and notes of a match, cleared before each.
+void clear_match_counts() {
+  for (int32_t t = 0; t < 2; ++t) {
+    penalties[t] = free_kicks[t] = kicks_to_touch[t] = knock_ons[t] = 0;
+    rucks[t] = mauls[t] = 0;
+  }
+  contest_announced = 0;
+  contest_left_noted = 0;
+  injected = false;
+  kicking_team_due = false;
+}
+
 void print_stat(const char* name, int32_t home, int32_t away) {
   std::printf("stat: %s %d %d\n", name, static_cast<int>(home), static_cast<int>(away));
 }
@@ -348,7 +376,6 @@ void print_match_statistics() {
 }
 
 // The forced score, posted once at the first open-play tick at or after its time.
-bool injected = false;
 
 void inject_due_score(const OPTIONS& o) {
   if (o.inject_kind == INJECT_NONE || injected || match.current_phase_id() != PHASE_OPEN_PLAY) return;
@@ -403,7 +430,6 @@ void note_set_piece(int32_t entering, int32_t leaving) {
 
 // The set-ups of the restart kicks choose the kicking team as they enter: it is named once the
 // tick has run.
-bool kicking_team_due = false;
 
 void note_kicking_team() {
   if (!kicking_team_due) return;
@@ -448,16 +474,21 @@ void tick_ended() {
 
 const MATCH_WATCHER watcher = {phase_entered, decision_handled, tick_ended};
 
-// Every way out of a started match: the match ended, its sound written out.
-[[noreturn]] void end_run(int code) {
+// Every way out of a started match: its statistics, the replay check, the match ended.
+int end_of_match(int code) {
   print_match_statistics();
   code = finish_match_replays(run_options.replay, run_options.step_ms, code);
   end_match();
+  return code;
+}
+
+// The run's end after its last match: the sound, the pictures and the commentary's logs written out.
+int end_run(int code) {
   finish_match_audio();
   finish_match_view();
   finish_match_speech();
   std::fflush(stdout);
-  std::exit(code);
+  return code;
 }
 
 void show_caption(const char* text, float) {
@@ -491,12 +522,71 @@ const MATCH_FRONT_END_SEAM runner_front_end = {
 
 
 // The first unbuilt action offered stops the run once the step that offered it has ended.
-void stop_after_unbuilt_action() {
-  if (!print_unbuilt_action_stop()) return;
+bool stop_after_unbuilt_action() {
+  if (!print_unbuilt_action_stop()) return false;
   print_score_line();
-  end_run(3);
+  return true;
 }
 
+
+// One match of the run with its own seed, from a fresh record: played until it rests, is capped,
+// breaks a check or offers an unbuilt action; ended before the next. Returns its exit code.
+int play_match(OPTIONS& o, long seed) {
+  // The fidget weights are the process's own, adjusted by every pick of every match: each match
+  // of the run starts from the table a fresh process has.
+  static int32_t start_up_weights[FIDGET_CLIP_COUNT];
+  static bool kept = false;
+  if (!kept) std::copy(std::begin(fidget_weights), std::end(fidget_weights), std::begin(start_up_weights));
+  kept = true;
+  std::copy(std::begin(start_up_weights), std::end(start_up_weights), std::begin(fidget_weights));
+  random_seed(static_cast<uint32_t>(seed));
+  clear_match_counts();
+  clear_runner_check(o.check);
+  for (RUNNER_PAUSE& pause : o.audio.pauses) pause.done = false;
+  for (RUNNER_SAY& say : o.speech.says) say.done = false;
+  forget_unbuilt_actions();
+  const int32_t venue = match_record[MATCH_RECORD_VENUE_WORD];
+  std::fill(std::begin(match_record), std::end(match_record), 0);
+  match_record[MATCH_RECORD_VENUE_WORD] = venue;
+  std::printf("match: %s v %s, half %.0f s, seed %ld, step %ld ms%s\n", name_of_team(static_cast<int32_t>(o.home)),
+              name_of_team(static_cast<int32_t>(o.away)), o.half, seed, o.step_ms,
+              o.referee_off ? ", referee off" : "");
+  start_match(match_record, &options);
+  report_match_replays();
+  log_match_audio_start();
+  // Step 0 is the view the match starts on.
+  trace_camera(o.camera, 0);
+
+  for (long step = 1;; ++step) {
+    apply_camera_script(o.camera, step);
+    platform::headless_clock::advance(static_cast<uint32_t>(o.step_ms));
+    step_match();
+    trace_camera(o.camera, step);
+    if (stop_after_unbuilt_action()) return end_of_match(3);
+    check_tick(o.check, match_record);
+    if (!o.check.violation.empty()) {
+      std::printf("check: %s\n", o.check.violation.c_str());
+      print_score_line();
+      return end_of_match(6);
+    }
+    if (!draw_runner_frame(o.view, step)) return end_of_match(1);
+    int32_t phase = match.current_phase_id();
+    if (phase == PHASE_HALF_TIME_IDLE && o.full_match) {
+      print_score_line();
+      start_second_half();
+    } else if (phase == PHASE_HALF_TIME_IDLE || phase == PHASE_FULL_TIME_IDLE) {
+      print_score_line();
+      std::printf("stopped: resting in phase %d %s\n", static_cast<int>(phase), phase_name(phase));
+      return end_of_match(0);
+    }
+    if (static_cast<double>(match.get_total_time()) >= o.max_time) {
+      print_score_line();
+      std::printf("stopped: time cap of %.0f s\n", o.max_time);
+      return end_of_match(4);
+    }
+    run_due_pauses(o.audio, static_cast<uint32_t>(o.step_ms));
+  }
+}
 
 int match_runner_main(int argc, char** argv) {
   OPTIONS& o = run_options;
@@ -504,7 +594,6 @@ int match_runner_main(int argc, char** argv) {
   platform::select_backend(platform::BACKEND_KIND::headless);
   if (!enter_tool_folder("match_runner", o.data)) return 1;
   run_pre_seed_initialisers();
-  random_seed(static_cast<uint32_t>(o.seed));
   build_formations();
   build_point_triples();
   build_set_plays_a();
@@ -543,47 +632,14 @@ int match_runner_main(int argc, char** argv) {
   begin_match_replays(o.replay);
   if (options.game_mode == 3) o.referee_off = true;
   if (o.camera.user_mode != 0) options.camera = o.camera.user_mode;
-  std::printf("match: %s v %s, half %.0f s, seed %ld, step %ld ms%s\n", name_of_team(static_cast<int32_t>(o.home)),
-              name_of_team(static_cast<int32_t>(o.away)), o.half, o.seed, o.step_ms,
-              o.referee_off ? ", referee off" : "");
   begin_match_controls(o.controls);
   begin_match_audio(o.audio, options, match_record);
   begin_match_speech(o.speech);
-  start_match(match_record, &options);
-  report_match_replays();
-  log_match_audio_start();
-  // Step 0 is the view the match starts on.
-  trace_camera(o.camera, 0);
-
-  for (long step = 1;; ++step) {
-    apply_camera_script(o.camera, step);
-    platform::headless_clock::advance(static_cast<uint32_t>(o.step_ms));
-    step_match();
-    trace_camera(o.camera, step);
-    stop_after_unbuilt_action();
-    check_tick(o.check, match_record);
-    if (!o.check.violation.empty()) {
-      std::printf("check: %s\n", o.check.violation.c_str());
-      print_score_line();
-      end_run(6);
-    }
-    if (!draw_runner_frame(o.view, step)) end_run(1);
-    int32_t phase = match.current_phase_id();
-    if (phase == PHASE_HALF_TIME_IDLE && o.full_match) {
-      print_score_line();
-      start_second_half();
-    } else if (phase == PHASE_HALF_TIME_IDLE || phase == PHASE_FULL_TIME_IDLE) {
-      print_score_line();
-      std::printf("stopped: resting in phase %d %s\n", static_cast<int>(phase), phase_name(phase));
-      end_run(0);
-    }
-    if (static_cast<double>(match.get_total_time()) >= o.max_time) {
-      print_score_line();
-      std::printf("stopped: time cap of %.0f s\n", o.max_time);
-      end_run(4);
-    }
-    run_due_pauses(o.audio, static_cast<uint32_t>(o.step_ms));
+  for (long k = 0; k < o.matches; ++k) {
+    const int code = play_match(o, o.seed + k);
+    if (code != 0) return end_run(code);
   }
+  return end_run(0);
 }
 
 }  // namespace

@@ -104,6 +104,17 @@ bool decision_mark_inside(const DECISION_RECORD& decision) {
 
 }  // namespace
 
+void clear_runner_check(RUNNER_CHECK& check) {
+  check.violation.clear();
+  scores[0] = scores[1] = 0;
+  clock_started = false;
+  phase_since = 0.0f;
+  last_running = 0.0f;
+  last_clock_running = false;
+  conceded = -1;
+  restart_due = false;
+}
+
 void check_decision_handled(RUNNER_CHECK& check, const DECISION_RECORD& decision) {
   if (!check.on || match.is_referee_off() || decision_mark_inside(decision)) return;
   char text[160];

@@ -18,6 +18,8 @@ struct RUNNER_CHECK {
   std::string violation;
 };
 
+// Before each match: nothing held over from the last one.
+void clear_runner_check(RUNNER_CHECK& check);
 void check_phase_entered(RUNNER_CHECK& check, const MATCH_PHASE& phase, int32_t cause, int32_t previous_id,
                          const int32_t* record);
 void check_decision_handled(RUNNER_CHECK& check, const DECISION_RECORD& decision);
