@@ -34,6 +34,9 @@ const HAND_OVER hand_overs[] = {
 };
 
 constexpr float LONGEST_PHASE = 120.0f;
+// Once time is up a half runs on only to the next stoppage: ten minutes of play past its length
+// and added time is a match that would never end.
+constexpr float LONGEST_OVERRUN = 600.0f;
 
 bool is_scoring_entry(int32_t id) {
   return id == PHASE_TRY || id == PHASE_CONVERSION_GOOD || id == PHASE_PENALTY_GOAL || id == PHASE_DROP_GOAL;
@@ -191,6 +194,11 @@ void check_tick(RUNNER_CHECK& check, const int32_t* record) {
       match.get_total_time() - phase_since > LONGEST_PHASE) {
     std::snprintf(text, sizeof text, "phase %d lasted over %.0f s", static_cast<int>(id),
                   static_cast<double>(LONGEST_PHASE));
+    fail(check, text);
+  }
+  if (match.is_time_up() && running > match.get_half_length() + match.get_added_time() + LONGEST_OVERRUN) {
+    std::snprintf(text, sizeof text, "the half ran on over %.0f s past its length and added time",
+                  static_cast<double>(LONGEST_OVERRUN));
     fail(check, text);
   }
   if (!finite(*ball.get_position())) fail(check, "the ball's position is not a number");

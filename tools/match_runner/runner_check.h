@@ -3,7 +3,8 @@
 // phase hands over to; scores change only as a scoring phase begins and always add up from the
 // tries and goals; the running clock stands still until the first kick-off flies and runs only
 // with the clock bit; after a score the conceding team kicks off; no phase but open play and the
-// rests lasts two minutes; every position is a number; every decision is handled with its mark
+// rests lasts two minutes; no half runs on ten minutes past its length and added time; every
+// position is a number; every decision is handled with its mark
 // inside the limits the referee puts on it, and every scrum is set 5 m inside the lines.
 #pragma once
 #include <cstdint>
