@@ -162,7 +162,8 @@ void build_controller_row(bool full, int32_t device) {
   }
   const CONTROLLER_TYPE* type = find_controller_type(slot.controller_type);
   std::snprintf(row.type_text, TEXT_BYTES, "%s", type != nullptr ? type->name : "");
-  const uint32_t clip = icon_clip_bits(CLIP_ROW);
+  // The front end's screen sets its clip rectangle for the rows; the match's pages keep theirs.
+  const uint32_t clip = full ? icon_clip_bits(CLIP_ROW) : 0;
   row.label = row_text(full, row.label_text, clip, "controller_config_label_icon", device, LABEL_X, row.y, 0);
   row.type = row_text(full, row.type_text, clip, "controller_config_type_icon", device, TYPE_X, row.y, 0);
   const char* change = string_text(CHANGE);

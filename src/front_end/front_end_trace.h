@@ -17,6 +17,7 @@ inline constexpr const char* FRONT_END_MARKS[] = {
     "key_config_screen", "dtc_config_screen",
     "match_result", "fade", "infringement_list",
     "replay_overlay",
+    "controller_page", "key_page",
 };
 
 // Declares the marks to the headless backend; once, before the first frame.

@@ -12,6 +12,7 @@
 #include "front_end/icon_templates.h"
 #include "front_end/in_game_menu/audio_page.h"
 #include "front_end/in_game_menu/camera_page.h"
+#include "front_end/in_game_menu/controller_page.h"
 #include "front_end/in_game_menu/game_settings_page.h"
 #include "front_end/in_game_menu/in_game_coin_toss.h"
 #include "front_end/in_game_menu/play_selection.h"
@@ -303,6 +304,7 @@ void pause_menu_dispatch() {
     case PAUSE_VIEW_STATISTICS: igm_open_statistics(0); break;
     case PAUSE_HOME_SUBSTITUTIONS:
     case PAUSE_AWAY_SUBSTITUTIONS: igm_request_substitution(0, option == PAUSE_HOME_SUBSTITUTIONS ? 0 : 1, 47); break;
+    case PAUSE_CONTROLLERS: igm_open_controller_page(); break;
     default:
       // The pages behind these options are not built yet: back to the menu.
       trace_front_end("page %d not built", static_cast<int>(option));

@@ -407,7 +407,8 @@ void key_config_frame(int32_t poll) {
       const char* what = row < KEY_ROWS ? state.label_texts[row] : "Invalid";
       std::snprintf(text, sizeof text, "%s %s", text_or_blank(PRESS_A_KEY), what);
       set_prompt(text);
-      input_services().poll_input_devices();
+      // In the match the match's own step has polled this frame: a second poll would hide the press.
+      if (poll != 0) input_services().poll_input_devices();
       const int32_t key = input_services().find_new_key_press();
       if (key > 0 && !is_refused_key(key)) take_value(key);
     } else if (!is_mouse()) {

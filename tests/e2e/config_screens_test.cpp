@@ -160,3 +160,26 @@ TEST(ConfigScreens, ADetailLevelBackedOutOfLeavesTheLiveLevel) {
   EXPECT_TRUE(has_event(events, "video_config_screen discard")) << run.error_output;
   EXPECT_EQ(std::count(events.begin(), events.end(), "video_config open detail 1"), 2) << run.error_output;
 }
+
+TEST(ConfigScreens, InTheMatchTheControllerPageOpensItsKeyPageAndSavesOnDone) {
+  const std::string all = THROUGH_THE_TOSS_TO_THE_MATCH;
+  SCRIPT script;
+  script.lines = all.substr(0, all.find("play_one_match+"));
+  script.at("match_screen", 100, "mouse cursor 630 475").key("match_screen", 1500, "escape");
+  // Three up from the top wraps to Controllers.
+  script.key("pause_menu", 400, "up").key("pause_menu", 600, "up").key("pause_menu", 800, "up").key("pause_menu", 1100, "return");
+  // The keyboard row's Change, Escape back from the key page, then Done.
+  script.click("controller_page", 600, 390, 150).key("key_page", 800, "escape").click("key_page", 2000, 555, 418);
+  // Exit Game (two up), Yes.
+  script.key("key_page", 4000, "up").key("key_page", 4200, "up").key("key_page", 4500, "return");
+  script.key("key_page", 5000, "right").key("key_page", 5300, "return");
+  script.lines += "closing+10500 keyboard down escape\n";
+  GAME_RUN_SETUP setup = setup_of(script);
+  setup.environment = {{"TRYZONE_FRAME_MS", "16"}, {"TRYZONE_MAX_FRAMES", "30000"}};
+  const GAME_RUN run = run_game(setup);
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  const std::vector<std::string> events = front_end_events(run.error_output);
+  EXPECT_TRUE(has_event(events, "key page open")) << run.error_output;
+  EXPECT_EQ(std::count(events.begin(), events.end(), "controller page open"), 2) << run.error_output;
+  EXPECT_TRUE(has_event(events, "controller page commit: configuration saved")) << run.error_output;
+}
