@@ -288,15 +288,22 @@ bool sample_bilinear(const RASTER_STATE& s, float u, float v, float out[4]) {
   const uint32_t* raw = s.texel_raw;
   const float* unit = s.texel_unit;
   const float fu = u * static_cast<float>(w), fv = v * static_cast<float>(h);
-  const int32_t nx = wrap_coordinate(fu, w), ny = wrap_coordinate(fv, h);
+  // A power-of-two size repeats by a mask, which is the remainder of every whole number: no divide.
+  const bool by_mask = s.texels_power_of_two;
+  const auto wrap = [by_mask](float f, int32_t size) {
+    if (by_mask && f >= -2147483648.0f && f < 2147483648.0f) return static_cast<int32_t>(__builtin_floorf(f)) & (size - 1);
+    return wrap_coordinate(f, size);
+  };
+  const int32_t nx = wrap(fu, w), ny = wrap(fv, h);
   const size_t nearest = static_cast<size_t>(ny) * static_cast<size_t>(w) + static_cast<size_t>(nx);
   if (s.key_on && raw[nearest] == s.key) return false;
   const float bu = fu - 0.5f, bv = fv - 0.5f;
   const float x0f = __builtin_floorf(bu), y0f = __builtin_floorf(bv);
   const float ax = bu - x0f, ay = bv - y0f;
   // The neighbour of a corner is the next whole texel, counted in integers wherever they reach.
-  const auto neighbour = [](float corner, int32_t step, int32_t size) {
+  const auto neighbour = [by_mask](float corner, int32_t step, int32_t size) {
     if (corner >= -2147483648.0f && corner < 2147483648.0f) {
+      if (by_mask) return static_cast<int32_t>((static_cast<int64_t>(corner) + step) & (size - 1));
       const int64_t m = (static_cast<int64_t>(corner) + step) % size;
       return static_cast<int32_t>(m < 0 ? m + size : m);
     }
@@ -304,9 +311,11 @@ bool sample_bilinear(const RASTER_STATE& s, float u, float v, float out[4]) {
   };
   float sum[4] = {0, 0, 0, 0};
   float total = 0.0f;
+  const int32_t columns[2] = {neighbour(x0f, 0, w), neighbour(x0f, 1, w)};
+  const int32_t rows[2] = {neighbour(y0f, 0, h), neighbour(y0f, 1, h)};
   for (int32_t j = 0; j < 2; ++j) {
     for (int32_t i = 0; i < 2; ++i) {
-      const int32_t tx = neighbour(x0f, i, w), ty = neighbour(y0f, j, h);
+      const int32_t tx = columns[i], ty = rows[j];
       const size_t at = static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx);
       if (s.key_on && raw[at] == s.key) continue;
       const float weight = (i != 0 ? ax : 1.0f - ax) * (j != 0 ? ay : 1.0f - ay);
@@ -316,6 +325,11 @@ bool sample_bilinear(const RASTER_STATE& s, float u, float v, float out[4]) {
   }
   if (total <= 0.0f) {
     for (int32_t k = 0; k < 4; ++k) out[k] = unit[nearest * 4 + static_cast<size_t>(k)];
+    return true;
+  }
+  // Over a total of one each sum is its own quotient.
+  if (total == 1.0f) {
+    for (int32_t k = 0; k < 4; ++k) out[k] = sum[k];
     return true;
   }
   for (int32_t k = 0; k < 4; ++k) out[k] = sum[k] / total;
