@@ -62,17 +62,7 @@ const char* const THROUGH_THE_TOSS_TO_THE_MATCH =
     "pause_menu+1700 keyboard up return\n"
     "closing+10500 keyboard down escape\n";
 
-GAME_RUN run_game(const GAME_RUN_SETUP& setup) {
-  GAME_RUN run;
-  const TEMP_FOLDER folder("tryzone_e2e");
-  if (folder.path().empty()) return run;
-  const fs::path& tree = folder.path();
-  if (setup.tree.empty()) {
-    copy_data_tree(tree);
-  } else {
-    fs::copy(setup.tree, tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
-  if (setup.change) setup.change(tree);
+pid_t start_game(const GAME_RUN_SETUP& setup, const fs::path& tree) {
   const fs::path stderr_path = tree / "stderr.txt";
 
   std::map<std::string, std::string> variables;
@@ -106,11 +96,28 @@ GAME_RUN run_game(const GAME_RUN_SETUP& setup) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, tree.c_str());
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+GAME_RUN run_game(const GAME_RUN_SETUP& setup) {
+  GAME_RUN run;
+  const TEMP_FOLDER folder("tryzone_e2e");
+  if (folder.path().empty()) return run;
+  const fs::path& tree = folder.path();
+  if (setup.tree.empty()) {
+    copy_data_tree(tree);
+  } else {
+    fs::copy(setup.tree, tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  if (setup.change) setup.change(tree);
+  const fs::path stderr_path = tree / "stderr.txt";
+  const pid_t pid = start_game(setup, tree);
+  if (pid > 0) {
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   }
-  posix_spawn_file_actions_destroy(&actions);
 
   std::ifstream in(stderr_path);
   std::stringstream text;

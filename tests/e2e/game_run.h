@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <sys/types.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ struct GAME_RUN_SETUP {
 // and TRYZONE_MAX_FRAMES 20000 (a run that loses its way ends with exit 4).
 GAME_RUN run_game(const GAME_RUN_SETUP& setup);
 GAME_RUN run_game(const std::vector<std::string>& arguments, const std::string& platform = "headless");
+// Starts the game in a tree the caller owns (no copy, no change step) with stderr to
+// <tree>/stderr.txt, and returns its process id (-1 when it did not start) for the caller to wait on.
+pid_t start_game(const GAME_RUN_SETUP& setup, const std::filesystem::path& tree);
 // The same, with a step that changes the copy of the tree before the game starts in it.
 GAME_RUN run_game_in_changed_tree(const std::vector<std::string>& arguments,
                                   const std::function<void(const std::filesystem::path& tree)>& change,
