@@ -3,10 +3,19 @@
 // all on the build's data tree with the real actions and clips, so the figures read as ratios;
 // beside them the officials' share of a tick and a tick of a try's hold with both sides reacting.
 // Each set-up is played for 400 ticks (or until its phase ends) and then laid out again. The mean
-// tick of a whole 600 s half, the referee on and every phase played, reads against the open play's.
+// tick of a whole 600 s half, the referee on and every phase played, reads against the open play's;
+// a whole match in match_runner is timed beside the bare tick of an empty pitch.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "actions/player_actions.h"
 #include "actions/unbuilt_actions.h"
@@ -20,6 +29,7 @@
 #include "match_flow/match.h"
 #include "match_flow/match_officials.h"
 #include "match_flow/open_play_phase.h"
+#include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/ruck_phases.h"
 #include "match_flow/scoring_phases.h"
@@ -181,6 +191,18 @@ void run_ticks(benchmark::State& state, void (*lay_out)(), int32_t phase) {
   }
 }
 
+// Everyone stood at rest in the full-time idle phase: the tick with nothing to play, the floor
+// a whole match's ticks are measured against.
+void lay_out_empty_pitch() {
+  match.flags |= MATCH_FLAG_REFEREE_OFF;
+  stand_everyone(VECTOR_3D(0.0f, 0.0f, 0.0f));
+  ball.place_for_restart(VECTOR_3D(0.0f, 0.15f, 0.0f));
+  contest_state.active = 0;
+  match.current_phase = &full_time_idle_phase;
+  full_time_idle_phase.enter();
+}
+
+void BM_TickEmptyPitch(benchmark::State& state) { run_ticks(state, lay_out_empty_pitch, PHASE_FULL_TIME_IDLE); }
 void BM_TickRuckContest(benchmark::State& state) { run_ticks(state, lay_out_ruck, PHASE_RUCK_CONTEST); }
 void BM_TickOpenPlay(benchmark::State& state) { run_ticks(state, lay_out_open_play, PHASE_OPEN_PLAY); }
 void BM_TickScoringHold(benchmark::State& state) { run_ticks(state, lay_out_try_hold, PHASE_TRY); }
@@ -250,6 +272,46 @@ void BM_TickHalf(benchmark::State& state) {
   match.start_clock();
 }
 
+// A whole computer-v-computer match of both halves in match_runner (seed 1, 16 ms ticks), its
+// ticks per second of wall time and the runner's peak resident size, beside BM_TickEmptyPitch's
+// bare tick of the same run.
+void BM_WholeMatchInRunner(benchmark::State& state) {
+  const std::string command = std::string(TRYZONE_RUNNER) + " --data " + TRYZONE_DATA_DIR +
+                              " --full-match --seed 1 --max-time 7200 --no-commentary";
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::freopen("/dev/null", "w", stderr);
+      execl("/bin/sh", "sh", "-c", (command + " | tail -c 4096 > match_runner_bench.txt").c_str(), nullptr);
+      std::_Exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double match_time = 0.0;
+    if (std::FILE* out = std::fopen("match_runner_bench.txt", "r")) {
+      char line[512];
+      while (std::fgets(line, sizeof line, out) != nullptr) {
+        double t = 0.0;
+        if (std::sscanf(line, "phase: t=%lf", &t) == 1) match_time = t;
+      }
+      std::fclose(out);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || match_time <= 0.0) {
+      state.SkipWithError("match_runner did not play the match to its end");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["match_s"] = match_time;
+    state.counters["ticks_per_s"] = match_time / static_cast<double>(TICK) / seconds;
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  }
+}
+
+BENCHMARK(BM_TickEmptyPitch);
+BENCHMARK(BM_WholeMatchInRunner)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_TickOpenPlay);
 BENCHMARK(BM_TickHalf)->Iterations(2)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TickRuckContest);
