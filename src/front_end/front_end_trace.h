@@ -3,7 +3,7 @@
 // takes its first input after its way in, by its name, the two splash pictures as they come up,
 // the closing picture, the start of the match, its screen, the pause menu and its pages, the
 // full-time result page, each set-piece fade as it begins, the restart options as they open and
-// the automatic replay as it starts.
+// the automatic replay as it starts, and the set-play arrows as they slide in.
 #pragma once
 #include <cstdint>
 
@@ -17,7 +17,7 @@ inline constexpr const char* FRONT_END_MARKS[] = {
     "key_config_screen", "dtc_config_screen",
     "match_result", "fade", "infringement_list",
     "replay_overlay",
-    "controller_page", "key_page",
+    "controller_page", "key_page", "play_selection",
 };
 
 // Declares the marks to the headless backend; once, before the first frame.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/menu_input_devices.h"
 #include "engine/engine_start.h"
 #include "front_end/front_end_shell.h"
 #include "front_end/front_end_trace.h"
@@ -60,6 +61,10 @@ MENU_ICON* pause_first_item = nullptr;
 int32_t pause_panel_box = -1;
 // A resume by Escape leaves the key down: no pause until it has been let go.
 uint8_t escape_held_since_resume = 0;
+// When the frame saw the Escape that asks for the pause menu. A press made between the runner's
+// read of the keys and the frame's own look at the key reaches the runner's Escape only once the
+// menu is built; it is the same press, not one that leaves the menu.
+uint32_t pause_escape_ms = 0;
 MENU_ICON* question_no = nullptr;
 MENU_ICON* question_yes = nullptr;
 
@@ -181,6 +186,11 @@ void resume_from_pause(int32_t audio) {
 }
 
 void pause_menu_escape(MENU_SCREEN*) {
+  if (pause_escape_ms != 0 && key_times[KEY_ESCAPE] <= pause_escape_ms) {
+    pause_escape_ms = 0;
+    menu_result = 0;
+    return;
+  }
   trace_front_end("pause_menu escape");
   free_pause_list();
   hide_busy_icon();
@@ -389,6 +399,7 @@ void match_screen_frame(MENU_SCREEN*) {
              !igm_is_infringement_list_shown() && result_page.shown == 0 && !igm_play_selection_shown()) {
     if (igm_is_dialogue_active()) igm_close_dialogue_box(1, 1, 0);
     pause_requested = 1;
+    pause_escape_ms = platform::Clock::now_ms();
   }
   if (match.is_paused()) draw_panel_boxes();
 }
@@ -698,6 +709,7 @@ void in_game_menu_reset() {
   chosen_pause_option = -1;
   demo_panel_box = pause_panel_box = -1;
   escape_held_since_resume = 0;
+  pause_escape_ms = 0;
   attach_handlers();
   match_screen.flags = SCREEN_TEXTS | SCREEN_PICTURES;
   match_screen.transition = TRANSITION_AT_ONCE;

@@ -119,3 +119,41 @@ TEST(InGamePages, ReplayCameraAudioAndGameOptionsPagesComeAndGoOverThePausedMatc
   // Nothing of the match was left unbuilt in the way: the opening phase held while paused.
   EXPECT_EQ(run.error_output.find("is not built"), std::string::npos) << run.error_output;
 }
+
+// The set-play overlay from the match's own play: the person's team (home, on the keyboard) kicks
+// whenever it can (A every 2 s) until the first scrum or lineout, where its arrows and
+// instructions slide in on its side; Up then names the play the team calls, the overlay goes when
+// the choosing time is over, and the run leaves by the pause menu.
+TEST(InGamePages, APersonsSetPieceSlidesInHisPlayArrowsAndNamesThePlayHisPressCalls) {
+  const std::string all = THROUGH_THE_TOSS_TO_THE_MATCH;
+  std::string script = all.substr(0, all.find("play_one_match+"));
+  for (int ms = 24000; ms <= 200000; ms += 2000) {
+    script += std::to_string(ms) + " keyboard down a\n" + std::to_string(ms + 100) + " keyboard up a\n";
+  }
+  script += press("play_selection", "up", 900);
+  // Out by Exit Game and Yes once the choosing time is over.
+  script += press("play_selection", "escape", 6000) + presses("play_selection", "up", 6500, 2);
+  script += press("play_selection", "return", 7000) + press("play_selection", "right", 7400) +
+            press("play_selection", "return", 7700);
+  script += "closing+10500 keyboard down escape\n";
+
+  GAME_RUN_SETUP setup;
+  setup.arguments = {"-game_num=5"};
+  setup.script = script;
+  setup.environment = {{"TRYZONE_FRAME_MS", "16"}, {"TRYZONE_MAX_FRAMES", "12000"}};
+  const GAME_RUN run = run_game(setup);
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  const std::vector<std::string> events = front_end_events(run.error_output);
+  // The toss puts the home team on side 1: only the right panel comes.
+  const int shown = index_of(events, "play selection 0 1 0 1");
+  ASSERT_GE(shown, 0) << run.error_output;
+  const int named = index_of(events, "play description right 0: ", shown);
+  ASSERT_GT(named, shown) << run.error_output;
+  const std::string play = events[static_cast<size_t>(named)].substr(std::string("play description right 0: ").size());
+  EXPECT_FALSE(play.empty()) << run.error_output;
+  const int closed = index_of(events, "play selection closed", named);
+  EXPECT_GT(closed, named) << run.error_output;
+  EXPECT_GT(index_of(events, "pause_menu offers", closed), closed) << run.error_output;
+  EXPECT_GT(index_of(events, "end_match", closed), closed) << run.error_output;
+  EXPECT_EQ(run.error_output.find("is not built"), std::string::npos) << run.error_output;
+}

@@ -4,6 +4,7 @@
 
 #include "core/labelled_allocator.h"
 #include "front_end/front_end_shell.h"
+#include "front_end/front_end_trace.h"
 #include "front_end/game_settings.h"
 #include "front_end/icon_animation.h"
 #include "front_end/icon_sets.h"
@@ -158,6 +159,8 @@ void igm_show_play_selection(uint8_t left_instructions, uint8_t right_instructio
     overlay.instructions[side] = slide_in(instruction_templates[side], INSTRUCTION_LABELS[side],
                                           INSTRUCTIONS_FROM_X[side], INSTRUCTIONS_X[side], INSTRUCTIONS_Y);
   }
+  trace_front_end("play selection %d %d %d %d", left_instructions, right_instructions, left_arrows, right_arrows);
+  mark_front_end("play_selection");
 }
 
 const char* set_play_name(bool lineout, int32_t play) {
@@ -185,12 +188,16 @@ bool igm_show_play_descriptions(int32_t side_code, int32_t kind, int32_t directi
   MATCH_RECORD& current = game_state.current_match;
   const int32_t team_id = home ? current.home_team() : current.away_team();
   const int32_t side = team_at(home ? 0 : 1).side == 1 ? RIGHT : LEFT;
-  put_description(side, play_description(team_id, kind, direction));
+  const char* text = play_description(team_id, kind, direction);
+  put_description(side, text);
   if (overlay.arrows[side][0] != nullptr) put_highlight(side, direction);
+  trace_front_end("play description %s %d: %s", side == RIGHT ? "right" : "left", static_cast<int>(direction),
+                  text != nullptr ? text : "");
   return true;
 }
 
 void igm_close_play_selection() {
+  if (anything_shown()) trace_front_end("play selection closed");
   free_overlay_icons();
   igm_menu_input_off();
   unload_igm_icon_sets();
