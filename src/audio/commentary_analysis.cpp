@@ -305,8 +305,10 @@ void analyse_kick() {
       if (!has_group(r) && last != 12 && last != 13 && now() - commentary_director.kick_remark_time > KICK_REMARK_SPACING &&
           random_int() % 3 == 0) {
         const BALL_POSITION_REMARK remark = rules().rule_ball_position();
-        r.set_group(remark.group);
-        r.variant_index = remark.variant;
+        if (remark.given) {
+          r.set_group(remark.group);
+          r.variant_index = remark.variant;
+        }
       }
       queue_commentary_request(r);
     }

@@ -1,7 +1,7 @@
 // The situation rules: given a request and what the director knows, each picks the phrase group,
 // variant, players and priority of one kind of remark. The director calls them through this table
-// only. Until the rules are built the stand-ins are installed: each leaves its request without a
-// group (so nothing is said), the ball position gives nothing and the clock mark is never due.
+// only. The built rules are installed from the start; a test may install its own table, whose
+// gaps are silent stand-ins (no group, no ball position, the clock mark never due).
 #pragma once
 #include <cstdint>
 
@@ -15,10 +15,12 @@ struct LINEOUT_TRACKER;
 struct CONTEST_TRACKER;
 struct TACKLE_TRACKER;
 
-// A described ball position: group 0 is none.
+// A described ball position: group 0 is none. Not given at all when the ball lies where it was
+// last described: the caller keeps its own group and variant.
 struct BALL_POSITION_REMARK {
   int32_t group = 0;
   int32_t variant = -1;
+  bool given = true;
 };
 
 struct COMMENTARY_RULES {
@@ -29,7 +31,7 @@ struct COMMENTARY_RULES {
   void (*rule_pass_ended)(COMMENTARY_REQUEST& request, const PASS_TRACKER& tracker);
   void (*rule_pass_judged)(COMMENTARY_REQUEST& request, const PASS_TRACKER& tracker);
   void (*rule_lineout_judged)(COMMENTARY_REQUEST& request, const LINEOUT_TRACKER& tracker);
-  void (*rule_kick_ended)(COMMENTARY_REQUEST& request, const KICK_TRACKER& tracker);
+  void (*rule_kick_ended)(COMMENTARY_REQUEST& request, KICK_TRACKER& tracker);
   void (*rule_kick_judged)(COMMENTARY_REQUEST& request, const KICK_TRACKER& tracker);
   void (*rule_post_hit)(COMMENTARY_REQUEST& request);
   void (*rule_contest_event)(COMMENTARY_REQUEST& request, const CONTEST_TRACKER& tracker);
@@ -67,6 +69,6 @@ struct COMMENTARY_RULES {
   void (*rule_stage_topic)(COMMENTARY_REQUEST& request, int32_t mode);
 };
 
-// The table is copied; entries left null take the stand-ins'. Null puts the stand-ins back.
+// The table is copied; entries left null take the silent stand-ins'. Null puts the built rules back.
 void install_commentary_rules(const COMMENTARY_RULES* rules);
 const COMMENTARY_RULES& commentary_rules();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/commentary_director.h"
+#include "audio/commentary_rule_support.h"
 #include "audio/name_file.h"
 #include "audio/phrase_groups.h"
 #include "audio/sfx_bank.h"
@@ -321,6 +322,7 @@ bool load_commentary() {
   speaker.last_named_player = nullptr;
   speaker.last_on_demand_group = 0;
   speaker.last_group_said = 0;
+  commentary_last_zone_flags = 0;
   speaker.commentary_volume = clamp_volume(commentary_settings().commentary_volume());
   speaker.commentary_enabled = commentary_settings().commentary_on() != 0 ? 1 : 0;
   // A loaded bank keeps its rows, so a second load never loses the samples they hold.

@@ -1,5 +1,7 @@
 #include "match_flow/match_presentation.h"
 
+#include <cmath>
+
 #include "engine/draw_interface.h"
 #include "match_flow/contest_state.h"
 #include "match_flow/match.h"
@@ -112,6 +114,7 @@ MATCH_SCENE_SEAM scene_of_match() {
   scene.clear_wind_shift = clear_wind_shift;
   scene.wind_vector = [](VECTOR_3D& out) { out = wind.vector; };
   scene.show_wind_pointer = show_wind_pointer;
+  scene.wind_angle = [] { return wind.strength > 0.0f ? std::atan2(wind.vector.x, wind.vector.z) : 0.0f; };
   return scene;
 }
 

@@ -41,6 +41,7 @@ constexpr MATCH_SCENE_SEAM null_scene = {
     [] {},
     [](VECTOR_3D& out) { out = VECTOR_3D(); },
     [](const VECTOR_3D&) {},
+    [] { return 0.0f; },
 };
 MATCH_SCENE_SEAM filled = null_scene;
 const MATCH_SCENE_SEAM* installed = &null_scene;

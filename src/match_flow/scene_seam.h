@@ -68,6 +68,9 @@ struct MATCH_SCENE_SEAM {
   void (*wind_vector)(VECTOR_3D& out);
   // The wind pointer shown this tick, pointing with the given wind.
   void (*show_wind_pointer)(const VECTOR_3D& wind);
+  // The wind's direction as a heading (radians, -pi to pi; pi/2 blows toward +x); 0 in the null
+  // scene.
+  float (*wind_angle)();
 };
 
 // Copies the table; entries it leaves null, and a null table, take the null scene's.

@@ -1,5 +1,5 @@
-// The rules table the director speaks through: the stand-ins say nothing, and a table installed
-// in their place is called, its missing entries left to the stand-ins.
+// The rules table the director speaks through: the built rules from the start, and a table
+// installed in their place is called, its missing entries left to silent stand-ins.
 #include "audio/commentary_rules.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,9 @@ std::vector<int32_t>& calls() {
   return list;
 }
 
-TEST(CommentaryDirectorRules, TheStandInsLeaveEveryRequestWithoutAGroup) {
-  install_commentary_rules(nullptr);
+TEST(CommentaryDirectorRules, TheGapsOfAnInstalledTableLeaveEveryRequestWithoutAGroup) {
+  const COMMENTARY_RULES empty = {};
+  install_commentary_rules(&empty);
   const COMMENTARY_RULES& rules = commentary_rules();
   COMMENTARY_REQUEST r;
   r.set(300, 1, nullptr, nullptr, 20);
@@ -33,6 +34,15 @@ TEST(CommentaryDirectorRules, TheStandInsLeaveEveryRequestWithoutAGroup) {
   EXPECT_EQ(rules.rule_ball_position().group, 0);
   EXPECT_EQ(rules.rule_ball_position().variant, -1);
   EXPECT_FALSE(rules.rule_clock_mark());
+  install_commentary_rules(nullptr);
+}
+
+TEST(CommentaryDirectorRules, NullPutsTheBuiltRulesBack) {
+  install_commentary_rules(nullptr);
+  COMMENTARY_REQUEST r;
+  commentary_rules().rule_substitution_lead(r);
+  EXPECT_TRUE(r.group() == 249 || r.group() == 250) << r.group();
+  EXPECT_EQ(r.priority(), 36);
 }
 
 TEST(CommentaryDirectorRules, AnInstalledTableIsCalledAndItsGapsAreTheStandIns) {
@@ -57,8 +67,11 @@ TEST(CommentaryDirectorRules, AnInstalledTableIsCalledAndItsGapsAreTheStandIns) 
   rules.rule_segue(r);
   EXPECT_EQ(r.group(), 0);
   EXPECT_EQ(calls(), (std::vector<int32_t>{34, -1}));
+  install_commentary_rules(&fake);
   install_commentary_rules(nullptr);
-  EXPECT_FALSE(commentary_rules().rule_clock_mark());
+  r.set_group(300);
+  commentary_rules().rule_segue(r);
+  EXPECT_TRUE(r.group() == 426 || r.group() == 427) << r.group();
 }
 
 }  // namespace
