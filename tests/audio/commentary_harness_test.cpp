@@ -116,6 +116,14 @@ class CommentaryHarness : public SPEAKER_FIXTURE {
     }
     return groups;
   }
+  // Said alone or joined to a name.
+  static std::vector<int32_t> spoken_groups() {
+    std::vector<int32_t> groups;
+    for (const SPEECH_EVENT& e : events()) {
+      if ((e.kind == SPEECH_EVENT_KIND::say || e.kind == SPEECH_EVENT_KIND::join) && e.group > 0) groups.push_back(e.group);
+    }
+    return groups;
+  }
   static float said_at(int32_t group) {
     for (const SPEECH_EVENT& e : events()) {
       if (e.kind == SPEECH_EVENT_KIND::say && e.group == group) return e.clock;
@@ -178,6 +186,48 @@ TEST_F(CommentaryHarness, HalfTimeFlushesWhatWaitedAndSays849Then850) {
   EXPECT_EQ(said_groups(), (std::vector<int32_t>{849, 850}));
   EXPECT_EQ(commentary_director.wait_group, 0);
   EXPECT_EQ(commentary_director.follow_up_said, 850);
+}
+
+bool is_try_group(int32_t g) {
+  return (g >= 61 && g <= 63) || (g >= 214 && g <= 218) || (g >= 440 && g <= 452) || (g >= 641 && g <= 652) ||
+         (g >= 744 && g <= 759);
+}
+
+TEST_F(CommentaryHarness, WithTheBuiltRulesATryIsCalledThenHalfTimeSays849And850) {
+  for (int32_t g = 1; g <= PHRASE_LAST_GROUP; ++g) {
+    if (!is_try_group(g)) continue;
+    write_group("colour", g);
+    write_group("play_by_play", g);
+  }
+  static int32_t record[MATCH_RECORD_WORD_COUNT] = {};
+  match.match_record = record;
+  start();
+  set_phase(11);
+  // Past the opening, whose words this tree does not hold.
+  commentary_situations.opening_raised = 1;
+  ball.state_flags = BALL_BOUNCED;  // grounded: seen loose once
+  run_for(0.5f);
+  PLAYER& scorer = *player(0, 13);
+  possession_spell.team = 0;
+  possession_spell.set_key_player(&scorer);
+  ball.previous_holder = &scorer;
+  record_word(record, 0, STAT_SCORE) = 5;
+  record_word(record, 0, STAT_TRIES) = 1;
+  record_word(record, 0, player_statistic_word(13, 0)) = 1;
+  commentary_raise_event(21);
+  tick();
+  run_for(3.0f);
+  const std::vector<int32_t> after_try = spoken_groups();
+  ASSERT_FALSE(after_try.empty());
+  EXPECT_TRUE(is_try_group(after_try.front())) << after_try.front();
+  set_phase(63);
+  EXPECT_EQ(tick(), 47);
+  run_for(4.0f);
+  const std::vector<int32_t> said = spoken_groups();
+  ASSERT_GE(said.size(), after_try.size() + 2);
+  EXPECT_EQ(said[said.size() - 2], 849);
+  EXPECT_EQ(said.back(), 850);
+  match.match_record = nullptr;
 }
 
 TEST_F(CommentaryHarness, ALineOutThrowNamesTheThrowOrTheThrowerByDraw) {

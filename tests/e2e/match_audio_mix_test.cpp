@@ -227,8 +227,10 @@ TEST_F(MatchAudioMix, VolumeSettingsMoveTheMixByTheirTableSteps) {
     const char* louder;
     double decibels;  // between the 0.75 crowd level, or the rain's 0.8, of 57 and of 114
   };
-  const CASE cases[] = {{"--no-sfx --crowd-volume 57", "--no-sfx", 16.8},
-                        {"--weather 2 --no-crowd --sfx-volume 57", "--weather 2 --no-crowd", 17.6}};
+  // The commentary speaks from 2 s; the levels measured are the crowd's and the rain's alone.
+  const CASE cases[] = {{"--no-sfx --no-commentary --crowd-volume 57", "--no-sfx --no-commentary", 16.8},
+                        {"--weather 2 --no-crowd --no-commentary --sfx-volume 57", "--weather 2 --no-crowd --no-commentary",
+                         17.6}};
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.quieter);
     const RUN quiet = run(std::string(BASE) + " " + c.quieter, "quiet");
@@ -261,9 +263,10 @@ TEST_F(MatchAudioMix, SwitchesVenueAndWeatherChooseWhatLoads) {
   EXPECT_EQ(dry.log.find("rain"), std::string::npos);
   EXPECT_EQ(dry.log.find("load bank 50 "), std::string::npos);
 
-  // A storm loads the thunder but claps no earlier than 30 s: it sounds exactly as the rain does.
-  const RUN storm = run(std::string(BASE) + " --weather 3", "storm");
-  const RUN rain = run(std::string(BASE) + " --weather 2", "rain");
+  // A storm loads the thunder but claps no earlier than 30 s: it sounds exactly as the rain does
+  // (without the commentary, whose draws and weather words differ between the two).
+  const RUN storm = run(std::string(BASE) + " --weather 3 --no-commentary", "storm");
+  const RUN rain = run(std::string(BASE) + " --weather 2 --no-commentary", "rain");
   ASSERT_EQ(storm.result.exit_code, 4) << storm.result.output;
   for (int slot = 52; slot <= 55; ++slot) {
     EXPECT_NE(storm.log.find("load bank " + std::to_string(slot) + " "), std::string::npos) << slot;
@@ -274,8 +277,9 @@ TEST_F(MatchAudioMix, SwitchesVenueAndWeatherChooseWhatLoads) {
 }
 
 TEST_F(MatchAudioMix, APauseSilencesTheMixAndResumesTheMurmurAtItsVolumeAndTheRainAtFull) {
-  const RUN plain = run(std::string(BASE) + " --weather 2", "plain");
-  const RUN paused = run(std::string(BASE) + " --weather 2 --pause 2.5:1", "paused");
+  // The welcome said at 2 s plays on through a pause; the mix measured here is the crowd's and rain's.
+  const RUN plain = run(std::string(BASE) + " --weather 2 --no-commentary", "plain");
+  const RUN paused = run(std::string(BASE) + " --weather 2 --no-commentary --pause 2.5:1", "paused");
   ASSERT_EQ(paused.result.exit_code, 4) << paused.result.output;
   const std::vector<LOG_LINE> lines = lines_of(paused.log);
   const std::vector<LOG_LINE> pause = starting(lines, "pause ");

@@ -129,8 +129,18 @@ class SpeakerInMatch : public ::testing::Test {
     r.wav = read_wav_samples(wav);
     return r;
   }
+  // When the commentary next begins a phrase of its own after the given time; -1 for never.
+  static double next_start(const RUN& r, double after) {
+    double next = -1.0;
+    for (const char* kind : {"say", "join", "stream"}) {
+      for (const SPOKEN& s : speech_lines(r.speech, kind)) {
+        if (s.t > after + 1e-6 && (next < 0.0 || s.t < next)) next = s.t;
+      }
+    }
+    return next;
+  }
   // The sound is heard whole, at the default volume, from the tick it was said in; nothing else
-  // sounds before or after it.
+  // sounds before it, nor after it until the commentary's next phrase of its own.
   static void expect_heard_from(const RUN& r, const std::vector<int16_t>& expected, double said_at) {
     ASSERT_FALSE(expected.empty());
     const double gain = gain_of(DEFAULT_VOLUME);
@@ -141,7 +151,10 @@ class SpeakerInMatch : public ::testing::Test {
       ASSERT_LE(std::fabs(r.wav[static_cast<size_t>(start) + i] - expected[i] * gain), 1.0) << "frame " << i;
     }
     for (int64_t i = 0; i < start; ++i) ASSERT_EQ(r.wav[static_cast<size_t>(i)], 0) << "frame " << i;
-    for (size_t i = static_cast<size_t>(start) + expected.size(); i < r.wav.size(); ++i) {
+    const double next = next_start(r, said_at);
+    const size_t quiet_until =
+        next < 0.0 ? r.wav.size() : std::min(r.wav.size(), static_cast<size_t>(std::llround(next * RATE)) - TICK_FRAMES);
+    for (size_t i = static_cast<size_t>(start) + expected.size(); i < quiet_until; ++i) {
       ASSERT_EQ(r.wav[i], 0) << "frame " << i;
     }
   }
@@ -161,8 +174,9 @@ TEST_F(SpeakerInMatch, TheAwayFlyHalfIsNamed) {
   const RUN r = run("--say 1:-2:p=1.9");
   ASSERT_EQ(r.result.exit_code, 4) << r.result.output;
   ASSERT_EQ(speech_lines(r.speech, "load").size(), 1u) << r.speech;
+  // The name asked for is the first thing said; the commentary's own opening follows it.
   const std::vector<SPOKEN> said = speech_lines(r.speech, "say");
-  ASSERT_EQ(said.size(), 1u) << r.speech;
+  ASSERT_GE(said.size(), 1u) << r.speech;
   EXPECT_GE(said[0].t, 1.0);
   EXPECT_LT(said[0].t, 1.0 + 0.016 + 1e-6);
   EXPECT_EQ(field(said[0].text, "group"), "-2");
@@ -179,7 +193,9 @@ TEST_F(SpeakerInMatch, TheLineoutThrowIsJoinedToTheHomeHookersName) {
   const RUN r = run("--say 1:304:p=0.1");
   ASSERT_EQ(r.result.exit_code, 4) << r.result.output;
   const std::vector<SPOKEN> joined = speech_lines(r.speech, "join");
-  ASSERT_EQ(joined.size(), 1u) << r.speech;
+  ASSERT_GE(joined.size(), 1u) << r.speech;
+  EXPECT_GE(joined[0].t, 1.0);
+  EXPECT_LT(joined[0].t, 1.0 + 0.016 + 1e-6);
   EXPECT_EQ(field(joined[0].text, "name"), "P_02_201");
   EXPECT_EQ(field(joined[0].text, "kind"), "1");
   EXPECT_EQ(field(joined[0].text, "row"), "4");
@@ -197,7 +213,9 @@ TEST_F(SpeakerInMatch, TheFriendlysIntroductionIsStreamedWhole) {
   const RUN r = run("--say 1:586");
   ASSERT_EQ(r.result.exit_code, 4) << r.result.output;
   const std::vector<SPOKEN> streamed = speech_lines(r.speech, "stream");
-  ASSERT_EQ(streamed.size(), 1u) << r.speech;
+  ASSERT_GE(streamed.size(), 1u) << r.speech;
+  EXPECT_GE(streamed[0].t, 1.0);
+  EXPECT_LT(streamed[0].t, 1.0 + 0.016 + 1e-6);
   const std::string name = field(streamed[0].text, "name");
   ASSERT_EQ(name.rfind("j_agen_0", 0), 0u) << name;
   const fs::path wav = tree() / "english_commentary/colour" / (name + ".WAV");
