@@ -62,6 +62,7 @@ const MATCH_SCENE_SEAM recording_scene = {
     [] { match_calls.note("clear_wind_shift"); },
     [](VECTOR_3D& out) { out = VECTOR_3D(); },
     [](const VECTOR_3D&) { match_calls.note("show_wind_pointer"); },
+    [] { return 0.0f; },
 };
 
 const MATCH_AUDIO_SEAM recording_audio = {
