@@ -9,6 +9,7 @@
 #include "audio/crowd.h"
 #include "audio/sfx_bank.h"
 #include "core/random.h"
+#include "front_end/game_commentary_context.h"
 #include "front_end/in_game_menu/play_selection.h"
 #include "front_end/in_game_menu/substitutions_page.h"
 #include "front_end/in_game_overlays.h"
@@ -86,6 +87,7 @@ void install_game_audio_settings() {
   install_sfx_settings_seam(&GAME_SFX_SETTINGS);
   install_crowd_seam(&GAME_CROWD_SETTINGS);
   install_commentary_settings_seam(&GAME_COMMENTARY_SETTINGS);
+  install_game_commentary_context();
 }
 
 void set_default_audio_settings(GAME_SETTINGS& settings) {

@@ -223,7 +223,7 @@ extern GAME_STATE game_state;
 // sound its switches and volumes (install_game_audio_settings).
 void install_game_settings_seam();
 // The effect bank's, the crowd's and the commentary's switches and volumes, read from the live
-// settings.
+// settings, and the commentary's view of the game (game_commentary_context.h).
 void install_game_audio_settings();
 // Writes the defaults of the settings, the game state and the match options; once at start-up.
 void set_default_game_settings();

@@ -1,0 +1,33 @@
+#include "front_end/game_commentary_context.h"
+
+#include "audio/commentary_context.h"
+#include "front_end/competitions.h"
+#include "front_end/game_settings.h"
+
+namespace {
+
+int32_t next_fixture_of(int32_t mode) {
+  switch (mode) {
+    case GAME_MODE_TRI_NATIONS: return game_state.tri_nations.next_fixture;
+    case GAME_MODE_SIX_NATIONS: return game_state.six_nations.next_fixture;
+    case GAME_MODE_BLEDISLOE: return game_state.bledisloe.next_match;
+    case GAME_MODE_CALCUTTA: return game_state.calcutta.next_match;
+    default: return 0;
+  }
+}
+
+const COMMENTARY_CONTEXT_SEAM GAME_COMMENTARY_CONTEXT = {
+    [] { return game_state.game_mode; },
+    [] { return game_state.knockout_round; },
+    [] { return game_state.current_match.venue(); },
+    [] { return game_state.current_match.kickoff_hour(); },
+    [] { return game_state.options.weather; },
+    [] { return game_state.options.wind; },
+    [](int32_t side, bool full_time) { return static_cast<int32_t>(competition_stakes(side, full_time)); },
+    [](int32_t team_id) { return static_cast<int32_t>(competition_games_played(team_id)); },
+    next_fixture_of,
+};
+
+}  // namespace
+
+void install_game_commentary_context() { install_commentary_context(&GAME_COMMENTARY_CONTEXT); }
