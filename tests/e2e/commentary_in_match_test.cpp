@@ -213,6 +213,49 @@ TEST_F(CommentaryInMatch, ALongRunGivesAtMostOneKnownSituationATickAndRepeatsIts
   EXPECT_EQ(second.speech, first.speech);
 }
 
+// The groups begun (said, joined or streamed) with their times.
+std::vector<std::pair<double, int>> groups_begun(const std::string& speech) {
+  std::vector<std::pair<double, int>> out;
+  for (const std::string& line : lines_of(speech)) {
+    if (line.find(" say ") == std::string::npos && line.find(" join ") == std::string::npos &&
+        line.find(" stream ") == std::string::npos) {
+      continue;
+    }
+    out.emplace_back(std::stod(line.substr(2)), std::stoi(field(line, "group")));
+  }
+  return out;
+}
+
+TEST_F(CommentaryInMatch, AWholeMatchIsCalledThroughBothHalvesAndFallsSilentAtFullTime) {
+  const RUN r = run("--half 240 --full-match --max-time 1500");
+  ASSERT_EQ(r.result.exit_code, 0) << r.result.output;
+  double full_time = -1.0;
+  for (const SITUATION& s : situations(r.commentary)) {
+    if (s.code == 48) full_time = s.t;
+  }
+  ASSERT_GT(full_time, 0.0) << "no end of the period";
+  int half_time_words = 0;
+  int second_half_marks = 0;
+  int first_half_marks_after_the_break = 0;
+  double half_time = -1.0;
+  double last = 0.0;
+  for (const auto& [t, group] : groups_begun(r.speech)) {
+    last = t;
+    if (group == 849) {
+      ++half_time_words;
+      half_time = t;
+    }
+    if (half_time > 0.0 && group == 374) ++second_half_marks;
+    if (half_time > 0.0 && group == 373) ++first_half_marks_after_the_break;
+  }
+  EXPECT_EQ(half_time_words, 1);
+  EXPECT_GT(second_half_marks, 0);
+  EXPECT_EQ(first_half_marks_after_the_break, 0);
+  // The commentary says the time is up, and nothing once the period has ended.
+  EXPECT_NE(r.speech.find(" group=376 "), std::string::npos);
+  EXPECT_LE(last, full_time);
+}
+
 // The same runs, heard: the capture is written and compared with the tree's phrases.
 class FriendlyOpening : public CommentaryInMatch {
  protected:

@@ -231,7 +231,7 @@ TEST_F(MatchRunner, AKeyPressEndsTheMatchStartForTheHumanTeamOnly) {
 // instant replay to its end, the live state back as it was; the run keeps its own exit code.
 TEST_F(MatchRunner, ReplayWiringPlaysARecordedStretchBackAsItWasRecorded) {
   // The kept stretch is open play after the kick-off, with the ball changing hands in it.
-  const std::string run_of = "--seed 3 --step-ms 10 --max-time 30";
+  const std::string run_of = "--seed 1 --step-ms 10 --max-time 30";
   PROGRAM_RUN plain = run(run_of);
   PROGRAM_RUN checked = run(run_of + " --replay-size 1 --replay-check");
   EXPECT_EQ(checked.exit_code, plain.exit_code) << checked.output;

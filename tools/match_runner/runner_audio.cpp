@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "audio/commentary_context.h"
 #include "audio/commentary_speaker.h"
 #include "audio/crowd.h"
 #include "audio/phrase_groups.h"
@@ -193,6 +194,9 @@ int parse_audio_option(int argc, char** argv, int& i, RUNNER_AUDIO_OPTIONS& o) {
 void begin_match_audio(const RUNNER_AUDIO_OPTIONS& o, MATCH_OPTIONS_VIEW& options, int32_t* match_record) {
   init_sound();
   install_game_audio_settings();
+  // The runner's match is not the game state's: the commentary reads the match's own options and
+  // record.
+  install_commentary_context(nullptr);
   set_default_audio_settings(game_settings);
   if (o.no_sfx) game_settings.sfx_on = 0;
   if (o.no_crowd) game_settings.crowd_on = 0;
