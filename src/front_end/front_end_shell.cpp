@@ -246,9 +246,9 @@ int32_t front_end_font(int32_t number) {
   return number >= 0 && number < FRONT_END_FONT_COUNT ? font_handles[number] : -1;
 }
 
-int32_t load_font_pair(const FONT_DEFINITION& d) {
+int32_t load_font_pair(const FONT_DEFINITION& d, const int32_t* capacities) {
   const char* file = is_software() != 0 ? d.software_file : d.hardware_file;
-  const int32_t handle = load_font(file);
+  const int32_t handle = load_font(file, capacities);
   if (handle < 0) {
     char text[200];
     std::snprintf(text, sizeof text, "No font row is free for %s", file);

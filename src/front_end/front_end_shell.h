@@ -49,7 +49,8 @@ struct FONT_DEFINITION {
   uint8_t red, green, blue, alpha;
 };
 // Loads the current renderer's file and colours it; no font row left is fatal, naming the file.
-int32_t load_font_pair(const FONT_DEFINITION& definition);
+// Capacities, when given, hold each page's quads between two draws (one entry per possible page).
+int32_t load_font_pair(const FONT_DEFINITION& definition, const int32_t* capacities = nullptr);
 
 // A CD track of 2-8, never the last one, when none plays; it sounds only with the music switch on.
 void start_menu_music();

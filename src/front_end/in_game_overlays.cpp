@@ -1,6 +1,7 @@
 #include "front_end/in_game_overlays.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -57,6 +58,8 @@ struct IN_GAME_FONT {
   FONT_DEFINITION definition;
 };
 
+// Room on each in-game font page for a frame of settings rows, several times a default page.
+constexpr int32_t IN_GAME_PAGE_QUADS = 2000;
 constexpr const char* IN_GAME_NORMAL = "front_end\\font\\alpha\\alpha_rugby_in_game_normal.FKF";
 constexpr const char* IN_GAME_LARGE = "front_end\\font\\alpha\\alpha_rugby_large.FKF";
 constexpr const char* IN_GAME_SOFTWARE = "front_end\\font\\non_alpha\\rugby_in_game_normal.FKF";
@@ -309,7 +312,15 @@ void open_in_game_menus() {
   message_pump();
   clear_icon_table();
   message_pump();
-  for (const IN_GAME_FONT& f : IN_GAME_FONTS) set_front_end_font(f.handle_number, load_font_pair(f.definition));
+  // In the match text is drawn at once, so a frame's glyphs gather on their page until the frame is
+  // drawn: a page full of settings rows (the key page's) needs more room than a font's default.
+  static const std::array<int32_t, FONT_MAX_PAGES> in_game_capacities = [] {
+    std::array<int32_t, FONT_MAX_PAGES> a{};
+    a.fill(IN_GAME_PAGE_QUADS);
+    return a;
+  }();
+  for (const IN_GAME_FONT& f : IN_GAME_FONTS)
+    set_front_end_font(f.handle_number, load_font_pair(f.definition, in_game_capacities.data()));
   if (is_software() == 0) defer_text(0);
   set_pointer_icon(&icon_template(TEMPLATE_POINTER).slots[0]);
   menus_open = 1;

@@ -183,3 +183,37 @@ TEST(ConfigScreens, InTheMatchTheControllerPageOpensItsKeyPageAndSavesOnDone) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "controller page open"), 2) << run.error_output;
   EXPECT_TRUE(has_event(events, "controller page commit: configuration saved")) << run.error_output;
 }
+
+// A field chosen in the match takes the next key: the page's many rows of in-game text fit their font.
+TEST(ConfigScreens, InTheMatchAKeyChosenOnTheKeyPageIsTakenAndSaved) {
+  const std::string all = THROUGH_THE_TOSS_TO_THE_MATCH;
+  SCRIPT script;
+  script.lines = all.substr(0, all.find("play_one_match+"));
+  script.at("match_screen", 100, "mouse cursor 630 475").key("match_screen", 1500, "escape");
+  // Three up from the top wraps to Controllers.
+  script.key("pause_menu", 400, "up").key("pause_menu", 600, "up").key("pause_menu", 800, "up").key("pause_menu", 1100, "return");
+  // The keyboard row's Change, then Button 2's field, Q and Done; Done again on the controller page.
+  script.click("controller_page", 600, 390, 150)
+      .click("key_page", 600, BUTTON_1_X, BUTTON_1_Y + 19)
+      .key("key_page", 1400, "q")
+      .click("key_page", 2200, 555, 418)
+      .click("key_page", 4000, 555, 418);
+  // Exit Game (two up), Yes.
+  script.key("key_page", 6000, "up").key("key_page", 6200, "up").key("key_page", 6500, "return");
+  script.key("key_page", 7000, "right").key("key_page", 7300, "return");
+  script.lines += "closing+10500 keyboard down escape\n";
+  std::string dump;
+  GAME_RUN_SETUP setup = setup_of(script);
+  setup.environment = {{"TRYZONE_FRAME_MS", "16"}, {"TRYZONE_MAX_FRAMES", "30000"}};
+  setup.inspect = [&](const fs::path& tree) {
+    dump = run_tool(std::string(TRYZONE_BIN_DIR) + "/settings_tool config-dump '" +
+                    (tree / "data" / "config" / "tzx7.cfg").string() + "'");
+  };
+  const GAME_RUN run = run_game(setup);
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  const std::vector<std::string> events = front_end_events(run.error_output);
+  EXPECT_TRUE(has_event(events, "key page open")) << run.error_output;
+  EXPECT_TRUE(has_event(events, "key_config device 14 row 5 = 16")) << run.error_output;
+  EXPECT_TRUE(has_event(events, "controller page commit: configuration saved")) << run.error_output;
+  EXPECT_NE(dump.find("assignments 14: 200 208 203 205 44 16 46 47 30 31 32 33"), std::string::npos) << dump;
+}
