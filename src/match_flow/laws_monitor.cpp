@@ -623,8 +623,8 @@ bool LAWS_MONITOR::check_free_kick_touch_result() {
     }
     case ZONE_DEAD: {
       int32_t end = at.x > 0.0f ? 1 : -1;
-      // Dead at his own end posts nothing.
-      if (!attacks_end(*kicker, end)) return false;
+      // Dead at his own end (a charge-down, say) is open play's to judge: waiting here never ended.
+      if (!attacks_end(*kicker, end)) return true;
       post(DECISION_BALL_DEAD, kicker, nullptr, PHASE_DROP_OUT_SETUP, drop_out_mark(end, at.z), 14, 4);
       return posted();
     }

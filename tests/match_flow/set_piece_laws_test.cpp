@@ -141,9 +141,13 @@ TEST_F(SetPieceLaws, AFreeKickStraightIntoTouchGivesTheLineoutLevelWithTheKickUn
     EXPECT_FALSE(match.laws.check_free_kick_touch_result());
     expect_decision(DECISION_BALL_IN_TOUCH, PHASE_LINEOUT_SETUP, at(-5, 0, -34.5f), 12, "from x = -35");
     match.decision.clear();
+    // Dead at his own end goes on to open play, whose laws then post the restart.
     loose_ball(kicker_, BALL_KICKED, ZONE_DEAD, at(-52, 0, 0), at(-35, 0.5f, 0), at(-35, 0, 0));
-    EXPECT_FALSE(match.laws.check_free_kick_touch_result());
-    EXPECT_FALSE(match.decision.is_pending()) << "dead at his own end posts nothing";
+    EXPECT_TRUE(match.laws.check_free_kick_touch_result());
+    EXPECT_FALSE(match.decision.is_pending()) << "dead at his own end posts nothing itself";
+    match.laws.check_ball_in_play();
+    EXPECT_TRUE(match.decision.is_pending()) << "open play judges the dead ball";
+    match.decision.clear();
     loose_ball(kicker_, BALL_KICKED, ZONE_DEAD, at(52, 0, 4), at(10, 0.5f, 0), at(10, 0, 0));
     EXPECT_FALSE(match.laws.check_free_kick_touch_result());
     expect_decision(DECISION_BALL_DEAD, PHASE_DROP_OUT_SETUP, at(28, 0, 15), 14, "dead at the far end");
