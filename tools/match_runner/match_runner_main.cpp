@@ -47,6 +47,7 @@
 #include "animation/anim_table.h"
 #include "animation/animation_services.h"
 #include "animation/skeleton_model_seam.h"
+#include "audio/phrase_groups.h"
 #include "audio/pre_seed_initialisers.h"
 #include "core/random.h"
 #include "front_end/match_statistics.h"
@@ -539,6 +540,15 @@ int play_match(OPTIONS& o, long seed) {
   if (!kept) std::copy(std::begin(fidget_weights), std::end(fidget_weights), std::begin(start_up_weights));
   kept = true;
   std::copy(std::begin(start_up_weights), std::end(start_up_weights), std::begin(fidget_weights));
+  // So are the phrase groups' rotations, turned by every phrase said.
+  static int32_t start_up_rotations[PHRASE_GROUP_COUNT];
+  static bool rotations_kept = false;
+  for (int32_t g = 0; g < PHRASE_GROUP_COUNT; ++g) {
+    if (phrase_groups[g] == nullptr) continue;
+    if (!rotations_kept) start_up_rotations[g] = phrase_groups[g]->rotation;
+    phrase_groups[g]->rotation = start_up_rotations[g];
+  }
+  rotations_kept = true;
   random_seed(static_cast<uint32_t>(seed));
   clear_match_counts();
   clear_runner_check(o.check);
