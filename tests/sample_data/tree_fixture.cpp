@@ -44,9 +44,38 @@ std::vector<LISTED_FILE> read_manifest() {
   return files;
 }
 
+namespace {
+
+// The folders fresh_folder made for the running test.
+std::vector<fs::path>& made_folders() {
+  static std::vector<fs::path> folders;
+  return folders;
+}
+
+// A whole tree is over 100 MB and a run writes a dozen: a passing test's trees go, a failing
+// test's stay to be looked at.
+class REMOVE_PASSED_TREES : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo& test) override {
+    if (test.result()->Passed()) {
+      std::error_code ignored;
+      for (const fs::path& folder : made_folders()) fs::remove_all(folder, ignored);
+    }
+    made_folders().clear();
+  }
+};
+
+const bool remove_passed_trees = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new REMOVE_PASSED_TREES);
+  return true;
+}();
+
+}  // namespace
+
 fs::path fresh_folder(const std::string& name) {
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path folder = fs::absolute(std::string(test->test_suite_name()) + "." + test->name()) / name;
+  const fs::path test_folder = fs::absolute(std::string(test->test_suite_name()) + "." + test->name());
+  const fs::path folder = test_folder / name;
+  made_folders().push_back(test_folder);
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
