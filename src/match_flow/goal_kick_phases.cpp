@@ -189,6 +189,16 @@ void mark_conversion_kicker() {
   if (is_team_human(other_team())) refresh_controlled_players(1 - kick_state.kicking_team, nullptr);
 }
 
+// Every tick's end while the kick is aimed and flies.
+void refresh_markers_and_wind(bool conversion) {
+  if (conversion) {
+    mark_conversion_kicker();
+  } else {
+    refresh_both_teams();
+  }
+  shift_wind_and_show_pointer();
+}
+
 bool aim_goal_kick_by_controls() {
   if (!is_team_human(kicking_team())) return false;
   return kick_aim_goal_kick(&kick_state.kicker_controller);
@@ -263,12 +273,7 @@ void GOAL_KICK_PHASE::update() {
   signal_touch_judges();
   kick_draw_touch_aim(AIM_MARKER, kicking_team_weak(), false, false);
   ball.show_touch_kick_guide();
-  if (conversion) {
-    mark_conversion_kicker();
-  } else {
-    refresh_both_teams();
-  }
-  shift_wind_and_show_pointer();
+  refresh_markers_and_wind(conversion);
 }
 
 void GOAL_KICK_PHASE::late_update() {
@@ -328,12 +333,7 @@ void GOAL_KICK_RESULT_PHASE::update() {
     kick_draw_touch_aim(AIM_MARKER, kicking_team_weak(), true, false);
     ball.show_touch_kick_guide();
   }
-  if (conversion) {
-    mark_conversion_kicker();
-  } else {
-    refresh_both_teams();
-  }
-  shift_wind_and_show_pointer();
+  refresh_markers_and_wind(conversion);
 }
 
 void GOAL_KICK_RESULT_PHASE::late_update() {
