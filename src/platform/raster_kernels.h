@@ -336,6 +336,38 @@ bool sample_bilinear(const RASTER_STATE& s, float u, float v, float out[4]) {
   return true;
 }
 
+// Bilinear samples of the live lanes of a power-of-two texture without a key, each as
+// sample_bilinear takes it (the same floors, weights, order of the sums and quotient); false, with
+// nothing written, when a lane's corner lies outside the 32-bit range or is not a number.
+inline __attribute__((always_inline)) bool bilinear_lanes(const RASTER_STATE& s, I live, F u, F v, F* r, F* g, F* b, F* a) {
+  const int32_t w = s.texels_wide, h = s.texels_high;
+  const F zero = splat(0.0f);
+  const F bu = live ? u * static_cast<float>(w) - 0.5f : zero, bv = live ? v * static_cast<float>(h) - 0.5f : zero;
+  I x0 = {}, y0 = {};
+  if (!floor_lanes(bu, &x0) || !floor_lanes(bv, &y0)) return false;
+  const F ax = bu - __builtin_convertvector(x0, F), ay = bv - __builtin_convertvector(y0, F);
+  const I columns[2] = {x0 & (w - 1), (x0 + 1) & (w - 1)};
+  const I rows[2] = {y0 & (h - 1), (y0 + 1) & (h - 1)};
+  F sum[4] = {zero, zero, zero, zero};
+  F total = zero;
+  for (int32_t j = 0; j < 2; ++j) {
+    for (int32_t i = 0; i < 2; ++i) {
+      const F weight = (i != 0 ? ax : 1.0f - ax) * (j != 0 ? ay : 1.0f - ay);
+      F texel[4];
+      texel_units(s.texel_unit, rows[j] * w + columns[i], &texel[0], &texel[1], &texel[2], &texel[3]);
+      for (int32_t k = 0; k < 4; ++k) sum[k] += texel[k] * weight;
+      total += weight;
+    }
+  }
+  if (any(live & (total <= 0.0f))) return false;
+  // A total of one leaves each sum as it is, as the lane-by-lane sample does.
+  *r = sum[0] / total;
+  *g = sum[1] / total;
+  *b = sum[2] / total;
+  *a = sum[3] / total;
+  return true;
+}
+
 // float(w / area) for the two weights of the lanes, from their halves, without dividing: w times
 // 1 / area pushed up and down by 2^-49 brackets the double quotient the per-pixel rule rounds, so
 // where both ends round to the same float that float is its weight. Where a float rounding edge
@@ -682,7 +714,9 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
           F tr = splat(1.0f), tg = tr, tb = tr, ta = tr;  // no texture reads opaque white
           if (textured) {
             if (bilinear) {
-              for (int32_t k = 0; k < W; ++k) {
+              const bool all_lanes_sampled =
+                  s.texels_power_of_two && !s.key_on && bilinear_lanes(s, live, u, v, &tr, &tg, &tb, &ta);
+              for (int32_t k = 0; !all_lanes_sampled && k < W; ++k) {
                 if (live[k] == 0) continue;
                 float texel[4];
                 if (!sample_bilinear(s, u[k], v[k], texel)) {
