@@ -2,8 +2,9 @@
 // start-up's), and the marks a headless script or capture may count from: each screen as it
 // takes its first input after its way in, by its name, the two splash pictures as they come up,
 // the closing picture, the start of the match, its screen, the pause menu and its pages, the
-// full-time result page, each set-piece fade as it begins, the restart options as they open and
-// the automatic replay as it starts, and the set-play arrows as they slide in.
+// half-time interval as it begins, the full-time result page, each set-piece fade as it begins,
+// the restart options as they open and the automatic replay as it starts, and the set-play
+// arrows as they slide in.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +19,7 @@ inline constexpr const char* FRONT_END_MARKS[] = {
     "match_result", "fade", "infringement_list",
     "replay_overlay",
     "controller_page", "key_page", "play_selection",
+    "half_time",
 };
 
 // Declares the marks to the headless backend; once, before the first frame.

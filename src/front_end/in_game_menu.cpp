@@ -323,6 +323,20 @@ void pause_menu_dispatch() {
   }
 }
 
+namespace {
+
+bool half_time_told = false;
+
+// Once, as the half-time interval begins: the score it starts at, and a mark to count from.
+void tell_half_time() {
+  if (half_time_told || match.current_phase_id() != PHASE_HALF_TIME) return;
+  half_time_told = true;
+  trace_front_end("half time %d %d", static_cast<int>(match.get_score(0)), static_cast<int>(match.get_score(1)));
+  mark_front_end("half_time");
+}
+
+}  // namespace
+
 MENU_SCREEN match_screen = [] {
   MENU_SCREEN s;
   s.placement_count = 1;
@@ -344,6 +358,7 @@ void match_screen_open(MENU_SCREEN*) {
   escape_callback = menu_result_none;
   match_screen_last_ms = platform::Clock::now_ms();
   match_screen_clock = 0.0f;
+  half_time_told = false;
   if (game_state.game_mode == GAME_MODE_DEMO) {
     const char* demo = string_text(3);
     set_match_screen_text(demo != nullptr ? demo : "", 570, 10);
@@ -366,6 +381,7 @@ void match_screen_frame(MENU_SCREEN*) {
     menu_result = MENU_RESULT_OK;
   } else {
     run_match_frame();
+    tell_half_time();
   }
   if (overlay_callback != nullptr) overlay_callback();
   if (match.is_settle_tick_due()) {
