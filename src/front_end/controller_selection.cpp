@@ -15,6 +15,7 @@
 #include "front_end/input_seam.h"
 #include "front_end/report_box.h"
 #include "front_end/string_table.h"
+#include "front_end/team_selection.h"
 #include "menu/menu_controls.h"
 #include "menu/screen_runner.h"
 #include "menu/sprite_lists.h"
@@ -232,6 +233,18 @@ void add_team_icon(int32_t index, const MENU_ICON* source, const char* label, in
   selection.team_icons[index] = icon;
 }
 
+// A click on a team's logo browses its team and players (the team selection screen).
+void home_logo_pressed(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { request_team_selection(home_team()); }
+void away_logo_pressed(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { request_team_selection(away_team()); }
+
+void make_logo_open_team_selection(int32_t index, ICON_CALLBACK pressed) {
+  MENU_ICON* icon = selection.team_icons[index];
+  if (icon == nullptr) return;
+  icon->flags |= ICON_SELECTABLE;
+  icon->result = 0;
+  set_icon_callback(icon, ICON_ACTIVATED, pressed);
+}
+
 void selection_open(MENU_SCREEN* screen) {
   enable_controller_devices(false);
   screen->placements[0].live->slots[ICON_ACTIVATED].event = controller_selection_next;
@@ -247,6 +260,8 @@ void selection_open(MENU_SCREEN* screen) {
     add_team_icon(1, team_cropped_logo_icon(mode, away_team()), "away team logo", 514, 106);
     add_team_icon(2, team_name_icon(home_team()), "home team name", 138, 150);
     if (!is_training()) add_team_icon(3, team_name_icon(away_team()), "away team name", 514, 150);
+    make_logo_open_team_selection(0, home_logo_pressed);
+    if (!is_training()) make_logo_open_team_selection(1, away_logo_pressed);
     selection.team_icons_shown = true;
   }
 }

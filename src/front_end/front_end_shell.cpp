@@ -22,7 +22,10 @@
 #include "front_end/icon_templates.h"
 #include "front_end/input_seam.h"
 #include "front_end/match_launcher.h"
+#include "front_end/post_match_screen.h"
+#include "match_flow/match.h"
 #include "front_end/report_box.h"
+#include "front_end/team_selection.h"
 #include "menu/hardware_fonts.h"
 #include "menu/menu_backdrop.h"
 #include "menu/menu_controls.h"
@@ -299,7 +302,11 @@ void front_end_main() {
   back_screen = next_screen = main_menu_loop;
   leave_front_end = 0;
   main_menu_loop();
-  if (quit_program == 0 && leave_front_end == 0) play_one_match();
+  if (quit_program == 0 && leave_front_end == 0) {
+    play_one_match();
+    // A match played to its end is looked back on before the closing picture.
+    if (quit_program == 0 && post_match_screen_follows(game_state.game_mode, match.is_full_time())) run_post_match_screen();
+  }
   close_front_end();
 }
 
@@ -321,8 +328,10 @@ void main_menu_loop() {
       case MENU_RESULT_YES: quit_program = 1; break;
       case MENU_RESULT_NO: leave_front_end = 1; break;
       default:
-        // A tab of the bar: its configuration pages, then the menu again.
+        // A tab of the bar: its configuration pages, then the menu again; a team's logo: the
+        // team screens, then the menu again.
         if (is_configuration_page_result(menu_result)) run_configuration_pages(menu_result);
+        if (menu_result == RESULT_TEAM_SELECTION) run_team_screens();
         break;
     }
     if (quit_program != 0 || leave_front_end != 0) return;

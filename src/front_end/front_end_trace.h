@@ -3,8 +3,8 @@
 // takes its first input after its way in, by its name, the two splash pictures as they come up,
 // the closing picture, the start of the match, its screen, the pause menu and its pages, the
 // half-time interval as it begins, the full-time result page, each set-piece fade as it begins,
-// the restart options as they open and the automatic replay as it starts, and the set-play
-// arrows as they slide in.
+// the restart options as they open and the automatic replay as it starts, the set-play arrows as
+// they slide in, and the team and post-match screens.
 #pragma once
 #include <cstdint>
 
@@ -20,6 +20,7 @@ inline constexpr const char* FRONT_END_MARKS[] = {
     "replay_overlay",
     "controller_page", "key_page", "play_selection",
     "half_time",
+    "post_match_screen", "team_selection_screen", "team_from_squad_screen",
 };
 
 // Declares the marks to the headless backend; once, before the first frame.

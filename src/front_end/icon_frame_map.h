@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "front_end/icon_sets.h"
+#include "match_model/team_ids.h"
 
 // The picture templates, by number.
 enum ICON_TEMPLATE_ID : int32_t {
@@ -69,7 +70,6 @@ enum ICON_TEMPLATE_ID : int32_t {
   ICON_TEMPLATE_COUNT,
 };
 
-constexpr int32_t TEAM_ID_COUNT = 21;
 constexpr int32_t COIN_FRAMES = 18;
 constexpr int32_t COIN_FRAME_MS = 20;
 constexpr int32_t BUSY_BALL_FRAME_MS = 60;

@@ -106,16 +106,21 @@ MENU_SCREEN configuration_screen(ICON_PLACEMENT (&bar)[3], const char* const* ba
   bar[0] = {1, &icon_templates[TEMPLATE_NEXT_BUTTON], 576, 451, nullptr};
   bar[1] = {1, &icon_templates[TEMPLATE_BACK_BUTTON], 512, 451, nullptr};
   bar[2] = {1, &icon_templates[TEMPLATE_QUIT_BUTTON], 64, 451, nullptr};
+  return front_end_screen_record(bar, 3, backdrop_names, open, close, frame);
+}
+
+MENU_SCREEN front_end_screen_record(ICON_PLACEMENT* placements, int16_t count, const char* const* backdrop_names,
+                                    SCREEN_HANDLER open, SCREEN_HANDLER close, SCREEN_HANDLER frame) {
   MENU_SCREEN s;
-  s.placement_count = 3;
+  s.placement_count = count;
   s.flags = SCREEN_POINTER | SCREEN_TEXTS | SCREEN_PICTURES | SCREEN_OWN_TEXT | SCREEN_BACKDROP;
   s.backdrop_names = backdrop_names;
   s.transition = TRANSITION_RANDOM;
-  s.focus = &bar[0];
+  s.focus = &placements[0];
   s.open = open;
   s.close = close;
   s.frame_handler = frame;
-  s.placements = bar;
+  s.placements = placements;
   return s;
 }
 

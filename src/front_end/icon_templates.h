@@ -31,6 +31,9 @@ void quit_icon_focused(ICON_STATE_SLOT* slot, MENU_ICON* icon, MENU_SCREEN* scre
 // pointer, texts, pictures and its own text over the backdrop, a random way in, the focus on next.
 MENU_SCREEN configuration_screen(ICON_PLACEMENT (&bar)[3], const char* const* backdrop_names, SCREEN_HANDLER open,
                                  SCREEN_HANDLER close, SCREEN_HANDLER frame);
+// The same kind of screen over placements of its own, the focus on the first.
+MENU_SCREEN front_end_screen_record(ICON_PLACEMENT* placements, int16_t count, const char* const* backdrop_names,
+                                    SCREEN_HANDLER open, SCREEN_HANDLER close, SCREEN_HANDLER frame);
 
 // The fonts of a text template's five states, as front-end font numbers (0-11).
 struct TEXT_STYLE {

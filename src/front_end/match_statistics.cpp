@@ -63,6 +63,7 @@ struct DISPLAY {
 struct SOURCE {
   int32_t teams[2] = {-1, -1};
   const MATCH_RECORD* record = nullptr;
+  int32_t tournament = CURRENT_TOURNAMENT;
 } front_end_source;
 
 bool valid_page(int32_t page) { return page >= 0 && page <= STATISTICS_TEAM_PAGE; }
@@ -141,18 +142,21 @@ void show_page_title() {
   center_text_icon_at(display.title, scale_x(320));
 }
 
-// The trophy line of the front-end form: the winner of a Bledisloe Cup series once three matches
-// are played, of a Calcutta Cup once its match is.
+// The trophy line of the front-end form: the winner of the shown Bledisloe Cup series once three
+// matches are played, of a Calcutta Cup once its match is; "wins" for the current tournament,
+// "won ... this tournament" for a stored one.
 void show_trophy_line() {
   const int32_t mode = game_state.game_mode;
   const int32_t played = competition_day_played_count();
+  const int32_t tournament = front_end_source.tournament;
+  const bool current = tournament == CURRENT_TOURNAMENT;
   int32_t string_id = -1;
   if (mode == GAME_MODE_BLEDISLOE && played >= 3) {
-    display.trophy_winner = find_bledisloe_cup_winner(true, CURRENT_TOURNAMENT);
-    string_id = 350;
+    display.trophy_winner = find_bledisloe_cup_winner(true, tournament);
+    string_id = current ? 350 : 349;
   } else if (mode == GAME_MODE_CALCUTTA && played >= 1) {
-    display.trophy_winner = find_calcutta_cup_winner(true, CURRENT_TOURNAMENT);
-    string_id = 352;
+    display.trophy_winner = find_calcutta_cup_winner(true, tournament);
+    string_id = current ? 352 : 351;
   }
   if (display.trophy_winner < 0 || string_id < 0) return;
   std::snprintf(display.trophy_text, TEXT_BYTES, "%s %s", team_name(display.trophy_winner), string_text(string_id));
@@ -231,6 +235,8 @@ void set_match_statistics_source(int32_t left_team, int32_t right_team, const MA
   front_end_source.teams[1] = right_team;
   front_end_source.record = record;
 }
+
+void set_match_statistics_tournament(int32_t tournament) { front_end_source.tournament = tournament; }
 
 void open_match_statistics(int32_t form) {
   if (display.open != 0) close_match_statistics();

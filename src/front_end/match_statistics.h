@@ -33,6 +33,9 @@ void compose_statistics_row(const char* left, const char* right, int32_t font, c
 // The match the front-end form shows (the post-match screen sets it before opening): its two team
 // ids and the record holding both blocks.
 void set_match_statistics_source(int32_t left_team, int32_t right_team, const MATCH_RECORD* record);
+// The trophy tournament the front-end form's winner line names: -1 the current one, else a stored
+// one (newest first).
+void set_match_statistics_tournament(int32_t tournament);
 // Builds the display: in game (0) over the current match, in the front end (1) over the source set.
 void open_match_statistics(int32_t form);
 void close_match_statistics();

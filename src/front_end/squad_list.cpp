@@ -13,6 +13,7 @@
 #include "front_end/in_game_overlays.h"
 #include "front_end/input_seam.h"
 #include "front_end/rating_bars.h"
+#include "front_end/report_box.h"
 #include "front_end/string_table.h"
 #include "match_model/ratings.h"
 #include "match_model/squad.h"
@@ -42,14 +43,8 @@ constexpr int32_t KICKER_GROUP = 6, SWAP_GROUP = 4;
 constexpr int32_t STAT_HEADINGS = 7;
 constexpr int32_t HEADING_X = 464, HEADING_Y = 317, STAT_LEFT = 412, STAT_Y = 332, STAT_STEP = 20;
 constexpr const char* CLASS_WORDS[] = {"forward", "scrum_half", "back"};
-// The position diagram: one point per slot from (430, 65), the pack at the top, the backs behind
-// it, the bench down the right.
 constexpr int32_t DIAGRAM_X = 430, DIAGRAM_Y = 65, DIAGRAM_GROUP = 3;
-constexpr int32_t POSITION_DIAGRAM[MATCHDAY_SQUAD_SLOTS][2] = {
-    {60, 12},  {85, 12},   {110, 12},  {72, 30},   {98, 30},   {50, 46},   {120, 46},  {85, 50},
-    {100, 70}, {120, 86},  {35, 112},  {140, 98},  {160, 108}, {180, 118}, {90, 128},  {195, 10},
-    {195, 30}, {195, 50},  {195, 70},  {195, 90},  {195, 110}, {195, 130},
-};
+constexpr const auto& POSITION_DIAGRAM = SQUAD_POSITION_DIAGRAM;
 
 struct SQUAD_LIST {
   bool built = false;
@@ -60,10 +55,14 @@ struct SQUAD_LIST {
   int32_t current = 0;
   int32_t selections[2] = {NO_SQUAD_SLOT, NO_SQUAD_SLOT};
   int32_t item_count = 0;
-  MENU_ICON* items[MATCHDAY_SQUAD_SLOTS] = {};
+  MENU_ICON* items[SQUAD_LIST_SLOTS] = {};
   MENU_ICON* positions[MATCHDAY_SQUAD_SLOTS] = {};
   MENU_ICON* stat_icons[STAT_HEADINGS] = {};
-  char item_texts[MATCHDAY_SQUAD_SLOTS][NAME_BYTES] = {};
+  char item_texts[SQUAD_LIST_SLOTS][NAME_BYTES] = {};
+  // The front end's unselected players: the first row shown and the scroll arrows.
+  int32_t scroll = 0;
+  MENU_ICON* scroll_arrows[2] = {};
+  MENU_ICON* switch_arrow = nullptr;
   MENU_ICON* drag = nullptr;
   char drag_text[NAME_BYTES] = {};
   int32_t drag_slot = NO_SQUAD_SLOT;
@@ -93,6 +92,11 @@ int32_t pending_team = -1, pending_side = -1;
 const TEXT_STYLE& list_style() { return list.form == SQUAD_FORM_IN_GAME ? IN_GAME_TEXT_STYLE : FRONT_END_TEXT_STYLE; }
 
 bool in_matchday(int32_t slot) { return slot >= 0 && slot < MATCHDAY_SQUAD_SLOTS; }
+bool in_list(int32_t slot) { return slot >= 0 && slot < list.item_count && slot < SQUAD_LIST_SLOTS; }
+bool unselected(int32_t slot) { return slot >= MATCHDAY_SQUAD_SLOTS; }
+// The rows of unselected players shown at once, below the bench.
+constexpr int32_t UNSELECTED_ROWS = 8, UNSELECTED_TOP = 230, SCROLL_X = 360, SCROLL_GROUP = 7, SWITCH_GROUP = 5;
+bool row_shown(int32_t slot) { return !unselected(slot) || (slot - MATCHDAY_SQUAD_SLOTS - list.scroll >= 0 && slot - MATCHDAY_SQUAD_SLOTS - list.scroll < UNSELECTED_ROWS); }
 
 const char* class_word(int32_t player_class) {
   return player_class >= CLASS_FORWARD && player_class <= CLASS_BACK ? CLASS_WORDS[player_class] : "none";
@@ -122,22 +126,25 @@ void centre_text(MENU_ICON* icon, int32_t x, int32_t y) {
 }
 
 int32_t item_x(int32_t slot) { return slot < FIELD_SLOTS ? FIELD_LIST_X : BENCH_LIST_X; }
-int32_t row_y(int32_t slot) { return FIRST_ROW_Y + ROW_STEP * (slot < FIELD_SLOTS ? slot : slot - FIELD_SLOTS); }
+int32_t row_y(int32_t slot) {
+  if (unselected(slot)) return UNSELECTED_TOP + ROW_STEP * (slot - MATCHDAY_SQUAD_SLOTS - list.scroll);
+  return FIRST_ROW_Y + ROW_STEP * (slot < FIELD_SLOTS ? slot : slot - FIELD_SLOTS);
+}
 
 // The slot of a list item or a position icon of the diagram; 47 for any other icon.
 int32_t item_slot(const MENU_ICON* icon) {
-  for (int32_t s = 0; s < MATCHDAY_SQUAD_SLOTS; ++s) {
+  for (int32_t s = 0; s < SQUAD_LIST_SLOTS; ++s) {
     if (icon == nullptr) break;
-    if ((s < list.item_count && list.items[s] == icon) || list.positions[s] == icon) return s;
+    if ((s < list.item_count && list.items[s] == icon) || (in_matchday(s) && list.positions[s] == icon)) return s;
   }
   return NO_SQUAD_SLOT;
 }
 
-// Which items a person may pick: in the front end every player; in game with no injury the
+// Which items a person may pick: in the front end every player of a matchday position; in game with no injury the
 // players on the field and the replacements not yet used, with an injury the injured player and
 // the unused replacements.
 bool item_selectable(int32_t slot) {
-  if (list.form != SQUAD_FORM_IN_GAME) return true;
+  if (list.form != SQUAD_FORM_IN_GAME) return squad_player_position(list.team_id, slot) < MATCHDAY_SQUAD_SLOTS;
   const bool used = slot >= FIELD_SLOTS && squad_player_marked(list.team_id, slot);
   if (list.injured == NO_SQUAD_SLOT) return !used;
   return slot == list.injured || (slot >= FIELD_SLOTS && !used);
@@ -202,7 +209,7 @@ void add_position_stat_icons(bool forwards) {
 }
 
 void show_current_slot(int32_t slot) {
-  if (!in_matchday(slot)) return;
+  if (slot < 0 || slot >= SQUAD_LIST_SLOTS) return;
   list.current = slot;
   mark_squad_position_icons();
   const int32_t position = squad_player_position(list.team_id, slot);
@@ -258,12 +265,17 @@ void style_position_icons() {
   }
 }
 
-// The items of the matchday slots: 22, or the 15 on the field while no exchange is allowed.
+// The items of the matchday slots: 22, or the 15 on the field while no exchange is allowed; in the
+// front end the whole squad, the unselected players a scrolled window of rows below the bench.
 void build_player_lists() {
   for (MENU_ICON*& item : list.items) free_live_icon(item);
   const bool locked = list.form == SQUAD_FORM_IN_GAME && igm_substitution_locked();
   list.item_count = locked ? FIELD_SLOTS : MATCHDAY_SQUAD_SLOTS;
+  if (list.form == SQUAD_FORM_FRONT_END) list.item_count = std::clamp(squad_player_count(list.team_id), 0, SQUAD_LIST_SLOTS);
+  const int32_t most_scroll = std::max(0, list.item_count - MATCHDAY_SQUAD_SLOTS - UNSELECTED_ROWS);
+  list.scroll = std::clamp(list.scroll, 0, most_scroll);
   for (int32_t slot = 0; slot < list.item_count; ++slot) {
+    if (!row_shown(slot)) continue;
     const char* name = squad_player_name(list.team_id, slot);
     std::snprintf(list.item_texts[slot], NAME_BYTES, "%s", name != nullptr ? name : " ");
     char label[64];
@@ -330,7 +342,7 @@ void after_exchange(int32_t dragged, int32_t target) {
   build_player_lists();
   trace_items();
   show_current_slot(dragged);
-  if (in_matchday(target) && target < list.item_count && list.items[target] != nullptr &&
+  if (in_list(target) && list.items[target] != nullptr &&
       (list.items[target]->flags & ICON_SELECTABLE) != 0) {
     focus_icon(list.items[target]);
   }
@@ -361,7 +373,44 @@ void item_pressed(ICON_STATE_SLOT*, MENU_ICON* icon, MENU_SCREEN*) {
   }
 }
 
+void scroll_unselected(int32_t step) {
+  const int32_t before = list.scroll;
+  list.scroll += step;
+  build_player_lists();
+  if (list.scroll != before) trace_front_end("squad unselected from %d", static_cast<int>(list.scroll));
+}
+
+void scroll_up_pressed(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { scroll_unselected(-1); }
+void scroll_down_pressed(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { scroll_unselected(1); }
+void switch_pressed(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { switch_squad_team(); }
+
+// The front end's own parts: the unselected players' scroll arrows and, with both teams of the
+// match played by people, the arrow to the other team's squad (pointing to its side).
+void add_front_end_parts() {
+  if (list.item_count > MATCHDAY_SQUAD_SLOTS + UNSELECTED_ROWS) {
+    list.scroll_arrows[0] = add_picture(TEMPLATE_KICKER_UP, SCROLL_X, UNSELECTED_TOP, SCROLL_GROUP,
+                                        "team_squad_unselected_up_arrow", scroll_up_pressed);
+    list.scroll_arrows[1] = add_picture(TEMPLATE_KICKER_DOWN, SCROLL_X, UNSELECTED_TOP + ROW_STEP * (UNSELECTED_ROWS - 1),
+                                        SCROLL_GROUP, "team_squad_unselected_down_arrow", scroll_down_pressed);
+  }
+  const bool both_human = game_state.options.home_human == 1 && game_state.options.away_human == 1;
+  const int32_t other = other_match_team(list.team_id);
+  if (list.injured != NO_SQUAD_SLOT || !both_human || other < 0) return;
+  const bool to_away = list.team_id == game_state.current_match.home_team();
+  list.switch_arrow = add_picture(to_away ? TEMPLATE_ARROW_RIGHT : TEMPLATE_ARROW_LEFT, 381, 195, SWITCH_GROUP,
+                                  "team_squad_switch_arrow", switch_pressed);
+}
+
 }  // namespace
+
+int32_t other_match_team(int32_t team) {
+  MATCH_RECORD& current = game_state.current_match;
+  if (team == current.home_team()) return current.away_team();
+  if (team == current.away_team()) return current.home_team();
+  return -1;
+}
+
+int32_t squad_list_team() { return list.built ? list.team_id : pending_team; }
 
 void set_team_squad_list_team(int32_t team_id, int32_t, int32_t side) {
   pending_team = team_id;
@@ -403,6 +452,7 @@ MENU_ICON* build_team_squad_list(int32_t form, int32_t team_id, int32_t injured_
   build_rating_bars_panel(list.controls, list.shown, list_style(), RATING_BARS_LAYOUT{});
   build_player_lists();
   trace_items();
+  if (list.form == SQUAD_FORM_FRONT_END) add_front_end_parts();
   MENU_ICON* focus = list.items[list.current];
   if (focus != nullptr && (focus->flags & ICON_SELECTABLE) != 0) focus_icon(focus);
   return list.form == SQUAD_FORM_IN_GAME && list.injured != NO_SQUAD_SLOT ? list.items[list.injured] : nullptr;
@@ -417,7 +467,7 @@ void free_team_squad_list() {
   remove_position_stat_icons();
   for (MENU_ICON** icon : {&list.drag, &list.logo, &list.name, &list.player, &list.position, &list.swap,
                            &list.kicker_instruction, &list.kicker_marker, &list.kicker_select, &list.kicker_arrows[0],
-                           &list.kicker_arrows[1]}) {
+                           &list.kicker_arrows[1], &list.scroll_arrows[0], &list.scroll_arrows[1], &list.switch_arrow}) {
     free_live_icon(*icon);
   }
   rating_bar_release(RATING_BARS_LAYOUT{}.bar_type);
@@ -440,7 +490,7 @@ void team_squad_list_frame() {
 }
 
 void squad_item_click(int32_t slot) {
-  if (!list.built || !in_matchday(slot) || slot >= list.item_count) return;
+  if (!list.built || !in_list(slot)) return;
   show_current_slot(slot);
   if (slot != list.injured) {
     if (slot == list.selections[0]) {
@@ -498,7 +548,11 @@ void squad_drop_slots(int32_t dragged, int32_t target) {
   } else {
     squad_swap_players(list.team_id, dragged, target);
   }
-  trace_front_end("squad drop %d onto %d: accepted", static_cast<int>(dragged), static_cast<int>(target));
+  const char* now_dragged = squad_player_name(list.team_id, dragged);
+  const char* now_target = squad_player_name(list.team_id, target);
+  trace_front_end("squad drop %d onto %d: accepted, %d %s, %d %s", static_cast<int>(dragged), static_cast<int>(target),
+                  static_cast<int>(dragged), now_dragged != nullptr ? now_dragged : "", static_cast<int>(target),
+                  now_target != nullptr ? now_target : "");
   after_exchange(dragged, target);
 }
 
@@ -524,6 +578,23 @@ void squad_kicker_down() {
 void show_illegal_substitution_message(int32_t message) {
   if (!list.built) return;
   free_message_icons();
+  if (list.form == SQUAD_FORM_FRONT_END) {
+    // The front end asks in its report box: the two lines joined by a blank.
+    char joined[2 * TEXT_BYTES + 2];
+    const char* first = string_text(substitution_message_string(message, 0));
+    const char* second = string_text(substitution_message_string(message, 1));
+    std::snprintf(joined, sizeof joined, "%s %s", first != nullptr ? first : "", second != nullptr ? second : "");
+    for (int32_t line = 0; line < 2; ++line) {
+      const char* text = line == 0 ? first : second;
+      std::snprintf(list.message_texts[line], TEXT_BYTES, "%s", text != nullptr ? text : "");
+    }
+    list.message_type = message;
+    list.message_time = match_screen_clock;
+    trace_front_end("squad message: %s", joined);
+    report_error(REPORT_DETAIL_OK, joined, menu_result_ok, menu_result_yes, menu_result_no);
+    menu_result = 0;
+    return;
+  }
   for (int32_t line = 0; line < 2; ++line) {
     const char* text = string_text(substitution_message_string(message, line));
     std::snprintf(list.message_texts[line], TEXT_BYTES, "%s", text != nullptr ? text : "");
@@ -575,11 +646,14 @@ SQUAD_LIST_VIEW squad_list_view() {
   view.position_text = list.position_text;
   for (const MENU_ICON* icon : list.stat_icons) view.stat_icons += icon != nullptr ? 1 : 0;
   view.forwards_headings = list.shown.mode == 1;
+  view.switch_arrow = list.switch_arrow != nullptr;
+  view.switch_points_right = list.team_id == game_state.current_match.home_team() ? 1 : 0;
+  view.unselected_scroll = list.scroll;
   return view;
 }
 
 MENU_ICON* squad_item_icon(int32_t slot) {
-  return list.built && in_matchday(slot) && slot < list.item_count ? list.items[slot] : nullptr;
+  return list.built && in_list(slot) ? list.items[slot] : nullptr;
 }
 
 MENU_ICON* squad_position_icon(int32_t slot) { return list.built && in_matchday(slot) ? list.positions[slot] : nullptr; }

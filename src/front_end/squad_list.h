@@ -11,6 +11,16 @@
 #include "menu/menu_icons.h"
 
 constexpr float SUBSTITUTION_MESSAGE_SECONDS = 5.0f;
+// The front end lists the whole squad: the matchday slots and the unselected players after them.
+constexpr int32_t SQUAD_LIST_SLOTS = 47;
+
+// The position diagram of the squad screens: one point per matchday slot, the pack at the top, the
+// backs behind it, the bench down the right; each screen places it from its own corner.
+inline constexpr int32_t SQUAD_POSITION_DIAGRAM[MATCHDAY_SQUAD_SLOTS][2] = {
+    {60, 12},  {85, 12},   {110, 12},  {72, 30},   {98, 30},   {50, 46},   {120, 46},  {85, 50},
+    {100, 70}, {120, 86},  {35, 112},  {140, 98},  {160, 108}, {180, 118}, {90, 128},  {195, 10},
+    {195, 30}, {195, 50},  {195, 70},  {195, 90},  {195, 110}, {195, 130},
+};
 
 void set_team_squad_list_team(int32_t team_id, int32_t unused, int32_t side);
 // Builds the list in a form for the team; with an injured slot other than 47 the team, side and
@@ -37,7 +47,15 @@ MENU_ICON* squad_position_icon(int32_t slot);
 // The kicker selector: slot one less (14 after 0) or one more (0 after 14).
 void squad_kicker_up();
 void squad_kicker_down();
+// The front end's rule messages go to the report box, the two lines joined by a blank.
 void show_illegal_substitution_message(int32_t message);
+// The front end with both teams of the match played by people: the squad written back to its
+// file, the other team's squad loaded and the list built again for it.
+void switch_squad_team();
+// The other team of the current match, or -1 for a team that does not play in it.
+int32_t other_match_team(int32_t team);
+// The team the list shows (or will show when built).
+int32_t squad_list_team();
 void hide_illegal_substitution_message();
 
 // What the list shows (tests and the trace).
@@ -58,7 +76,7 @@ struct SQUAD_LIST_VIEW {
   int32_t current_slot = 0;
   int32_t selections[2] = {NO_SQUAD_SLOT, NO_SQUAD_SLOT};
   int32_t item_count = 0;
-  SQUAD_ITEM_VIEW items[MATCHDAY_SQUAD_SLOTS];
+  SQUAD_ITEM_VIEW items[SQUAD_LIST_SLOTS];
   int32_t message = -1;  // the rule message shown, -1 none
   const char* message_lines[2] = {};
   int32_t kicker_slot = -1;
@@ -69,6 +87,9 @@ struct SQUAD_LIST_VIEW {
   // The statistic headings shown, and whether they are the forwards'.
   int32_t stat_icons = 0;
   bool forwards_headings = false;
+  bool switch_arrow = false;
+  int32_t switch_points_right = 0;
+  int32_t unselected_scroll = 0;
 };
 SQUAD_LIST_VIEW squad_list_view();
 // The live item of a slot, or none.

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "match_model/squad.h"
+#include "match_model/team_ids.h"
 
 constexpr int32_t TEAM_FILE_MAGIC = 3976;
 constexpr int32_t SQUAD_PLAYER_RECORD_SIZE = 84;
-constexpr int32_t TEAM_ID_COUNT = 21;
 // Text lines are taken in pieces of at most this many bytes, the terminator included.
 constexpr int TEAM_TEXT_LINE = 1000;
 constexpr const char* DEFAULT_TEAMS_FOLDER = "data\\teams\\";

@@ -214,6 +214,9 @@ TEST(MatchScreen, AWholeMatchWithAPersonPlaysBothHalvesItsReplaysAndOptionsToThe
   const int closed = find_event(events, "close match_screen result 1", result);
   const int ended = find_event(events, "end_match", closed);
   const int winner = find_event(events, "winner ", ended);
+  // After full time the post-match screen shows the match just played, and Return's Next ends it.
+  const int post_match = find_event(events, "open post_match_screen", winner);
+  const int post_match_closed = find_event(events, "close post_match_screen result 1", post_match);
   const int closing = find_event(events, "closing ", winner);
   ASSERT_GE(first_half, 0) << run.error_output;
   EXPECT_GT(rest, first_half);
@@ -232,6 +235,13 @@ TEST(MatchScreen, AWholeMatchWithAPersonPlaysBothHalvesItsReplaysAndOptionsToThe
   ASSERT_EQ(std::sscanf(events[static_cast<size_t>(result)].text.c_str(), "match result %d %d", &home, &away), 2);
   ASSERT_EQ(std::sscanf(events[static_cast<size_t>(winner)].text.c_str(), "winner %d", &won), 1);
   EXPECT_EQ(won, home == away ? -1 : home > away ? HOME_TEAM : AWAY_TEAM) << home << " " << away;
+  ASSERT_GT(post_match, winner) << run.error_output;
+  EXPECT_GT(post_match_closed, post_match);
+  EXPECT_LT(post_match_closed, closing);
+  EXPECT_GE(find_event(events, "post_match teams " + std::to_string(HOME_TEAM) + " " + std::to_string(AWAY_TEAM) + " score " +
+                                   std::to_string(home) + " " + std::to_string(away),
+                       post_match),
+            0);
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(files.rewritten[i]) << USER_TEAMS[i];
     EXPECT_EQ(files.verify_exit[i], 0) << USER_TEAMS[i] << ": " << files.verified[i];

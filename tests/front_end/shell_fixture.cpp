@@ -27,6 +27,10 @@ constexpr const char* BACKDROPS[] = {
     "front_end\\gfx\\backdrops\\Controller_Selection_CPU_L.tga",
     "front_end\\gfx\\backdrops\\Controller_Selection_CPU_R.tga",
     "front_end\\gfx\\backdrops\\coin_toss.tga",
+    "front_end\\gfx\\backdrops\\match_stats.tga",
+    "front_end\\gfx\\backdrops\\match_stats_bledisloe_calcutta.tga",
+    "front_end\\gfx\\backdrops\\player_stats.tga",
+    "front_end\\gfx\\backdrops\\team_from_squad_selection.tga",
 };
 
 TGA_PICTURE square(int32_t side, uint8_t r, uint8_t g, uint8_t b) {

@@ -32,3 +32,8 @@ void write_icon_set_as_drawn(int32_t set_id);
 
 // The first seed from 1 up whose draws modulo 2 are the bits given, in order.
 uint32_t seed_drawing(std::initializer_list<int> bits);
+
+// A user team file for the team id, written with the game's own writer (through squad slot 0,
+// left empty): `players` players named "Player <i>" with position index i, the kicker in slot 9,
+// the team's name as its English name and the profile text given as the file's title.
+void write_user_team(int32_t team_id, int32_t players = 22, const char* profile = nullptr);

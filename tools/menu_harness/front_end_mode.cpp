@@ -4,6 +4,7 @@
 // "front_end:" trace. Afterwards it says whether the live device records are still the ones the
 // configuration file gave.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,9 @@
 #include "front_end/icon_sets.h"
 #include "front_end/icon_templates.h"
 #include "front_end/key_config.h"
+#include "front_end/post_match_screen.h"
+#include "front_end/team_from_squad.h"
+#include "front_end/team_selection.h"
 #include "match_flow/match.h"
 #include "menu/engine_routines.h"
 #include "menu/screen_runner.h"
@@ -39,7 +43,45 @@ void harnessed_pass(MENU_SCREEN* screen) {
   menu_harness::harness_pass(screen);
 }
 
-MENU_SCREEN* front_end_screen(const std::string& name) {
+// --fixture: "current" for the current match, else a fixture number of the game mode's table
+// (pools: pool N / 6 fixture N % 6; knockouts: round N / 4 match N % 4; leagues: fixture N; trophy
+// series: the current tournament's match N).
+bool choose_fixture(const std::string& fixture, std::string* error) {
+  if (fixture == "current") return select_statistics_fixture(-1, 1, 0, 0);
+  char* end = nullptr;
+  const long n = std::strtol(fixture.c_str(), &end, 10);
+  if (fixture.empty() || *end != '\0' || n < 0 || n > 255) {
+    *error = "--fixture takes current or a fixture number, not " + fixture;
+    return false;
+  }
+  const int32_t index = static_cast<int32_t>(n);
+  int32_t group = 0, match = index;
+  switch (game_state.game_mode) {
+    case GAME_MODE_WORLD_CUP_POOLS: group = index / WORLD_CUP_POOL_FIXTURES, match = index % WORLD_CUP_POOL_FIXTURES; break;
+    case GAME_MODE_WORLD_CUP_KNOCKOUTS: group = index / KNOCKOUT_ROUND_SLOTS, match = index % KNOCKOUT_ROUND_SLOTS; break;
+    case GAME_MODE_BLEDISLOE:
+    case GAME_MODE_CALCUTTA: group = CURRENT_TOURNAMENT_GROUP; break;
+    default: break;
+  }
+  if (select_statistics_fixture(-1, 0, group, match)) return true;
+  *error = "no fixture " + fixture + " in game mode " + std::to_string(game_state.game_mode);
+  return false;
+}
+
+MENU_SCREEN* front_end_screen(const std::string& name, const menu_harness::HARNESS_OPTIONS& options, std::string* error) {
+  if (name == "team_selection_screen") {
+    set_team_selection_team(options.team);
+    return &team_selection_screen;
+  }
+  if (name == "team_from_squad_screen") {
+    prepare_team_from_squad(options.team >= 0 ? options.team : game_state.current_match.home_team());
+    return &team_from_squad_screen;
+  }
+  if (name == "post_match_screen") {
+    if (!choose_fixture(options.fixture, error)) return nullptr;
+    load_post_match_icons();
+    return &post_match_screen;
+  }
   if (name == "audio_config_screen") {
     prepare_audio_config_screen();
     return &audio_config_screen;
@@ -103,10 +145,14 @@ int32_t run_front_end_screen(const menu_harness::HARNESS_OPTIONS& options, std::
   DEVICE_SLOT configured[DEVICE_SLOT_COUNT];
   std::memcpy(configured, game_settings.devices, sizeof configured);
 
-  MENU_SCREEN* screen = front_end_screen(options.screen);
+  MENU_SCREEN* screen = front_end_screen(options.screen, options, error);
   if (screen == nullptr) {
-    *error = "no front-end screen named " + options.screen + " (audio_config_screen, dtc_config_screen, controller_config_screen, key_config_screen, "
-             "game_settings_screen, video_config_screen)";
+    if (error->empty()) {
+      *error = "no front-end screen named " + options.screen + " (audio_config_screen, dtc_config_screen, controller_config_screen, key_config_screen, "
+               "game_settings_screen, video_config_screen, team_selection_screen, team_from_squad_screen, post_match_screen)";
+    }
+    close_front_end();
+    match.shutdown_display();
     return 1;
   }
   screen_handler = screen->frame_handler;

@@ -1,6 +1,8 @@
 // menu_harness --screen NAME --script FILE [--capture PASS]... [--prefix NAME] [--cap PASSES] [--software]
 //              [--compare GOLDEN.png]   exit 1 unless every capture has the golden picture's pixels
 //              [--front-end --data DIR]  the game's own screen NAME in the data tree DIR
+//              [--team ID]  the team the team screens open on
+//              [--fixture current|N]  the match the post-match screen shows
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,8 +39,12 @@ int menu_harness_main(int argc, char** argv) {
       compare = argv[++i];
     } else if (arg == "--cap" && has_value) {
       options.pass_cap = std::atoi(argv[++i]);
+    } else if (arg == "--team" && has_value) {
+      options.team = std::atoi(argv[++i]);
+    } else if (arg == "--fixture" && has_value) {
+      options.fixture = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: menu_harness --screen NAME --script FILE [--capture PASS] [--prefix NAME] [--cap N] [--software] [--compare GOLDEN.png] [--front-end --data DIR]\n");
+      std::fprintf(stderr, "usage: menu_harness --screen NAME --script FILE [--capture PASS] [--prefix NAME] [--cap N] [--software] [--compare GOLDEN.png] [--front-end --data DIR [--team ID] [--fixture current|N]]\n");
       return 1;
     }
   }

@@ -33,6 +33,8 @@ struct HARNESS_OPTIONS {
   bool software = false;  // draw with the engine's software renderer
   bool front_end = false;  // one of the game's front-end screens, in the data tree below
   std::string data;
+  int32_t team = -1;                  // the team screens' team (--team ID)
+  std::string fixture = "current";    // the post-match screen's match (--fixture current|N)
 };
 
 // The front-end screens' runner, which the harness built with the whole game registers; the
