@@ -312,7 +312,8 @@ MENU_SCREEN team_selection_screen = [] {
 }();
 
 void request_team_selection(int32_t team_id) {
-  set_team_selection_team(team_id);
+  // Only the team: the menu that asks still shows its own pictures until it has closed.
+  state.team = team_id >= 0 && team_id < TEAM_COUNT ? team_id : -1;
   menu_result = RESULT_TEAM_SELECTION;
   trace_front_end("team selection requested team %d", static_cast<int>(team_id));
 }
