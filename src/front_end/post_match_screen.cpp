@@ -483,7 +483,12 @@ POST_MATCH_VIEW post_match_view() {
     if (entry.icons[1] != nullptr) out.y[1] = entry.icons[1]->y;
   }
   view.save_game = screen_state.save != nullptr;
+  view.save_button = screen_state.save;
   view.save_caption = screen_state.caption != nullptr ? screen_state.caption_text : nullptr;
+  if (screen_state.caption != nullptr) {
+    view.caption_x = screen_state.caption->x;
+    view.caption_y = screen_state.caption->y;
+  }
   view.tournament_count = screen_state.tournament_count;
   view.marked_tournament = screen_state.marked;
   view.shown_tournament = screen_state.shown_tournament;

@@ -61,7 +61,9 @@ struct POST_MATCH_VIEW {
   int32_t result_count = 0;
   DAY_RESULT_VIEW results[MOST_DAY_RESULTS];
   bool save_game = false;
+  MENU_ICON* save_button = nullptr;
   const char* save_caption = nullptr;  // while shown
+  int32_t caption_x = 0, caption_y = 0;
   int32_t tournament_count = 0;        // entries of the earlier tournaments list
   int32_t marked_tournament = -1;      // the entry marked
   int32_t shown_tournament = -1;       // -1 the current one

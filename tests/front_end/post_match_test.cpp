@@ -301,11 +301,44 @@ TEST_F(PostMatch, WhileASeriesRunsSaveGameIsShownAndDoesNothing) {
   bledisloe(1, {{21, 13}});
   ASSERT_TRUE(select_statistics_fixture(-1, 1, 0, 0));
   static POST_MATCH_VIEW seen;
+  static std::string inside, outside, idle;
+  static int32_t caption_x = 0, caption_y = 0;
+  static FAKE_INPUT* pointer = nullptr;
+  pointer = &input;
   run_watched(&post_match_screen, [] {
     seen = post_match_view();
+    MENU_ICON* button = seen.save_button;
+    if (button != nullptr) {
+      // The caption only while the pointer is inside the focused button, gone when it goes idle.
+      const auto hover = [button] {
+        button->state = ICON_FOCUSED;
+        button->slots[ICON_FOCUSED].event(&button->slots[ICON_FOCUSED], button, nullptr);
+        const POST_MATCH_VIEW v = post_match_view();
+        return std::string(v.save_caption != nullptr ? v.save_caption : "");
+      };
+      pointer->cursor_x = button->box_left;
+      pointer->cursor_y = button->box_bottom;
+      inside = hover();
+      caption_x = post_match_view().caption_x;
+      caption_y = post_match_view().caption_y;
+      pointer->cursor_x = button->box_right + 1;
+      outside = hover();
+      pointer->cursor_x = button->box_left + 1;
+      hover();
+      button->slots[ICON_IDLE].event(&button->slots[ICON_IDLE], button, nullptr);
+      idle = post_match_view().save_caption != nullptr ? "shown" : "";
+      // Activated, it does nothing: the screen goes on.
+      if (button->slots[ICON_ACTIVATED].event != nullptr) button->slots[ICON_ACTIVATED].event(nullptr, button, nullptr);
+      EXPECT_EQ(menu_result, 0);
+    }
     menu_result = MENU_RESULT_OK;
   });
   EXPECT_TRUE(seen.save_game);
+  EXPECT_EQ(inside, "Save Game");
+  EXPECT_EQ(caption_x, 105);
+  EXPECT_EQ(caption_y, 416);
+  EXPECT_EQ(outside, "");
+  EXPECT_EQ(idle, "");
   EXPECT_EQ(seen.tournament_count, 0) << "no earlier tournaments while the series runs";
   EXPECT_EQ(seen.result_count, 2);
   EXPECT_FALSE(post_match_view().save_game);
