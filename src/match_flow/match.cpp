@@ -24,6 +24,7 @@
 #include "match_flow/match_presentation.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
+#include "match_flow/post_score_reactions.h"
 #include "match_flow/scene_seam.h"
 #include "match_flow/set_piece_state.h"
 #include "match_model/animation_seam.h"
@@ -459,6 +460,7 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   match.clock.total_time = 0.0f;
   match.clock.stopped_time = 0.0f;
   match.time_scale = 1.0f;
+  reset_reaction_wander_offset();
   match.match_record = match_record;
   match.match_options = options;
   const MATCH_OPTIONS_VIEW& view = match.options();

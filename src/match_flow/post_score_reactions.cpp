@@ -9,7 +9,13 @@
 #include "match_model/player_placement.h"
 #include "match_model/team.h"
 
-VECTOR_3D reaction_wander_offset(0.0f, 0.0f, 2.0f);
+namespace {
+const VECTOR_3D START_WANDER_OFFSET(0.0f, 0.0f, 2.0f);
+}  // namespace
+
+VECTOR_3D reaction_wander_offset = START_WANDER_OFFSET;
+
+void reset_reaction_wander_offset() { reaction_wander_offset = START_WANDER_OFFSET; }
 
 namespace {
 

@@ -17,8 +17,10 @@ constexpr int32_t SCORE_REACTION_PENALTY_GOAL = 2;
 constexpr int32_t SCORE_REACTION_CONVERSION = 3;
 
 // The 2 m step a wanderer takes: one offset shared by everybody, turned by each wanderer's heading
-// as it is used and never reset, so that the steps drift about. (0, 0, 2) at start-up.
+// as it is used and never reset during a match, so that the steps drift about. (0, 0, 2) at
+// start-up, and again at each match start, so that a match plays alike whatever came before it.
 extern VECTOR_3D reaction_wander_offset;
+void reset_reaction_wander_offset();
 
 // The reacting team's players round the focal player: the scorer, or after a missed kick the
 // kicker of the other side (the reacting team's player in his slot then takes the scorer's part).

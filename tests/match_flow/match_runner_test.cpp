@@ -716,11 +716,10 @@ std::vector<std::string> matches_of(const std::string& output) {
 }
 
 // Two matches back to back in one process: the second starts from a clean state and plays as its
-// seed does alone, replays recorded in both; a bad count is bad use, and so are the options of one
-// match's pictures and replay check. The commentary is off: what it keeps from one match to the
-// next in one process still moves the second match's random road.
+// seed does alone, replays recorded and the commentary called in both; a bad count is bad use, and
+// so are the options of one match's pictures and replay check.
 TEST_F(MatchRunner, TwoMatchesInOneRunPlayAsEachSeedAlone) {
-  const std::string common = " --step-ms 16 --half 240 --max-time 600 --replay-size 2 --no-commentary";
+  const std::string common = " --step-ms 16 --half 240 --max-time 600 --replay-size 2";
   const std::vector<PROGRAM_RUN> results =
       run_all({"--seed 1 --matches 2" + common, "--seed 1" + common, "--seed 2" + common});
   ASSERT_EQ(results[0].exit_code, 0) << results[0].output;
