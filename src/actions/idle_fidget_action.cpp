@@ -7,6 +7,10 @@
 
 int32_t fidget_weights[FIDGET_CLIP_COUNT] = {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
 
+void reset_fidget_weights() {
+  for (int32_t& w : fidget_weights) w = 10;
+}
+
 namespace {
 
 constexpr int32_t WEIGHT_FLOOR = 1;

@@ -21,8 +21,10 @@ struct IDLE_FIDGET_ACTION final : PLAYER_ACTION {
   int32_t pick_idle_anim() const;
 };
 
-// The weights of the 13 fidget clips, shared by everybody and never reset (10 each at start-up).
+// The weights of the 13 fidget clips, shared by everybody and never reset during a match (10 each
+// at start-up and again at each match start).
 extern int32_t fidget_weights[FIDGET_CLIP_COUNT];
+void reset_fidget_weights();
 // The clip range [first, last) a person fidgets from now.
 void fidget_range(const PERSON& p, int32_t& first, int32_t& last);
 // A weighted pick from the range; the pick loses weight, the heaviest other clip below 20 gains.

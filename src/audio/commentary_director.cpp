@@ -7,6 +7,7 @@
 #include "audio/commentary_rules.h"
 #include "audio/commentary_speaker.h"
 #include "audio/commentary_topics.h"
+#include "audio/phrase_groups.h"
 #include "core/sound_library.h"
 #include "audio/play_trackers.h"
 #include "match_flow/match.h"
@@ -68,6 +69,8 @@ void queue_follow_up() {
 }  // namespace
 
 void commentary_start_match() {
+  // The phrases take their turns from where start-up left them, whatever an earlier match said.
+  restore_phrase_rotations();
   if (commentary_settings().commentary_on() == 1 && match.options().game_mode != TRAINING_MODE) {
     commentary_enable();
   } else {
@@ -81,10 +84,12 @@ void commentary_start_match() {
   commentary_topics.reset();
   carrier_tracker.reset();
   reset_play_trackers();
-  carry_note.previous = nullptr;
-  carry_note.last_event = 0;
+  // Every record starts the match from its first value: nothing of a match played before this
+  // one in the same run is told in it.
+  carry_note = CARRY_NOTE();
   carry_note.reset();
-  // The possession spell and the substitution note carry on from where they stand.
+  possession_spell.reset();
+  substitution_note = SUBSTITUTION_NOTE();
   match_review.reset();
   match_review.compute_match_up();
 }

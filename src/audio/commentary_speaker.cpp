@@ -322,6 +322,8 @@ bool load_commentary() {
   speaker.last_named_player = nullptr;
   speaker.last_on_demand_group = 0;
   speaker.last_group_said = 0;
+  // The position word and the shirt number take turns from the first substitute of each match.
+  speaker.substitute_toggle = 0;
   commentary_last_zone_flags = 0;
   speaker.commentary_volume = clamp_volume(commentary_settings().commentary_volume());
   speaker.commentary_enabled = commentary_settings().commentary_on() != 0 ? 1 : 0;

@@ -22,6 +22,7 @@ PHRASE_GROUP::PHRASE_GROUP(int32_t id, int32_t resident)
                                                "loaded group allocation"));
   for (int32_t i = 0; i < variant_count; ++i) new (&slots[i]) PHRASE_SLOT();
   rotation = variant_count > 0 ? random_int() % variant_count : 0;
+  start_rotation = rotation;
   if (id >= 0 && id < PHRASE_GROUP_COUNT) phrase_groups[id] = this;
 }
 
@@ -55,4 +56,10 @@ void build_phrase_groups() {
 
 PHRASE_GROUP* phrase_group(int32_t group) {
   return group >= 0 && group < PHRASE_GROUP_COUNT ? phrase_groups[group] : nullptr;
+}
+
+void restore_phrase_rotations() {
+  for (PHRASE_GROUP* group : phrase_groups) {
+    if (group != nullptr) group->rotation = group->start_rotation;
+  }
 }

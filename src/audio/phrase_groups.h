@@ -21,6 +21,7 @@ struct PHRASE_SLOT {
 struct PHRASE_GROUP {
   int32_t resident_count = 0;
   int32_t rotation = 0;  // the last variant said
+  int32_t start_rotation = 0;  // the rotation drawn at start-up, where each match starts
   PHRASE_SLOT* slots = nullptr;
   int32_t variant_count = 0;
 
@@ -44,3 +45,6 @@ void build_phrase_groups();
 void release_phrase_groups();
 // The group of an id, or null.
 PHRASE_GROUP* phrase_group(int32_t group);
+// Every group back to its start-up rotation, so that each match says its phrases in the same
+// turns whatever was said before it.
+void restore_phrase_rotations();

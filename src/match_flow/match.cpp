@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "actions/idle_fidget_action.h"
 #include "actions/player_actions.h"
 #include "animation/anim_table.h"
 #include "animation/animation_services.h"
@@ -460,7 +461,9 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   match.clock.total_time = 0.0f;
   match.clock.stopped_time = 0.0f;
   match.time_scale = 1.0f;
+  // What every pick or wander step of the last match turned starts again from its start-up value.
   reset_reaction_wander_offset();
+  reset_fidget_weights();
   match.match_record = match_record;
   match.match_options = options;
   const MATCH_OPTIONS_VIEW& view = match.options();

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/program_run.h"
@@ -730,6 +731,30 @@ TEST_F(MatchRunner, TwoMatchesInOneRunPlayAsEachSeedAlone) {
   EXPECT_EQ(matches[1], results[2].output);
   for (const char* bad : {"--matches 0", "--matches 1.5", "--matches 2 --replay-check", "--matches 2 --capture 5:x.png"}) {
     EXPECT_EQ(run(std::string(bad) + " 2>&1").exit_code, 1) << bad;
+  }
+}
+
+// Whole matches back to back: each plays as its seed does alone, with the commentary, the crowd
+// and the replays, whatever the matches before it scored, said and turned in the one process.
+TEST_F(MatchRunnerLong, WholeMatchesBackToBackPlayAsEachSeedAlone) {
+  const std::string common = " --step-ms 16 --half 600 --full-match --check --max-time 3000 --replay-size 2";
+  const std::vector<std::pair<int, int>> runs = {{3, 4}, {9, 2}};  // first seed, matches
+  std::vector<std::string> arguments;
+  for (const auto& [first, count] : runs) arguments.push_back("--seed " + std::to_string(first) + " --matches " + std::to_string(count) + common);
+  for (const auto& [first, count] : runs) {
+    for (int k = 0; k < count; ++k) arguments.push_back("--seed " + std::to_string(first + k) + common);
+  }
+  const std::vector<PROGRAM_RUN> results = run_all(arguments);
+  size_t alone = runs.size();
+  for (size_t r = 0; r < runs.size(); ++r) {
+    ASSERT_EQ(results[r].exit_code, 0) << arguments[r] << "\n" << results[r].output;
+    const std::vector<std::string> matches = matches_of(results[r].output);
+    ASSERT_EQ(matches.size(), static_cast<size_t>(runs[r].second)) << arguments[r];
+    for (const std::string& match : matches) {
+      EXPECT_EQ(results[alone].exit_code, 0) << arguments[alone];
+      EXPECT_EQ(match, results[alone].output) << arguments[r] << " against " << arguments[alone];
+      ++alone;
+    }
   }
 }
 

@@ -18,8 +18,8 @@
 // --full-match starts the second half from the half-time rest, as the launcher does after the
 // interval, and plays on to full time.
 // --matches N plays N matches back to back in the one process, the k-th (from 0) with seed + k,
-// each from a fresh match record and the process's start-up fidget table, and each printed as a
-// run of its own from its `match:` line; the run stops with the first match that does not exit 0.
+// each from a fresh match record (the match's start puts back whatever the last one turned), and
+// each printed as a run of its own from its `match:` line; the run stops with the first match that does not exit 0.
 // The logs and the sound capture cover the whole run; pictures and the replay check (one match's)
 // are bad use with it.
 // --inject forces a score for tests: at the first open-play tick at or after T seconds of running
@@ -41,13 +41,11 @@
 #include <filesystem>
 #include <string>
 
-#include "actions/idle_fidget_action.h"
 #include "actions/player_actions.h"
 #include "actions/unbuilt_actions.h"
 #include "animation/anim_table.h"
 #include "animation/animation_services.h"
 #include "animation/skeleton_model_seam.h"
-#include "audio/phrase_groups.h"
 #include "audio/pre_seed_initialisers.h"
 #include "core/random.h"
 #include "front_end/match_statistics.h"
@@ -533,22 +531,6 @@ bool stop_after_unbuilt_action() {
 // One match of the run with its own seed, from a fresh record: played until it rests, is capped,
 // breaks a check or offers an unbuilt action; ended before the next. Returns its exit code.
 int play_match(OPTIONS& o, long seed) {
-  // The fidget weights are the process's own, adjusted by every pick of every match: each match
-  // of the run starts from the table a fresh process has.
-  static int32_t start_up_weights[FIDGET_CLIP_COUNT];
-  static bool kept = false;
-  if (!kept) std::copy(std::begin(fidget_weights), std::end(fidget_weights), std::begin(start_up_weights));
-  kept = true;
-  std::copy(std::begin(start_up_weights), std::end(start_up_weights), std::begin(fidget_weights));
-  // So are the phrase groups' rotations, turned by every phrase said.
-  static int32_t start_up_rotations[PHRASE_GROUP_COUNT];
-  static bool rotations_kept = false;
-  for (int32_t g = 0; g < PHRASE_GROUP_COUNT; ++g) {
-    if (phrase_groups[g] == nullptr) continue;
-    if (!rotations_kept) start_up_rotations[g] = phrase_groups[g]->rotation;
-    phrase_groups[g]->rotation = start_up_rotations[g];
-  }
-  rotations_kept = true;
   random_seed(static_cast<uint32_t>(seed));
   clear_match_counts();
   clear_runner_check(o.check);
