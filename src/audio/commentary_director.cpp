@@ -77,9 +77,10 @@ void commentary_start_match() {
     commentary_disable();
     return;
   }
+  // The clock too, before the load is told: it still holds the last match's time.
+  commentary_director.reset();
   load_commentary();
   clear_commentary_records();
-  commentary_director.reset();
   commentary_situations.reset();
   commentary_topics.reset();
   carrier_tracker.reset();

@@ -464,6 +464,8 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   // What every pick or wander step of the last match turned starts again from its start-up value.
   reset_reaction_wander_offset();
   reset_fidget_weights();
+  // The last match's last kick is no kick of this one: the first kick-off's camera reads it.
+  kick_state.clear_last_kick();
   match.match_record = match_record;
   match.match_options = options;
   const MATCH_OPTIONS_VIEW& view = match.options();

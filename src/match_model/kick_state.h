@@ -95,6 +95,9 @@ struct KICK_STATE {
   uint8_t predicted_success = 0;
   // Filled by the animation layer once its clips are loaded; zero until then.
   KICK_CONTACT_POINT contact_points[KICK_CONTACT_POINT_COUNT];
+
+  // Back to no kick at a match start; the contact points, which belong to the clips, stay.
+  void clear_last_kick();
 };
 
 extern KICK_STATE kick_state;

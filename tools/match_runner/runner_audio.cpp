@@ -228,6 +228,9 @@ void log_match_audio_start() {
   for (const CROWD_SAMPLE& s : crowd.one_shot_samples) log_load("crowd", -1, s);
   for (const CROWD_SAMPLE& s : crowd.loop_samples) log_load("crowd", -1, s);
   log_commentary_loads();
+  // Each match's log starts as a fresh run's does: every channel and the rain from nothing.
+  for (CHANNEL_STATE& c : logged_channels) c = CHANNEL_STATE();
+  logged_rain = RAIN_STATE();
   log_changes();
 }
 
