@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -716,19 +718,35 @@ std::vector<std::string> matches_of(const std::string& output) {
   return matches;
 }
 
+// The whole of a file the runner wrote; empty when there is none.
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Two matches back to back in one process: the second starts from a clean state and plays as its
-// seed does alone, replays recorded and the commentary called in both; a bad count is bad use, and
-// so are the options of one match's pictures and replay check.
+// seed does alone, replays recorded, the camera traced and the commentary called in both, what the
+// speaker and the director log included; a bad count is bad use, and so are the options of one
+// match's pictures and replay check.
 TEST_F(MatchRunner, TwoMatchesInOneRunPlayAsEachSeedAlone) {
-  const std::string common = " --step-ms 16 --half 240 --max-time 600 --replay-size 2";
-  const std::vector<PROGRAM_RUN> results =
-      run_all({"--seed 1 --matches 2" + common, "--seed 1" + common, "--seed 2" + common});
+  const std::string common = " --step-ms 16 --half 240 --max-time 600 --replay-size 2 --camera-trace";
+  const auto logs = [this](int run) {
+    const std::string name = (tree_ / ("run" + std::to_string(run))).string();
+    return " --speech-log " + name + ".speech --commentary-log " + name + ".director";
+  };
+  const std::vector<PROGRAM_RUN> results = run_all(
+      {"--seed 1 --matches 2" + common + logs(0), "--seed 1" + common + logs(1), "--seed 2" + common + logs(2)});
   ASSERT_EQ(results[0].exit_code, 0) << results[0].output;
   const std::vector<std::string> matches = matches_of(results[0].output);
   ASSERT_EQ(matches.size(), 2u) << results[0].output;
   EXPECT_NE(matches[1].find(", seed 2,"), std::string::npos) << matches[1];
   EXPECT_EQ(matches[0], results[1].output);
   EXPECT_EQ(matches[1], results[2].output);
+  for (const char* log : {".speech", ".director"}) {
+    const auto text = [&](int run) { return file_text(tree_ / ("run" + std::to_string(run) + log)); };
+    EXPECT_FALSE(text(2).empty()) << log;
+    EXPECT_EQ(text(0), text(1) + text(2)) << log;
+  }
   for (const char* bad : {"--matches 0", "--matches 1.5", "--matches 2 --replay-check", "--matches 2 --capture 5:x.png"}) {
     EXPECT_EQ(run(std::string(bad) + " 2>&1").exit_code, 1) << bad;
   }
