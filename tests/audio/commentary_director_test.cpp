@@ -31,7 +31,11 @@ class CommentaryDirector : public SPEAKER_FIXTURE {
     contest_tracker.start_team = 1;
     match_review.teams[0].words[RATING_PASS] = 3;
     carry_note.last_event = 9;
+    carry_note.handed_off_count = 2;
     possession_spell.team = 1;
+    substitution_note.done = 0;
+    substitution_note.slot_on = 3;
+    speaker.substitute_toggle = 1;
   }
 };
 
@@ -47,6 +51,7 @@ TEST_F(CommentaryDirector, TheMatchStartResetsTheDirectorOnlyWithCommentaryOn) {
   EXPECT_EQ(commentary_situations.pending_event, 33);
   EXPECT_EQ(kick_tracker.state, TRACKER_RUNNING);
   EXPECT_EQ(match_review.teams[0].words[RATING_PASS], 3);
+  EXPECT_EQ(possession_spell.team, 1);
 
   settings_on = 1;
   commentary_start_match();
@@ -61,10 +66,14 @@ TEST_F(CommentaryDirector, TheMatchStartResetsTheDirectorOnlyWithCommentaryOn) {
   EXPECT_EQ(contest_tracker.start_team, -1);
   EXPECT_EQ(match_review.teams[0].words[RATING_PASS], 0);
   EXPECT_EQ(carry_note.last_event, 0);
-  // The spell is not the match start's to reset.
-  EXPECT_EQ(possession_spell.team, 1);
+  // Nothing of the match before is told in this one: the spell, the note of a replacement and the
+  // carries handed off are the last match's.
+  EXPECT_EQ(carry_note.handed_off_count, 0);
+  EXPECT_EQ(possession_spell.team, NO_SPELL_TEAM);
+  EXPECT_EQ(substitution_note.done, 1);
+  EXPECT_EQ(substitution_note.slot_on, 47);
+  EXPECT_EQ(speaker.substitute_toggle, 0);
   unload_commentary();
-  possession_spell.reset();
   match.match_options = nullptr;
 }
 
