@@ -117,6 +117,21 @@ TEST_F(PostMatch, InTheTriNationsADayWithOneFixtureHasNoListAndADayWithTwoIsCent
   EXPECT_EQ(view.results[1].y[0], 82);
   EXPECT_EQ(view.results[1].y[1], 97);
 
+  // Clicking the first entry shows its match on the display, with its squads, and highlights it.
+  for (int32_t team : {SOUTH_AFRICA, NEW_ZEALAND}) write_user_team(team);
+  choose_day_result(0);
+  const MATCH_STATISTICS_VIEW shown = match_statistics_view();
+  ASSERT_TRUE(shown.open);
+  EXPECT_EQ(shown.teams[0], SOUTH_AFRICA);
+  EXPECT_EQ(shown.teams[1], NEW_ZEALAND);
+  EXPECT_STREQ(shown.scores[0], "18");
+  EXPECT_NE(find_team_squad(SOUTH_AFRICA), nullptr);
+  EXPECT_EQ(post_match_view().highlighted, 0);
+  choose_day_result(2);
+  EXPECT_EQ(match_statistics_view().teams[0], SOUTH_AFRICA) << "no third entry: nothing changes";
+  close_match_statistics();
+  EXPECT_EQ(find_team_squad(SOUTH_AFRICA), nullptr) << "the display frees its squads";
+
   // Choosing the first entry shows its match.
   ASSERT_TRUE(select_statistics_fixture(0, 0, 0, 1));
   EXPECT_EQ(post_match_view().teams[0], SOUTH_AFRICA);
