@@ -1,5 +1,6 @@
 #include "front_end/team_selection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -42,7 +43,10 @@ constexpr int32_t POSITION_GROUP = 5, TAB_GROUP = 6;
 constexpr int32_t STAT_HEADINGS = 7, HEADING_X = 421, HEADING_Y = 313, STAT_LEFT = 379, STAT_Y = 330, STAT_STEP = 20;
 constexpr int32_t BARS_X = 437, BARS_Y = 233, BARS_STEP = 20;
 // The description list beside the logo, above the bars.
-constexpr int32_t LIST_TOP = 95, LIST_LEFT = 290, LIST_BOTTOM = 215, LIST_RIGHT = 630, LIST_SPACING = 2;
+// The description fills the profile box above the ratings; lines that do not fit are scrolled to
+// with the arrows at the box's right.
+constexpr int32_t LIST_TOP = 88, LIST_LEFT = 290, LIST_BOTTOM = 218, LIST_RIGHT = 600, LIST_SPACING = 0;
+constexpr int32_t SCROLL_X = 612, SCROLL_UP_Y = 96, SCROLL_DOWN_Y = 206, SCROLL_GROUP = 4;
 constexpr uint32_t TEAM_SELECT_ICONS = 0x27;
 
 struct SELECTION {
@@ -62,6 +66,9 @@ struct SELECTION {
   CONTROL_LIST* bars = nullptr;
   int32_t line_count = 0;
   char lines[MOST_LINES][LINE_BYTES] = {};
+  int32_t first_line = 0;
+  int32_t shown_lines = 0;
+  MENU_ICON* scroll_arrows[2] = {};
   PLAYER_STATS target;
   PLAYER_STATS shown;
   bool first_frame = true;
@@ -85,9 +92,59 @@ void add_line(const char* text) {
   std::snprintf(state.lines[state.line_count++], LINE_BYTES, "%s", text != nullptr ? text : "");
 }
 
-void free_description() {
+void free_description_list() {
   if (state.description != nullptr) free_control_list(&state.description);
+  state.shown_lines = 0;
+}
+
+void free_description() {
+  free_description_list();
+  for (MENU_ICON*& arrow : state.scroll_arrows) free_live_icon(arrow);
   state.line_count = 0;
+  state.first_line = 0;
+}
+
+int32_t fitting_lines() {
+  select_font(text_font());
+  const int32_t height = std::max(1, text_height("Ag") + LIST_SPACING);
+  return std::max(1, (LIST_BOTTOM - LIST_TOP) / height);
+}
+
+// The lines from the first shown, as many as the box holds.
+void fill_description_list() {
+  free_description_list();
+  const int32_t rows = fitting_lines();
+  state.first_line = std::clamp(state.first_line, 0, std::max(0, state.line_count - rows));
+  new_control_list(&state.description);
+  MENU_CONTROL* list = new_text_line_list(state.description, scale_y(LIST_TOP), scale_x(LIST_LEFT), scale_y(LIST_BOTTOM),
+                                          scale_x(LIST_RIGHT), LIST_SPACING);
+  for (int32_t i = state.first_line; i < state.line_count && i < state.first_line + rows; ++i) {
+    add_text_line(list, state.lines[i], FRONT_END_TEXT_STYLE, scale_x(LIST_RIGHT) - scale_x(LIST_LEFT), i, false, nullptr);
+    ++state.shown_lines;
+  }
+  show_control_list(state.description);
+}
+
+void scroll_description(int32_t step) {
+  state.first_line += step;
+  fill_description_list();
+}
+
+void scroll_up_pressed(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { scroll_description(-1); }
+void scroll_down_pressed(ICON_STATE_SLOT*, MENU_ICON*, MENU_SCREEN*) { scroll_description(1); }
+
+void add_scroll_arrows() {
+  if (state.line_count <= fitting_lines()) return;
+  const ICON_TEMPLATE_ID pictures[2] = {TEMPLATE_KICKER_UP, TEMPLATE_KICKER_DOWN};
+  const ICON_CALLBACK pressed[2] = {scroll_up_pressed, scroll_down_pressed};
+  const char* labels[2] = {"team_selection_description_up", "team_selection_description_down"};
+  for (int32_t a = 0; a < 2; ++a) {
+    MENU_ICON* arrow = copy_icon(&icon_template(pictures[a]), labels[a]);
+    arrow->result = 0;
+    set_icon_callback(arrow, ICON_ACTIVATED, pressed[a]);
+    add_icon(arrow, scale_x(SCROLL_X), scale_y(a == 0 ? SCROLL_UP_Y : SCROLL_DOWN_Y), SCROLL_GROUP);
+    state.scroll_arrows[a] = arrow;
+  }
 }
 
 void show_player_description() {
@@ -117,13 +174,8 @@ void show_player_description() {
     for (int32_t i = 0; i < count && wrapped[i] != nullptr; ++i) add_line(wrapped[i]);
     free_text_lines();
   }
-  new_control_list(&state.description);
-  MENU_CONTROL* list = new_text_line_list(state.description, scale_y(LIST_TOP), scale_x(LIST_LEFT), scale_y(LIST_BOTTOM),
-                                          scale_x(LIST_RIGHT), LIST_SPACING);
-  for (int32_t i = 0; i < state.line_count; ++i) {
-    add_text_line(list, state.lines[i], FRONT_END_TEXT_STYLE, scale_x(LIST_RIGHT) - scale_x(LIST_LEFT), i, false, nullptr);
-  }
-  show_control_list(state.description);
+  fill_description_list();
+  add_scroll_arrows();
 }
 
 void hide_position_stat_icons() {
@@ -439,6 +491,10 @@ TEAM_SELECTION_VIEW team_selection_view() {
   view.player_name = state.player_text;
   view.line_count = state.line_count;
   for (int32_t i = 0; i < state.line_count; ++i) view.lines[i] = state.lines[i];
+  view.first_line = state.first_line;
+  view.shown_lines = state.shown_lines;
+  view.scroll_arrows[0] = state.scroll_arrows[0];
+  view.scroll_arrows[1] = state.scroll_arrows[1];
   for (int32_t i = 0; i < MATCHDAY_SQUAD_SLOTS; ++i) {
     if (state.positions[i] == nullptr) continue;
     ++view.position_icons;

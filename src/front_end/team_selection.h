@@ -49,6 +49,8 @@ struct TEAM_SELECTION_VIEW {
   const char* player_name = nullptr;
   int32_t line_count = 0;
   const char* lines[64] = {};
+  int32_t first_line = 0, shown_lines = 0;  // the lines the box shows
+  MENU_ICON* scroll_arrows[2] = {};
   int32_t position_icons = 0;
   int32_t highlighted_position = -1;
   int32_t stat_icons = 0;

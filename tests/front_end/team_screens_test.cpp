@@ -102,12 +102,16 @@ TEST_F(TeamScreens, ThePlayersWrapAndTheDiagramPicksAPlayer) {
   write_user_team(ENGLAND, 26, profile.c_str());
   write_user_team(ENGLAND + 1, 22);
   set_team_selection_team(ENGLAND);
-  static TEAM_SELECTION_VIEW first, last, picked, next_team;
+  static TEAM_SELECTION_VIEW first, scrolled, last, picked, next_team;
   static std::vector<std::string> lines;
   static int32_t font = -1;
   run_watched(&team_selection_screen, [] {
     first = team_selection_view();
     for (int32_t i = 0; i < first.line_count; ++i) lines.push_back(first.lines[i]);
+    // The box shows what fits; its down arrow scrolls one line on.
+    MENU_ICON* down = first.scroll_arrows[1];
+    if (down != nullptr) down->slots[ICON_ACTIVATED].event(nullptr, down, nullptr);
+    scrolled = team_selection_view();
     font = front_end_font(4);
     team_selection_previous_player();
     last = team_selection_view();
@@ -131,6 +135,12 @@ TEST_F(TeamScreens, ThePlayersWrapAndTheDiagramPicksAPlayer) {
     joined += (i > 5 ? " " : "") + lines[i];
   }
   EXPECT_GT(lines.size(), 7u) << "the profile takes several lines";
+  EXPECT_EQ(first.first_line, 0);
+  EXPECT_GT(first.shown_lines, 3);
+  EXPECT_LT(first.shown_lines, first.line_count) << "the long profile does not fit its box";
+  ASSERT_NE(first.scroll_arrows[1], nullptr);
+  EXPECT_EQ(scrolled.first_line, 1);
+  EXPECT_EQ(scrolled.shown_lines, first.shown_lines);
   EXPECT_EQ(first.highlighted_position, 0);
   EXPECT_EQ(first.stat_icons, 7);
   EXPECT_TRUE(first.forwards_headings);
