@@ -297,6 +297,7 @@ void RUCK_CONTEST_PHASE::enter() {
   set_contest_timer(TIMER_STILL, STILL_AT_START);
   for (auto& flags : rank_flag) flags[0] = flags[1] = 0;
   moving = turnover = full = decided = 0;
+  last_body_x = contest_state.push_body.position.x;
 }
 
 void RUCK_CONTEST_PHASE::update() {
@@ -329,7 +330,10 @@ void RUCK_CONTEST_PHASE::update() {
   }
 
   // 3. Movement, fullness and readiness, each starting its timer on a change.
-  const uint8_t now_moving = std::fabs(c.push_body.velocity.x) > MOVING_SPEED ? 1 : 0;
+  const float dt = match.get_frame_time();
+  const float travel = std::fabs(c.push_body.position.x - last_body_x);
+  last_body_x = c.push_body.position.x;
+  const uint8_t now_moving = dt > 0.0f ? (travel > MOVING_SPEED * dt ? 1 : 0) : moving;
   if (now_moving != moving) set_contest_timer(TIMER_STILL, STILL_AFTER_CHANGE);
   moving = now_moving;
   if (full == 0 && teams[0].contest_group.member_count == FULL_PACK &&

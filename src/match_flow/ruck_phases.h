@@ -35,6 +35,9 @@ struct RUCK_CONTEST_PHASE : CONTEST_PHASE {
   uint8_t rank_flag[2][2] = {};
   // The push body moves faster than 0.3 m/s along x.
   uint8_t moving = 0;
+  // The push body's x on the last tick: a body held 1 m past the ball by its own drift limit
+  // keeps a drive's velocity while it stands still, so movement is measured by where it went.
+  float last_body_x = 0.0f;
   // The ball is with the team that did not form the ruck.
   uint8_t turnover = 0;
   // Both packs have seven bound.

@@ -248,7 +248,7 @@ TEST_F(RuckPhases, ARuckThatStandsStillOrIsNotUsedIsCalledUnplayable) {
     int32_t awarded;
   };
   const CASE cases[] = {
-      {"a ruck that stops after moving: 3 s, against the team that did not form it", 10.0f, 1.0f, 4, 3.0f, 0},
+      {"a ruck that stops after moving: 3 s, against the team that did not form it", 10.0f, 0.5f, 4, 3.0f, 0},
       {"a ruck still from the start: 15 s", 10.0f, 0.0f, 4, 15.0f, 0},
       {"a ball over the base not used: 2 s, against the team in possession", 9.2f, 0.0f, 4, 2.0f, 1},
       {"still from the start with the referee off: play runs on", 10.0f, 0.0f, 3, 15.0f, -1},
@@ -263,13 +263,18 @@ TEST_F(RuckPhases, ARuckThatStandsStillOrIsNotUsedIsCalledUnplayable) {
     // A moving ruck counts as stopped from the last change of movement.
     float still_at = start;
     uint8_t moving = 0;
+    bool seen_moving = false;
     while (decisions.empty() && road.empty() && match.get_match_time() < start + 20.0f) {
+      // A moving ruck is driven along for its first second, then left to its packs.
+      if (c.speed > 0.0f && match.get_match_time() < start + 1.0f) contest_state.push_body.position.x += c.speed * 0.016f;
       frame(16);
+      seen_moving = seen_moving || ruck_contest_phase.moving != 0;
       if (ruck_contest_phase.decided != ready) ready_at = match.get_match_time();
       ready = ruck_contest_phase.decided;
       if (ruck_contest_phase.moving != moving) still_at = match.get_match_time();
       moving = ruck_contest_phase.moving;
     }
+    EXPECT_EQ(seen_moving, c.speed > 0.0f);
     const float from = c.ball_x < mark.x ? ready_at : (c.speed > 0.0f ? still_at : start);
     if (c.awarded < 0) {
       EXPECT_TRUE(decisions.empty());
@@ -293,6 +298,28 @@ TEST_F(RuckPhases, ARuckThatStandsStillOrIsNotUsedIsCalledUnplayable) {
       team.controller_count = 0;
     }
   }
+}
+
+TEST_F(RuckPhases, ARuckHeldInPlaceWhileItsPacksStillDriveCountsAsStillAndIsCalledUnplayable) {
+  // A winning pack that drives on into the limit of 1 m past the ball keeps its push's velocity
+  // while the body is pulled back to where it was every tick; the drive comes and goes as the
+  // packs tire. Counted by that velocity the ruck "moves" a second at a time and was never still
+  // for 3 s, so it held for ever.
+  const VECTOR_3D mark(10.0f, 0.0f, 5.0f);
+  set_up_contest(mark, VECTOR_3D(mark.x, 0.15f, mark.z), 0.0f);
+  const float start = match.get_match_time();
+  int32_t ticks = 0;
+  while (decisions.empty() && road.empty() && match.get_match_time() < start + 25.0f) {
+    contest_state.push_body.set_velocity(VECTOR_3D((ticks++ / 60) % 2 == 0 ? 1.1f : 0.0f, 0.0f, 0.0f));
+    frame(16);
+    contest_state.push_body.position.x = mark.x;
+  }
+  ASSERT_EQ(decisions.size(), 1u) << road_text();
+  EXPECT_EQ(decisions[0].type, DECISION_UNPLAYABLE);
+  EXPECT_EQ(decisions[0].team, 0);
+  EXPECT_EQ(ruck_contest_phase.moving, 0);
+  // Still from the start: called when the first deadline runs out.
+  EXPECT_NEAR(match.get_match_time() - start, 15.0f, 0.08f);
 }
 
 TEST_F(RuckPhases, WithBothKeyPlayersOverTheBallTeamOneWinsItAndTheBallChangesHands) {
