@@ -109,12 +109,20 @@ RUN run_seed(const OPTIONS& o, long seed) {
   return run;
 }
 
+// A phase's number names the phase and stays, so that hangs in different phases count apart.
 std::string without_numbers(const std::string& text) {
   std::string out;
+  bool phase_number = false;
   for (size_t i = 0; i < text.size(); ++i) {
-    const bool number = std::isdigit(static_cast<unsigned char>(text[i])) != 0 ||
-                        ((text[i] == '-' || text[i] == '.') && i + 1 < text.size() &&
-                         std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0);
+    const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (!digit) phase_number = false;
+    if (digit && (phase_number || (out.size() >= 6 && out.compare(out.size() - 6, 6, "phase ") == 0))) {
+      phase_number = true;
+      out += text[i];
+      continue;
+    }
+    const bool number = digit || ((text[i] == '-' || text[i] == '.') && i + 1 < text.size() &&
+                                  std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0);
     if (!number) {
       out += text[i];
     } else if (out.empty() || out.back() != 'N') {
