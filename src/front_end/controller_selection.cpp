@@ -6,6 +6,7 @@
 #include "engine/draw_interface.h"
 #include "engine/window_shell.h"
 #include "front_end/coin_toss.h"
+#include "front_end/competition_flow.h"
 #include "front_end/configuration_tab_bar.h"
 #include "front_end/controller_config.h"
 #include "front_end/front_end_shell.h"
@@ -254,6 +255,7 @@ void selection_open(MENU_SCREEN* screen) {
       (game_state.game_mode == GAME_MODE_CALCUTTA ? game_settings.skill_calcutta : game_settings.skill_bledisloe) * 100.0f + 0.5f);
   build_rows();
   show_configuration_tab_bar(RESULT_AUDIO_PAGE, RESULT_VIDEO_PAGE, RESULT_GAME_SETTINGS_PAGE, RESULT_CONTROLLER_PAGE, 2);
+  add_game_mode_button();
   if (!selection.team_icons_shown) {
     const int32_t mode = game_state.game_mode;
     add_team_icon(0, team_cropped_logo_icon(mode, home_team()), "home team logo", 138, 106);
@@ -313,6 +315,7 @@ void selection_close(MENU_SCREEN*) {
   if (front_end_control_list != nullptr) free_control_list(&front_end_control_list);
   disable_controller_devices(false);
   hide_configuration_tab_bar();
+  remove_game_mode_button();
   hide_busy_icon();
   escape_callback = nullptr;
 }

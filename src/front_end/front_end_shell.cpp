@@ -24,6 +24,7 @@
 #include "front_end/match_launcher.h"
 #include "front_end/post_match_screen.h"
 #include "match_flow/match.h"
+#include "front_end/competition_flow.h"
 #include "front_end/report_box.h"
 #include "front_end/team_selection.h"
 #include "menu/hardware_fonts.h"
@@ -332,6 +333,8 @@ void main_menu_loop() {
         // team screens, then the menu again.
         if (is_configuration_page_result(menu_result)) run_configuration_pages(menu_result);
         if (menu_result == RESULT_TEAM_SELECTION) run_team_screens();
+        // The game mode button: the next mode drawn afresh, then the menu again in its dress.
+        if (menu_result == RESULT_GAME_MODE) choose_game_mode(next_offered_game_mode(game_state.game_mode));
         break;
     }
     if (quit_program != 0 || leave_front_end != 0) return;
@@ -447,6 +450,7 @@ void confirm_exit_game(MENU_SCREEN*) {
 void front_end_shell_reset() {
   if (busy_icon != nullptr) free_live_icon(busy_icon);
   busy_icon_shown = 0;
+  competition_flow_reset();
   for (int32_t& handle : font_handles) handle = -1;
   front_end_open = quit_program = leave_front_end = 0;
   music_playing = last_music_track = 0;

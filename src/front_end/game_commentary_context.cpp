@@ -2,6 +2,7 @@
 
 #include "audio/commentary_context.h"
 #include "front_end/competitions.h"
+#include "front_end/front_end_trace.h"
 #include "front_end/game_settings.h"
 
 namespace {
@@ -16,6 +17,17 @@ int32_t next_fixture_of(int32_t mode) {
   }
 }
 
+// What the commentary hears of the stakes, traced when it changes for a side.
+int32_t traced_stakes[2] = {-1, -1};
+int32_t stakes_of(int32_t side, bool full_time) {
+  const int32_t stakes = competition_stakes(side, full_time);
+  if ((side == 0 || side == 1) && traced_stakes[side] != stakes) {
+    traced_stakes[side] = stakes;
+    trace_front_end("competition stakes side %d %d", static_cast<int>(side), static_cast<int>(stakes));
+  }
+  return stakes;
+}
+
 const COMMENTARY_CONTEXT_SEAM GAME_COMMENTARY_CONTEXT = {
     [] { return game_state.game_mode; },
     [] { return game_state.knockout_round; },
@@ -23,7 +35,7 @@ const COMMENTARY_CONTEXT_SEAM GAME_COMMENTARY_CONTEXT = {
     [] { return game_state.current_match.kickoff_hour(); },
     [] { return game_state.options.weather; },
     [] { return game_state.options.wind; },
-    [](int32_t side, bool full_time) { return static_cast<int32_t>(competition_stakes(side, full_time)); },
+    stakes_of,
     [](int32_t team_id) { return static_cast<int32_t>(competition_games_played(team_id)); },
     next_fixture_of,
 };

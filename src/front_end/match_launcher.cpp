@@ -7,6 +7,7 @@
 
 #include "core/fatal_error.h"
 #include "core/random.h"
+#include "front_end/competition_flow.h"
 #include "front_end/competitions.h"
 #include "front_end/front_end_shell.h"
 #include "front_end/front_end_trace.h"
@@ -254,4 +255,6 @@ void play_one_match() {
   MATCH_RECORD& current = game_state.current_match;
   current.winner() = match_winner(current);
   trace_front_end("winner %d", static_cast<int>(current.winner()));
+  // Only a match played to its end is a result of the competition.
+  if (match.is_full_time()) record_competition_match();
 }
