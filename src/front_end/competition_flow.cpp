@@ -177,6 +177,13 @@ STANDINGS_ENTRY* row_of(std::span<STANDINGS_ENTRY> rows, int32_t team_id, bool b
   return nullptr;
 }
 
+void trace_result(const MATCH_RECORD& fixture) {
+  trace_front_end("result %d %d v %d %d", static_cast<int>(fixture.words[0]),
+                  static_cast<int>(fixture.words[SUMMARY_STATISTIC_FIRST]),
+                  static_cast<int>(fixture.words[MATCH_STATISTICS_STRIDE + SUMMARY_STATISTIC_FIRST]),
+                  static_cast<int>(fixture.words[1]));
+}
+
 // The fixtures of the current day from the next one on: the others played, every one counted in
 // the table, the index moved past them.
 void play_day(std::span<MATCH_RECORD> fixtures, int32_t& next, std::span<STANDINGS_ENTRY> rows, bool by_entrant,
@@ -189,9 +196,7 @@ void play_day(std::span<MATCH_RECORD> fixtures, int32_t& next, std::span<STANDIN
     STANDINGS_ENTRY* home = row_of(rows, fixture.home_team(), by_entrant);
     STANDINGS_ENTRY* away = row_of(rows, fixture.away_team(), by_entrant);
     if (rules && home && away) add_result_to_standings(*rules, fixture, *home, *away);
-    trace_front_end("result %d %d v %d %d", static_cast<int>(fixture.home_team()),
-                    static_cast<int>(fixture.statistic(0, STAT_SCORE)), static_cast<int>(fixture.statistic(1, STAT_SCORE)),
-                    static_cast<int>(fixture.away_team()));
+    trace_result(fixture);
     ++next;
   }
   order_standings(rows.data(), static_cast<int32_t>(rows.size()));
@@ -210,6 +215,7 @@ void record_trophy_match(TABLE& table, const MATCH_RECORD& played) {
   STANDINGS_ENTRY* home = row_of(table.standings, played.words[0], false);
   STANDINGS_ENTRY* away = row_of(table.standings, played.words[1], false);
   if (rules && home && away) add_result_to_standings(*rules, played, *home, *away);
+  trace_result(played);
   order_standings(table.standings, 2);
 }
 

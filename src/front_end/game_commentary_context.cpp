@@ -28,6 +28,19 @@ int32_t stakes_of(int32_t side, bool full_time) {
   return stakes;
 }
 
+// And of the games each team has played, traced at its first reading and when it changes.
+int32_t traced_games[TEAM_PLAY_CHOICE_COUNT + 1];
+bool games_traced[TEAM_PLAY_CHOICE_COUNT + 1] = {};
+int32_t games_played_of(int32_t team_id) {
+  const int32_t games = competition_games_played(team_id);
+  if (team_id >= 0 && team_id <= TEAM_PLAY_CHOICE_COUNT && (!games_traced[team_id] || traced_games[team_id] != games)) {
+    games_traced[team_id] = true;
+    traced_games[team_id] = games;
+    trace_front_end("competition games played team %d %d", static_cast<int>(team_id), static_cast<int>(games));
+  }
+  return games;
+}
+
 const COMMENTARY_CONTEXT_SEAM GAME_COMMENTARY_CONTEXT = {
     [] { return game_state.game_mode; },
     [] { return game_state.knockout_round; },
@@ -36,7 +49,7 @@ const COMMENTARY_CONTEXT_SEAM GAME_COMMENTARY_CONTEXT = {
     [] { return game_state.options.weather; },
     [] { return game_state.options.wind; },
     stakes_of,
-    [](int32_t team_id) { return static_cast<int32_t>(competition_games_played(team_id)); },
+    games_played_of,
     next_fixture_of,
 };
 
