@@ -307,6 +307,8 @@ void front_end_main() {
     play_one_match();
     // A match played to its end is looked back on before the closing picture.
     if (quit_program == 0 && post_match_screen_follows(game_state.game_mode, match.is_full_time())) run_post_match_screen();
+    // The screen showed the series' match as the one being played; the series moves on after it.
+    end_competition_day();
   }
   close_front_end();
 }
