@@ -77,9 +77,11 @@ bool holds(std::span<const int32_t> teams, int32_t team_id) {
   return std::find(teams.begin(), teams.end(), team_id) != teams.end();
 }
 
-// Entrants shuffled into five pools of four. The person's pool plays first with the next one,
-// then the two after, then the last, so that the person's first match is on the first day and no
-// day has more results than the post-match screen's row holds.
+// Entrants shuffled into five pools of four; a pool's fixtures and rows name its teams by entrant
+// number. The person's pool plays first with the next one, then the two after, then the last, so
+// that the person's first match is on the first day and no day has more results than the
+// post-match screen's row holds. The person's match kicks off last on its day, where the screen
+// highlights the match just played.
 void draw_world_cup(int32_t own_team) {
   int32_t* entrants = game_state.world_cup_entrants;
   std::iota(entrants, entrants + WORLD_CUP_ENTRANT_COUNT, 0);
@@ -98,15 +100,18 @@ void draw_world_cup(int32_t own_team) {
       const int32_t round = f / 2;
       const int32_t day = 3 * round + order / 2;
       const int32_t hour = DAY_HOURS[(order % 2) * 2 + f % 2];
-      pool.fixtures[f] = new_fixture(entrants[4 * p + POOL_PAIRS[f][0]], entrants[4 * p + POOL_PAIRS[f][1]],
+      pool.fixtures[f] = new_fixture(4 * p + POOL_PAIRS[f][0], 4 * p + POOL_PAIRS[f][1],
                                      WORLD_CUP_VENUES[venue++ % std::size(WORLD_CUP_VENUES)], day, hour);
     }
   }
-  const int32_t team = *own;
-  const WORLD_CUP_POOL& pool = game_state.world_cup_pools[own_pool];
+  const int32_t entrant = static_cast<int32_t>(own - entrants);
+  WORLD_CUP_POOL& pool = game_state.world_cup_pools[own_pool];
   // The own team's match of the first round is one of the pool's first two fixtures.
-  const bool first = pool.fixtures[0].words[0] == team || pool.fixtures[0].words[1] == team;
+  const bool first = pool.fixtures[0].words[0] == entrant || pool.fixtures[0].words[1] == entrant;
   current_place = {own_pool, first ? 0 : 1};
+  MATCH_RECORD& played = pool.fixtures[current_place.match];
+  MATCH_RECORD& last = game_state.world_cup_pools[(own_pool + 1) % WORLD_CUP_POOL_COUNT].fixtures[1];
+  std::swap(played.kickoff_hour(), last.kickoff_hour());
 }
 
 // A round robin by the circle method: the own team stays in place and meets someone every round
@@ -124,24 +129,27 @@ void draw_league(TABLE& table, std::span<const int32_t> teams, int32_t own_team,
   table.next_fixture = 0;
   set_rows(table.standings, teams);
   int32_t f = 0;
+  int32_t own_first = 0;
   for (int32_t leg = 0; leg < legs; ++leg) {
     int32_t ring[8];
     std::copy(circle, circle + n, ring);
     for (int32_t round = 0; round < n - 1; ++round) {
       int32_t slot = 0;
-      for (int32_t i = 0; i < n / 2; ++i) {
+      // The own team's pairing last: it kicks off last and ends the day's list.
+      for (int32_t i = n / 2 - 1; i >= 0; --i) {
         int32_t a = ring[i], b = ring[n - 1 - i];
         if (a == NO_TEAM || b == NO_TEAM) continue;
         if ((round + i + leg) % 2 != 0) std::swap(a, b);
         const int32_t day = day_per_fixture ? f : leg * (n - 1) + round;
         const int32_t hour = day_per_fixture ? EVENING_HOUR : DAY_HOURS[slot++];
         if (f < TABLE::fixture_count) table.fixtures[f] = new_fixture(a, b, home_ground(a), day, hour);
+        if (leg == 0 && round == 0 && i == 0) own_first = f;
         ++f;
       }
       std::rotate(ring + 1, ring + n - 1, ring + n);
     }
   }
-  current_place = {TROPHY_GROUP, 0};
+  current_place = {TROPHY_GROUP, own_first};
 }
 
 template <typename TABLE>
@@ -168,33 +176,40 @@ void ensure_user_team(int32_t team_id) {
   if (team_file_path(path, USER_TEAMS_FOLDER, team_id) && file_exists(path) == 0) copy_default_team(team_id);
 }
 
-STANDINGS_ENTRY* row_of(std::span<STANDINGS_ENTRY> rows, int32_t team_id, bool by_entrant) {
+// A fixture and its table name a team the same way (a team id, in the pools an entrant number).
+STANDINGS_ENTRY* row_of(std::span<STANDINGS_ENTRY> rows, int32_t team) {
   for (STANDINGS_ENTRY& row : rows) {
-    const bool entrant_ok = row.team >= 0 && row.team < WORLD_CUP_ENTRANT_COUNT;
-    const int32_t id = by_entrant ? (entrant_ok ? game_state.world_cup_entrants[row.team] : NO_TEAM) : row.team;
-    if (id == team_id) return &row;
+    if (row.team == team) return &row;
   }
   return nullptr;
 }
 
+bool in_pools() { return game_state.game_mode == GAME_MODE_WORLD_CUP_POOLS; }
+
+// The team id a fixture's or row's team word names.
+int32_t team_of(int32_t team) {
+  if (!in_pools()) return team;
+  return team >= 0 && team < WORLD_CUP_ENTRANT_COUNT ? game_state.world_cup_entrants[team] : NO_TEAM;
+}
+
 void trace_result(const MATCH_RECORD& fixture) {
-  trace_front_end("result %d %d v %d %d", static_cast<int>(fixture.words[0]),
+  trace_front_end("result %d %d v %d %d", static_cast<int>(team_of(fixture.words[0])),
                   static_cast<int>(fixture.words[SUMMARY_STATISTIC_FIRST]),
                   static_cast<int>(fixture.words[MATCH_STATISTICS_STRIDE + SUMMARY_STATISTIC_FIRST]),
-                  static_cast<int>(fixture.words[1]));
+                  static_cast<int>(team_of(fixture.words[1])));
 }
 
 // The fixtures of the current day from the next one on: the others played, every one counted in
 // the table, the index moved past them.
-void play_day(std::span<MATCH_RECORD> fixtures, int32_t& next, std::span<STANDINGS_ENTRY> rows, bool by_entrant,
+void play_day(std::span<MATCH_RECORD> fixtures, int32_t& next, std::span<STANDINGS_ENTRY> rows,
               const MATCH_RECORD* played) {
   const COMPETITION_RULES* rules = find_competition_rules(game_state.game_mode);
   const int32_t count = static_cast<int32_t>(fixtures.size());
   while (next >= 0 && next < count && fixtures[next].fixture_day() == game_state.competition_day) {
     MATCH_RECORD& fixture = fixtures[next];
     if (&fixture != played) play_other_fixture(fixture);
-    STANDINGS_ENTRY* home = row_of(rows, fixture.home_team(), by_entrant);
-    STANDINGS_ENTRY* away = row_of(rows, fixture.away_team(), by_entrant);
+    STANDINGS_ENTRY* home = row_of(rows, fixture.home_team());
+    STANDINGS_ENTRY* away = row_of(rows, fixture.away_team());
     if (rules && home && away) add_result_to_standings(*rules, fixture, *home, *away);
     trace_result(fixture);
     ++next;
@@ -205,25 +220,23 @@ void play_day(std::span<MATCH_RECORD> fixtures, int32_t& next, std::span<STANDIN
 template <typename TABLE>
 void play_league_day(TABLE& table, const MATCH_RECORD* played) {
   int32_t next = table.next_fixture;
-  play_day(table.fixtures, next, table.standings, false, played);
+  play_day(table.fixtures, next, table.standings, played);
   table.next_fixture = static_cast<uint8_t>(next);
 }
 
 template <typename TABLE>
 void record_trophy_match(TABLE& table, const MATCH_RECORD& played) {
   const COMPETITION_RULES* rules = find_competition_rules(game_state.game_mode);
-  STANDINGS_ENTRY* home = row_of(table.standings, played.words[0], false);
-  STANDINGS_ENTRY* away = row_of(table.standings, played.words[1], false);
+  STANDINGS_ENTRY* home = row_of(table.standings, played.words[0]);
+  STANDINGS_ENTRY* away = row_of(table.standings, played.words[1]);
   if (rules && home && away) add_result_to_standings(*rules, played, *home, *away);
   trace_result(played);
   order_standings(table.standings, 2);
 }
 
-void trace_standings(std::span<const STANDINGS_ENTRY> rows, bool by_entrant) {
+void trace_standings(std::span<const STANDINGS_ENTRY> rows) {
   for (const STANDINGS_ENTRY& row : rows) {
-    const int32_t team = by_entrant && row.team >= 0 && row.team < WORLD_CUP_ENTRANT_COUNT
-                             ? game_state.world_cup_entrants[row.team]
-                             : row.team;
+    const int32_t team = team_of(row.team);
     trace_front_end("standing %d team %d points %d won %d drawn %d lost %d", static_cast<int>(row.position),
                     static_cast<int>(team), static_cast<int>(row.points), static_cast<int>(row.won),
                     static_cast<int>(row.drawn), static_cast<int>(row.lost));
@@ -332,14 +345,24 @@ MATCH_RECORD* competition_fixture(FIXTURE_PLACE place) {
 bool copy_fixture_in(FIXTURE_PLACE place) {
   const MATCH_RECORD* fixture = competition_fixture(place);
   if (fixture == nullptr) return false;
-  game_state.current_match = *fixture;
+  MATCH_RECORD& current = game_state.current_match;
+  current = *fixture;
+  // The match plays team ids; a pool fixture names entrants.
+  current.home_team() = team_of(fixture->words[0]);
+  current.away_team() = team_of(fixture->words[1]);
   return true;
 }
 
 bool copy_fixture_back(FIXTURE_PLACE place) {
   MATCH_RECORD* fixture = competition_fixture(place);
   if (fixture == nullptr) return false;
+  const int32_t home = fixture->words[0], away = fixture->words[1];
   *fixture = game_state.current_match;
+  // A pool fixture keeps naming its entrants.
+  if (in_pools()) {
+    fixture->home_team() = home;
+    fixture->away_team() = away;
+  }
   return true;
 }
 
@@ -405,25 +428,25 @@ bool record_competition_match() {
   switch (game_state.game_mode) {
     case GAME_MODE_WORLD_CUP_POOLS:
       for (WORLD_CUP_POOL& pool : game_state.world_cup_pools) {
-        play_day(pool.fixtures, pool.next_fixture, pool.standings, true, played);
+        play_day(pool.fixtures, pool.next_fixture, pool.standings, played);
       }
-      trace_standings(game_state.world_cup_pools[current_place.group].standings, true);
+      trace_standings(game_state.world_cup_pools[current_place.group].standings);
       break;
     case GAME_MODE_SIX_NATIONS:
       play_league_day(game_state.six_nations, played);
-      trace_standings(game_state.six_nations.standings, false);
+      trace_standings(game_state.six_nations.standings);
       break;
     case GAME_MODE_TRI_NATIONS:
       play_league_day(game_state.tri_nations, played);
-      trace_standings(game_state.tri_nations.standings, false);
+      trace_standings(game_state.tri_nations.standings);
       break;
     case GAME_MODE_BLEDISLOE:
       record_trophy_match(game_state.bledisloe, *played);
-      trace_standings(game_state.bledisloe.standings, false);
+      trace_standings(game_state.bledisloe.standings);
       break;
     case GAME_MODE_CALCUTTA:
       record_trophy_match(game_state.calcutta, *played);
-      trace_standings(game_state.calcutta.standings, false);
+      trace_standings(game_state.calcutta.standings);
       break;
     default: return false;
   }

@@ -117,6 +117,44 @@ TEST_F(CompetitionFlowTest, EachLeagueAndTrophyStartsWithTheOwnTeamsMatchOnItsFi
   }
 }
 
+// The post-match screen lists the day by kick-off (the pools) or fixture order (the leagues) and
+// highlights the last entry as the match just played.
+TEST_F(CompetitionFlowTest, ThePersonsMatchIsTheLastOfItsDay) {
+  for (int mode : {GAME_MODE_WORLD_CUP_POOLS, GAME_MODE_SIX_NATIONS, GAME_MODE_TRI_NATIONS}) {
+    SCOPED_TRACE(mode);
+    start_competition(mode, ENGLAND);
+    const FIXTURE_PLACE place = current_fixture_place();
+    const int hour = game_state.current_match.words[4];
+    const std::vector<int> groups = mode == GAME_MODE_WORLD_CUP_POOLS ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{255};
+    for (int group : groups) {
+      for (int m = 0; m < 15; ++m) {
+        const MATCH_RECORD* fixture = competition_fixture({group, m});
+        if (fixture == nullptr || fixture->words[3] != 0 || (group == place.group && m == place.match)) continue;
+        EXPECT_LT(fixture->words[4], hour) << group << "." << m;
+        if (mode != GAME_MODE_WORLD_CUP_POOLS) {
+          EXPECT_LT(m, place.match);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CompetitionFlowTest, APoolFixtureNamesEntrantsAndTheMatchPlaysTheirTeams) {
+  start_competition(GAME_MODE_WORLD_CUP_POOLS, ENGLAND);
+  const FIXTURE_PLACE place = current_fixture_place();
+  const MATCH_RECORD& fixture = game_state.world_cup_pools[place.group].fixtures[place.match];
+  const int home_entrant = fixture.words[0], away_entrant = fixture.words[1];
+  ASSERT_GE(home_entrant, 4 * place.group);
+  ASSERT_LT(away_entrant, 4 * place.group + 4);
+  EXPECT_EQ(game_state.current_match.words[0], game_state.world_cup_entrants[home_entrant]);
+  EXPECT_EQ(game_state.current_match.words[1], game_state.world_cup_entrants[away_entrant]);
+  set_score(game_state.current_match, 12, 6, 0, 0);
+  ASSERT_TRUE(copy_fixture_back(place));
+  EXPECT_EQ(fixture.words[0], home_entrant);
+  EXPECT_EQ(fixture.words[1], away_entrant);
+  EXPECT_EQ(fixture.words[5], 12);
+}
+
 TEST_F(CompetitionFlowTest, AFixtureIsCopiedInAndItsStatisticsComeBack) {
   start_competition(GAME_MODE_BLEDISLOE, ENGLAND);
   MATCH_RECORD& current = game_state.current_match;
@@ -239,8 +277,8 @@ TEST_F(CompetitionFlowTest, TheOtherResultsAreTheSameForTheSameSeed) {
     start_competition(GAME_MODE_SIX_NATIONS, ENGLAND);
     ASSERT_TRUE(record_competition_match());
     EXPECT_EQ(game_state.six_nations.next_fixture, 3);
-    run[0] = game_state.six_nations.fixtures[1].statistic(0, 5);
-    run[1] = game_state.six_nations.fixtures[2].statistic(1, 5);
+    run[0] = game_state.six_nations.fixtures[0].statistic(0, 5);
+    run[1] = game_state.six_nations.fixtures[1].statistic(1, 5);
   }
   EXPECT_EQ(scores[0][0], scores[1][0]);
   EXPECT_EQ(scores[0][1], scores[1][1]);
