@@ -40,18 +40,6 @@ std::string press(const std::string& when, const std::string& key) {
   return when + " keyboard down " + key + "\n";
 }
 
-std::string key(const std::string& mark, int ms, const std::string& name, int hold = HOLD_MS) {
-  return mark + "+" + std::to_string(ms) + " keyboard down " + name + "\n" + mark + "+" + std::to_string(ms + hold) +
-         " keyboard up " + name + "\n";
-}
-
-std::string click(const std::string& mark, int ms, int x, int y) {
-  const std::string at = mark + "+";
-  return at + std::to_string(ms) + " mouse cursor " + std::to_string(x) + " " + std::to_string(y) + "\n" + at +
-         std::to_string(ms + 400) + " mouse button 0 down\n" + at + std::to_string(ms + 800) + " mouse button 0 up\n" + at +
-         std::to_string(ms + 1200) + " mouse cursor 630 475\n";
-}
-
 // Escape in the intro movie; the game settings tab, the half length's left arrow (4 to 2 minutes)
 // and Next; on the main menu again the keyboard's row slid home and Next; Return through the coin
 // toss. In the match the person presses his kick key every two seconds (his kick-offs, his kicks,
@@ -59,14 +47,14 @@ std::string click(const std::string& mark, int ms, int x, int y) {
 // restart options and the result page's Done). Escape at the closing picture.
 std::string full_friendly_script() {
   std::string script = "@30 keyboard down escape\n@32 keyboard up escape\n";
-  script += click("controller_selection_screen", 800, 352, 451);
-  script += click("game_settings_screen", 800, 183, 157);
-  script += click("game_settings_screen", 2600, 576, 451);
+  script += mouse_click("controller_selection_screen", 800, 352, 451);
+  script += mouse_click("game_settings_screen", 800, 183, 157);
+  script += mouse_click("game_settings_screen", 2600, 576, 451);
   // The main menu comes back without a mark of its own to count from.
-  script += key("game_settings_screen", 6000, "left", 400);
-  script += key("game_settings_screen", 7000, "return");
-  script += key("coin_toss_screen", 500, "return");
-  for (int i = 0; i < 6; ++i) script += key("coin_toss_screen", 5000 + 600 * i, "return");
+  script += key_held("game_settings_screen", 6000, "left", 400);
+  script += key_held("game_settings_screen", 7000, "return");
+  script += key_held("coin_toss_screen", 500, "return");
+  for (int i = 0; i < 6; ++i) script += key_held("coin_toss_screen", 5000 + 600 * i, "return");
   for (int ms = 40000; ms < 2000000; ms += 500) {
     const char* name = ms % 2000 == 0 ? "a" : ms % 3000 == 2500 ? "return" : nullptr;
     if (name == nullptr) continue;

@@ -174,6 +174,18 @@ std::string key_presses(const std::string& mark, const std::string& key, int fro
   return lines;
 }
 
+std::string key_held(const std::string& mark, int at_ms, const std::string& key, int hold_ms) {
+  return mark + "+" + std::to_string(at_ms) + " keyboard down " + key + "\n" + mark + "+" +
+         std::to_string(at_ms + hold_ms) + " keyboard up " + key + "\n";
+}
+
+std::string mouse_click(const std::string& mark, int at_ms, int x, int y) {
+  const std::string at = mark + "+";
+  return at + std::to_string(at_ms) + " mouse cursor " + std::to_string(x) + " " + std::to_string(y) + "\n" + at +
+         std::to_string(at_ms + 400) + " mouse button 0 down\n" + at + std::to_string(at_ms + 800) +
+         " mouse button 0 up\n" + at + std::to_string(at_ms + 1200) + " mouse cursor 630 475\n";
+}
+
 void expect_golden(const fs::path& capture, const std::string& name) {
   const std::string golden = std::string(TRYZONE_SOURCE_DIR) + "/tests/golden/" + name;
   platform::RGB_PICTURE actual, expected;

@@ -58,6 +58,11 @@ int event_index(const std::vector<std::string>& events, const std::string& text,
 // Script lines: a key pressed for 60 ms at a time after a mark, and the same every 200 ms.
 std::string key_press(const std::string& mark, const std::string& key, int at_ms);
 std::string key_presses(const std::string& mark, const std::string& key, int from_ms, int count);
+// A key held for hold_ms from at_ms after a mark; a left click at (x, y) of the 640x480 screen at_ms
+// after a mark (the pointer there, the button down 400 ms later, up 400 ms after that, then the
+// pointer parked in the bottom-right corner).
+std::string key_held(const std::string& mark, int at_ms, const std::string& key, int hold_ms = 300);
+std::string mouse_click(const std::string& mark, int at_ms, int x, int y);
 // Compares a capture with tests/golden/<name>; TRYZONE_WRITE_GOLDENS=1 writes a missing or
 // differing one instead.
 void expect_golden(const std::filesystem::path& capture, const std::string& name);
