@@ -160,6 +160,7 @@ void show_trophy_line() {
   }
   if (display.trophy_winner < 0 || string_id < 0) return;
   std::snprintf(display.trophy_text, TEXT_BYTES, "%s %s", team_name(display.trophy_winner), string_text(string_id));
+  trace_front_end("trophy line %d %s", static_cast<int>(display.trophy_winner), display.trophy_text);
   display.trophy = text_icon(display.trophy_text, "tournament_winner_icon");
   place_centred(display.trophy, 320, 113);
 }

@@ -4,7 +4,7 @@
 // then the day's other fixtures get their results, the standings are ordered, the post-match
 // screen shows the day and the run ends at the closing picture. Checked from the front end's
 // trace: the fixture drawn, the match's own result among the day's, the table and the post-match
-// screen's list.
+// screen's list and trophy line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,8 +27,10 @@ struct COMPETITION_CASE {
   int mode;
   int day_fixtures;
   int table_rows;
+  int listed;  // entries of the post-match screen's results list (the Calcutta Cup has none)
   bool person;  // the keyboard plays the home side
   int game_number;  // the run's seed
+  const char* trophy_winner_line = nullptr;  // the end of the screen's trophy line, when it has one
 };
 
 std::ostream& operator<<(std::ostream& out, const COMPETITION_CASE& c) { return out << c.name; }
@@ -159,15 +161,26 @@ TEST_P(Competition, AMatchOfTheFirstDayIsPlayedAndTheDaysResultsAndTheTableFollo
   ASSERT_GT(screen, winner) << run.error_output;
   int listed = -1, highlighted = -1;
   ASSERT_EQ(std::sscanf(text(screen).c_str(), "post_match open results %d highlighted %d", &listed, &highlighted), 2);
-  EXPECT_EQ(listed, c.day_fixtures);
-  const std::string score = std::to_string(home_score) + " - " + std::to_string(away_score);
-  const int entry = at("post_match result " + std::to_string(highlighted) + " ", winner);
-  ASSERT_GT(entry, winner) << run.error_output;
-  EXPECT_NE(text(entry).find(score), std::string::npos) << text(entry);
+  EXPECT_EQ(listed, c.listed);
+  if (c.listed > 0) {
+    const std::string score = std::to_string(home_score) + " - " + std::to_string(away_score);
+    const int entry = at("post_match result " + std::to_string(highlighted) + " ", winner);
+    ASSERT_GT(entry, winner) << run.error_output;
+    EXPECT_NE(text(entry).find(score), std::string::npos) << text(entry);
+  }
+  // A trophy decided by the match is named on the screen: its winner, or the holder after a draw.
+  if (c.trophy_winner_line != nullptr) {
+    const int trophy = at("trophy line", winner);
+    ASSERT_GT(trophy, winner) << run.error_output;
+    const int expected_trophy = expected_winner >= 0 ? expected_winner : home;
+    EXPECT_EQ(text(trophy).rfind("trophy line " + std::to_string(expected_trophy) + " ", 0), 0u) << text(trophy);
+    EXPECT_NE(text(trophy).find(c.trophy_winner_line), std::string::npos) << text(trophy);
+  }
   EXPECT_GT(at("closing", screen), screen) << run.error_output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Competition,
-                         testing::Values(COMPETITION_CASE{"WorldCupPoolMatch", 1, 5, 4, 4, false, 5},
-                                         COMPETITION_CASE{"BledisloeCupMatch", 4, 9, 1, 2, true, 6}),
+                         testing::Values(COMPETITION_CASE{"WorldCupPoolMatch", 1, 5, 4, 4, 4, false, 5},
+                                         COMPETITION_CASE{"BledisloeCupMatch", 4, 9, 1, 2, 1, true, 6},
+                                         COMPETITION_CASE{"CalcuttaCupMatch", 5, 10, 1, 2, 0, true, 5, "wins the Calcutta Cup"}),
                          [](const testing::TestParamInfo<COMPETITION_CASE>& info) { return std::string(info.param.name); });
