@@ -37,7 +37,8 @@ using F4 = float __attribute__((vector_size(16)));
 constexpr int32_t H = W / 2;
 constexpr int32_t CHUNK = 8;  // batches of a row through one pass
 
-enum TEXTURE_KIND { TEXTURE_NONE, TEXTURE_PERSPECTIVE_POINT, TEXTURE_ANY };
+// Bilinear here is a power-of-two texture without a key: every lane is sampled at once.
+enum TEXTURE_KIND { TEXTURE_NONE, TEXTURE_PERSPECTIVE_POINT, TEXTURE_PERSPECTIVE_BILINEAR, TEXTURE_ANY };
 enum SHADE_KIND { SHADE_GOURAUD_ONLY, SHADE_ANY };
 enum STAGE_KIND { STAGE_MODULATE_SELECT, STAGE_MODULATE_MODULATE, STAGE_ANY };
 enum BLEND_KIND { BLEND_OFF, BLEND_ALPHA, BLEND_ANY };
@@ -525,10 +526,11 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
   constexpr bool with_z = !std::is_void_v<typename K::ZW>;
   using ZW = std::conditional_t<with_z, typename K::ZW, uint8_t>;
   constexpr bool bytes = K::bytes;
-  const bool textured = K::texture == TEXTURE_PERSPECTIVE_POINT || (K::texture == TEXTURE_ANY && s.texels != nullptr);
+  constexpr bool special_texture = K::texture == TEXTURE_PERSPECTIVE_POINT || K::texture == TEXTURE_PERSPECTIVE_BILINEAR;
+  const bool textured = special_texture || (K::texture == TEXTURE_ANY && s.texels != nullptr);
   const bool flat = K::shade == SHADE_ANY && s.flat;
-  const bool perspective = K::texture == TEXTURE_PERSPECTIVE_POINT || (K::texture == TEXTURE_ANY && s.perspective);
-  const bool bilinear = !bytes && K::texture == TEXTURE_ANY && s.bilinear;
+  const bool perspective = special_texture || (K::texture == TEXTURE_ANY && s.perspective);
+  const bool bilinear = !bytes && (K::texture == TEXTURE_PERSPECTIVE_BILINEAR || (K::texture == TEXTURE_ANY && s.bilinear));
   const bool z_computed = with_z && !t.z_constant;
   const bool need_weights = textured || z_computed || (!bytes && !flat);
   const bool alpha_needed = s.alpha_test || s.blend || s.layout.alpha.mask != 0;
@@ -714,8 +716,8 @@ void draw_rows(const RASTER_STATE& s, const RASTER_TRIANGLE& t, int32_t y0, int3
           F tr = splat(1.0f), tg = tr, tb = tr, ta = tr;  // no texture reads opaque white
           if (textured) {
             if (bilinear) {
-              const bool all_lanes_sampled =
-                  s.texels_power_of_two && !s.key_on && bilinear_lanes(s, live, u, v, &tr, &tg, &tb, &ta);
+              const bool lanes_at_once = K::texture == TEXTURE_PERSPECTIVE_BILINEAR || (s.texels_power_of_two && !s.key_on);
+              const bool all_lanes_sampled = lanes_at_once && bilinear_lanes(s, live, u, v, &tr, &tg, &tb, &ta);
               for (int32_t k = 0; !all_lanes_sampled && k < W; ++k) {
                 if (live[k] == 0) continue;
                 float texel[4];
@@ -817,8 +819,9 @@ ROWS_ROUTINE special_float_stage(int32_t stage, int32_t blend) {
 
 template <class TW, class ZW>
 ROWS_ROUTINE special_float(int32_t texture, int32_t stage, int32_t blend) {
-  return texture == TEXTURE_NONE ? special_float_stage<TW, ZW, TEXTURE_NONE>(stage, blend)
-                                 : special_float_stage<TW, ZW, TEXTURE_PERSPECTIVE_POINT>(stage, blend);
+  if (texture == TEXTURE_NONE) return special_float_stage<TW, ZW, TEXTURE_NONE>(stage, blend);
+  return texture == TEXTURE_PERSPECTIVE_POINT ? special_float_stage<TW, ZW, TEXTURE_PERSPECTIVE_POINT>(stage, blend)
+                                              : special_float_stage<TW, ZW, TEXTURE_PERSPECTIVE_BILINEAR>(stage, blend);
 }
 
 template <class TW, class ZW>
@@ -844,7 +847,7 @@ ROWS_ROUTINE choose_for_target(const RASTER_STATE& s, int32_t z_bytes, int32_t t
       if (!special_z || texture != TEXTURE_NONE || stage == STAGE_ANY) return nullptr;
       return z_bytes == 0 ? special_bytes<TW, void>(texture, stage, blend) : special_bytes<TW, uint16_t>(texture, stage, blend);
     }
-    if (special_z && texture != TEXTURE_ANY && stage != STAGE_ANY)
+    if (special_z && (texture == TEXTURE_NONE || texture == TEXTURE_PERSPECTIVE_POINT) && stage != STAGE_ANY)
       return z_bytes == 0 ? special_bytes<TW, void>(texture, stage, blend) : special_bytes<TW, uint16_t>(texture, stage, blend);
   } else {
     if (special_z && texture != TEXTURE_ANY && !s.flat && stage != STAGE_ANY && blend != BLEND_ANY)
@@ -867,9 +870,11 @@ bool form_is(const BLEND_FORM& f, float c0, float c2) {
 // The span routines for the state's states: (float pipeline, byte pipeline or null).
 void choose_rows(const RASTER_STATE& s, ROWS_ROUTINE* rows, ROWS_ROUTINE* rows_one_colour) {
   const int32_t z_bytes = s.z == nullptr ? 0 : s.z_bytes;
-  const int32_t texture = s.texels == nullptr                ? TEXTURE_NONE
-                          : (!s.bilinear && s.perspective)  ? TEXTURE_PERSPECTIVE_POINT
-                                                            : TEXTURE_ANY;
+  const int32_t texture = s.texels == nullptr                                          ? TEXTURE_NONE
+                          : !s.perspective                                              ? TEXTURE_ANY
+                          : !s.bilinear                                                 ? TEXTURE_PERSPECTIVE_POINT
+                          : s.texels_power_of_two && !s.key_on                          ? TEXTURE_PERSPECTIVE_BILINEAR
+                                                                                        : TEXTURE_ANY;
   const int32_t stage = s.colour_source == SOURCE_TEXTURE_DIFFUSE && s.alpha_source == SOURCE_TEXTURE ? STAGE_MODULATE_SELECT
                         : s.colour_source == SOURCE_TEXTURE_DIFFUSE && s.alpha_source == SOURCE_TEXTURE_DIFFUSE
                             ? STAGE_MODULATE_MODULATE

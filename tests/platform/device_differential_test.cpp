@@ -307,3 +307,38 @@ TEST(DeviceDifferential, TexturesOfEveryFormatWithKeyAndFilterMatchTheReference)
     }
   });
 }
+
+TEST(DeviceDifferential, PerspectiveBilinearModulatedDrawsOfEveryTextureMatchTheReference) {
+  // The match's textured state (filtered, perspective, texture times diffuse, Gouraud) over every
+  // target, with and without blending and depth; keyed and other-sized textures take other routes.
+  for_each_lane_width([&] {
+    constexpr int32_t W = 40, H = 28;
+    TEST_RANDOM r(31);
+    for (int32_t c = 0; c < 72; ++c) {
+      const TARGET_KIND& kind = TARGETS[c % (sizeof TARGETS / sizeof TARGETS[0])];
+      TWIN twin(W, H, kind);
+      const std::vector<SURFACE*> textures = make_textures(twin.fast, r);
+      twin.fill_noise(r);
+      DEVICE_3D* d = twin.fast.device;
+      const bool blend = (c / 6) % 2 != 0;
+      set(d, RS_Z_ENABLE, (c / 12) % 3 != 2);
+      set(d, RS_Z_WRITE, 1);
+      set(d, RS_Z_FUNC, CMP_LESS_EQUAL);
+      set(d, RS_SHADE_MODE, SHADE_GOURAUD);
+      set(d, RS_TEXTURE_PERSPECTIVE, 1);
+      set(d, RS_COLOUR_KEY, (c / 36) != 0);
+      set(d, RS_BLEND_ENABLE, blend);
+      set(d, RS_SOURCE_BLEND, BLEND_SRC_ALPHA);
+      set(d, RS_DEST_BLEND, BLEND_INV_SRC_ALPHA);
+      set(d, RS_TEXTURE_MAP_BLEND, blend ? TMB_MODULATE_ALPHA : TMB_MODULATE);
+      stage(d, SS_MIN_FILTER, FILTER_LINEAR);
+      stage(d, SS_MAG_FILTER, FILTER_LINEAR);
+      for (int32_t i = 0; i < 6; ++i) {
+        device_set_texture(d, 0, textures[static_cast<size_t>(r.below(static_cast<int32_t>(textures.size())))]);
+        draw_random(twin, r, W, H);
+      }
+      const std::string diff = twin.difference();
+      ASSERT_TRUE(diff.empty()) << "case " << c << " (" << kind.name << "): " << diff;
+    }
+  });
+}
