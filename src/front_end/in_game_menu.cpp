@@ -690,6 +690,8 @@ void replay_overlay_frame() {
 
 void show_match_result() {
   if (result_page.shown != 0) return;
+  // The last caption (a conversion's, say) would stay over the statistics: it goes first, as at a pause.
+  if (igm_is_dialogue_active()) igm_close_dialogue_box(1, 0, 1);
   freeze_match_screen(1, 1, TRANSITION_AT_ONCE);
   igm_open_statistics(1);
   result_page.done = copy_icon(&icon_template(TEMPLATE_IGM_DONE), "icon_igm_match_result_done");

@@ -287,3 +287,18 @@ TEST_F(StatisticsDisplay, FromTheResultPageThereIsNoDoneOfItsOwn) {
   EXPECT_FALSE(match_statistics_view().open);
   EXPECT_EQ(overlay_callback, nullptr);
 }
+
+// A caption still up at full time (a conversion's, say) goes as the result page comes: the page's
+// statistics are not drawn under it, and its panel is the only one left.
+TEST_F(StatisticsDisplay, TheResultPageTakesDownACaptionStillShown) {
+  igm_show_dialogue_text("Conversion by a kicker", 0.0f, -1, -1, -1, -1, 0);
+  ASSERT_TRUE(igm_is_dialogue_active());
+  ASSERT_GE(text_box_view().panel, 0);
+  show_match_result();
+  ASSERT_TRUE(is_match_result_shown());
+  EXPECT_FALSE(igm_is_dialogue_active());
+  EXPECT_EQ(text_box_view().panel, -1);
+  int32_t panels = 0;
+  for (int32_t i = 0; i < PANEL_BOX_SLOTS; ++i) panels += panel_box(i).used != 0 ? 1 : 0;
+  EXPECT_EQ(panels, 1);
+}
