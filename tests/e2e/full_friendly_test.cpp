@@ -1,7 +1,7 @@
 // A whole friendly as a player meets it, on each renderer: the intro and its splash pictures, the
 // main menu, the game settings page through the tab bar for the shortest half, the keyboard slid to
 // the home side, the coin toss, both halves with the half-time interval between them, full time
-// with its statistics, the front end again, the closing picture and exit 0. Frames of 200 ms (the
+// with its statistics, the post-match screen, the closing picture and exit 0. Frames of 200 ms (the
 // match's own step is never longer) keep it short; the run is checked from the front end's trace
 // and a few captured frames.
 #include <gtest/gtest.h>
@@ -44,7 +44,8 @@ std::string press(const std::string& when, const std::string& key) {
 // and Next; on the main menu again the keyboard's row slid home and Next; Return through the coin
 // toss. In the match the person presses his kick key every two seconds (his kick-offs, his kicks,
 // the end of the half-time interval and of any replay) and Return every three between them (his
-// restart options and the result page's Done). Escape at the closing picture.
+// restart options, the result page's Done and the post-match screen's Next). Escape at the
+// closing picture.
 std::string full_friendly_script() {
   std::string script = "@30 keyboard down escape\n@32 keyboard up escape\n";
   script += mouse_click("controller_selection_screen", 800, 352, 451);
@@ -113,7 +114,7 @@ TEST_P(FullFriendly, IntroMenuTossBothHalvesFullTimeStatisticsAndTheClosingPictu
   setup.environment = {{"TRYZONE_FRAME_MS", std::to_string(FRAME_MS)},
                        {"TRYZONE_MAX_FRAMES", "10000"},
                        {"TRYZONE_CAPTURE_DIR", captures.path().string()},
-                       {"TRYZONE_CAPTURE_AT", "match_screen+20000,half_time+1000,match_result+0,closing+2000"}};
+                       {"TRYZONE_CAPTURE_AT", "match_screen+20000,half_time+1000,match_result+0,post_match_screen+200,closing+2000"}};
   const GAME_RUN run = run_game(setup);
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
   EXPECT_NE(run.error_output.find(renderer.start_line), std::string::npos) << run.error_output;
@@ -124,7 +125,8 @@ TEST_P(FullFriendly, IntroMenuTossBothHalvesFullTimeStatisticsAndTheClosingPictu
   const auto at = [&](const std::string& text, int from) { return find_front_end_event(events, text, from); };
   // The whole road, in order (with the software renderer the toss follows the main menu; with the
   // device it runs over it).
-  enum STEP { LAUNCH = 9, FIRST_HALF, INTERVAL, FIRST_END, SECOND_HALF = 14, RESULT = 16, SECOND_END, WINNER = 20 };
+  enum STEP { LAUNCH = 9, FIRST_HALF, INTERVAL, FIRST_END, SECOND_HALF = 14, RESULT = 16, SECOND_END, WINNER = 20,
+              POST_MATCH = 22 };
   const char* const road[] = {"splash 1",
                               "splash 2",
                               "open controller_selection_screen",
@@ -146,6 +148,9 @@ TEST_P(FullFriendly, IntroMenuTossBothHalvesFullTimeStatisticsAndTheClosingPictu
                               "end_match",
                               "front end opened",
                               "winner",
+                              "open post_match_screen",
+                              "post_match teams 3 1 score",
+                              "close post_match_screen result 1",
                               "front end closed",
                               "closing"};
   std::vector<int> step;
@@ -181,14 +186,19 @@ TEST_P(FullFriendly, IntroMenuTossBothHalvesFullTimeStatisticsAndTheClosingPictu
   EXPECT_LE(half_home, home);
   EXPECT_LE(half_away, away);
   EXPECT_EQ(winner, home == away ? -1 : home > away ? HOME_TEAM : AWAY_TEAM) << home << " " << away;
+  // The post-match screen looks back on the same match.
+  EXPECT_EQ(event(POST_MATCH).text, "post_match teams " + std::to_string(HOME_TEAM) + " " + std::to_string(AWAY_TEAM) +
+                                        " score " + std::to_string(home) + " " + std::to_string(away));
 
   // The pictures: the match is mostly pitch, in play and at the interval; at full time the
-  // statistics' dark panel covers much of it; the closing picture is the front end's, not the pitch.
+  // statistics' dark panel covers much of it; the post-match screen and the closing picture are the
+  // front end's, not the pitch.
   const SHOT play = look_at(captures.path() / "match_screen+20000.png");
   const SHOT interval = look_at(captures.path() / "half_time+1000.png");
   const SHOT result = look_at(captures.path() / "match_result+0.png");
+  const SHOT post_match = look_at(captures.path() / "post_match_screen+200.png");
   const SHOT closing = look_at(captures.path() / "closing+2000.png");
-  for (const SHOT* shot : {&play, &interval, &result, &closing}) {
+  for (const SHOT* shot : {&play, &interval, &result, &post_match, &closing}) {
     EXPECT_EQ(shot->width, 640);
     EXPECT_EQ(shot->height, 480);
     EXPECT_GT(shot->lit, 0.5);
@@ -196,6 +206,7 @@ TEST_P(FullFriendly, IntroMenuTossBothHalvesFullTimeStatisticsAndTheClosingPictu
   EXPECT_GT(play.green, 0.4);
   EXPECT_GT(interval.green, 0.4);
   EXPECT_LT(result.green_level, 0.8 * play.green_level);
+  EXPECT_LT(post_match.green, play.green - 0.1);
   EXPECT_LT(closing.green, play.green - 0.1);
 }
 
