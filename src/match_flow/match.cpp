@@ -23,6 +23,7 @@
 #include "match_flow/match_officials.h"
 #include "match_flow/maul_phases.h"
 #include "match_flow/match_presentation.h"
+#include "match_flow/open_play_phase.h"
 #include "match_flow/period_phases.h"
 #include "match_flow/phase_table.h"
 #include "match_flow/post_score_reactions.h"
@@ -466,6 +467,9 @@ void start_match(int32_t* match_record, const MATCH_OPTIONS_VIEW* options) {
   reset_fidget_weights();
   // The last match's last kick is no kick of this one: the first kick-off's camera reads it.
   kick_state.clear_last_kick();
+  // Open play's realignment, kept from one stretch of open play to the next, is none of the last
+  // match's.
+  open_play_phase.realign_flag = 0;
   match.match_record = match_record;
   match.match_options = options;
   const MATCH_OPTIONS_VIEW& view = match.options();

@@ -753,21 +753,27 @@ TEST_F(MatchRunner, TwoMatchesInOneRunPlayAsEachSeedAlone) {
 }
 
 // Whole matches back to back: each plays as its seed does alone, with the commentary, the crowd
-// and the replays, whatever the matches before it scored, said and turned in the one process.
+// and the replays, whatever the matches before it scored, said and turned in the one process: four
+// of two 40-minute halves, and two of two 600 s halves.
 TEST_F(MatchRunnerLong, WholeMatchesBackToBackPlayAsEachSeedAlone) {
-  const std::string common = " --step-ms 16 --half 600 --full-match --check --max-time 3000 --replay-size 2";
-  const std::vector<std::pair<int, int>> runs = {{3, 4}, {9, 2}};  // first seed, matches
+  struct CHAIN {
+    int first;
+    int count;
+    std::string options;
+  };
+  const std::string checked = " --step-ms 16 --full-match --check --max-time 6000 --replay-size 2";
+  const std::vector<CHAIN> runs = {{3, 4, checked}, {9, 2, checked + " --half 600"}};
   std::vector<std::string> arguments;
-  for (const auto& [first, count] : runs) arguments.push_back("--seed " + std::to_string(first) + " --matches " + std::to_string(count) + common);
-  for (const auto& [first, count] : runs) {
-    for (int k = 0; k < count; ++k) arguments.push_back("--seed " + std::to_string(first + k) + common);
+  for (const CHAIN& c : runs) arguments.push_back("--seed " + std::to_string(c.first) + " --matches " + std::to_string(c.count) + c.options);
+  for (const CHAIN& c : runs) {
+    for (int k = 0; k < c.count; ++k) arguments.push_back("--seed " + std::to_string(c.first + k) + c.options);
   }
   const std::vector<PROGRAM_RUN> results = run_all(arguments);
   size_t alone = runs.size();
   for (size_t r = 0; r < runs.size(); ++r) {
     ASSERT_EQ(results[r].exit_code, 0) << arguments[r] << "\n" << results[r].output;
     const std::vector<std::string> matches = matches_of(results[r].output);
-    ASSERT_EQ(matches.size(), static_cast<size_t>(runs[r].second)) << arguments[r];
+    ASSERT_EQ(matches.size(), static_cast<size_t>(runs[r].count)) << arguments[r];
     for (const std::string& match : matches) {
       EXPECT_EQ(results[alone].exit_code, 0) << arguments[alone];
       EXPECT_EQ(match, results[alone].output) << arguments[r] << " against " << arguments[alone];
